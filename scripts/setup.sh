@@ -1,0 +1,25 @@
+# Shared by run.sh and test.sh: installs the Debian packages Tarnlight builds with, when missing.
+# Sourced, not run.
+
+TARNLIGHT_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qtkeychain-qt6-dev
+  libgl-dev libbenchmark-dev qt6-qpa-plugins)
+
+tarnlight_install_packages() {
+  local missing=()
+  for package in "${TARNLIGHT_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+tarnlight_build() {
+  local folder=$1
+  shift
+  cmake -S "$TARNLIGHT_ROOT" -B "$folder" -G Ninja "$@"
+  cmake --build "$folder" --parallel "$(nproc)"
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tarnlight {
+
+// The current value of every window control that the logic reads or sets. Members carry the
+// controls' names; the window binds each widget to the member of the same objectName, both ways.
+// Text boxes hold their text, check boxes their value (0 unchecked, 1 checked, 2 greyed), option
+// groups the index of the selected option (-1 when none is selected).
+class Controls : public QObject {
+    Q_OBJECT
+
+public:
+    class MemberBase;
+
+private:
+    // Declared before the members below, which register themselves here as they are built.
+    QHash<QString, MemberBase*> m_members;
+    QStringList m_order;
+
+public:
+    enum class Kind { Text, Check, Option };
+
+    class MemberBase {
+    public:
+        MemberBase(Controls* owner, const char* name, Kind kind);
+        MemberBase(const MemberBase&) = delete;
+        MemberBase& operator=(const MemberBase&) = delete;
+        virtual ~MemberBase() = default;
+
+        const QString& name() const { return m_name; }
+        Kind kind() const { return m_kind; }
+        virtual QVariant variant() const = 0;
+        virtual void setVariant(const QVariant& value) = 0;
+
+    protected:
+        void changed();
+
+    private:
+        Controls* m_owner;
+        QString m_name;
+        Kind m_kind;
+    };
+
+    template <typename T, Kind K> class Member : public MemberBase {
+    public:
+        Member(Controls* owner, const char* name, T initial = T{})
+            : MemberBase(owner, name, K), m_value(std::move(initial)) {}
+
+        const T& value() const { return m_value; }
+        operator const T&() const { return m_value; }
+        Member& operator=(const T& value) {
+            if (!(m_value == value)) {
+                m_value = value;
+                changed();
+            }
+            return *this;
+        }
+        QVariant variant() const override { return QVariant::fromValue(m_value); }
+        void setVariant(const QVariant& value) override { *this = value.value<T>(); }
+
+    private:
+        T m_value;
+    };
+
+    using Text = Member<QString, Kind::Text>;
+    using Check = Member<int, Kind::Check>;
+    using Option = Member<int, Kind::Option>;
+
+    explicit Controls(QObject* parent = nullptr);
+
+    // Every member's name, in declaration order.
+    QStringList names() const { return m_order; }
+    MemberBase* member(const QString& name) const { return m_members.value(name); }
+
+    // "Filters" (display filters and their switches)
+    Text txtFilterStation{this, "txtFilterStation"};
+    Text txtFilterSummitReference{this, "txtFilterSummitReference"};
+    Text txtFilterPoints{this, "txtFilterPoints"};
+    Text txtFilterBand{this, "txtFilterBand"};
+    Text txtFilterMode{this, "txtFilterMode"};
+    Text txtFilterSpotter{this, "txtFilterSpotter"};
+    Check chkFilterSpotDisplay{this, "chkFilterSpotDisplay"};
+    Check chkFilterAlertSounds{this, "chkFilterAlertSounds"};
+
+    // "General Settings"
+    Text txtSecondsBetweenChecks{this, "txtSecondsBetweenChecks", QStringLiteral("5")};
+    Text txtMaximumSpotsInList{this, "txtMaximumSpotsInList", QStringLiteral("100")};
+    Check chkSOTAWatchSpotsViaRSS{this, "chkSOTAWatchSpotsViaRSS"};
+    Check chkReverseBeaconSpotsEnabled{this, "chkReverseBeaconSpotsEnabled", 1};
+    Text txtRBNCallsign{this, "txtRBNCallsign"};
+
+    // "Alert Sounds"
+    Text txtAlertSound{this, "txtAlertSound", QStringLiteral("notify.wav")};
+    Option optPlaySoundWhen{this, "optPlaySoundWhen", 1};
+    Check chkAlertSoundsOnStartup{this, "chkAlertSoundsOnStartup"};
+    Check chkShowWindowOnAlert{this, "chkShowWindowOnAlert", 1};
+    Check chkAlertSpotSourceSotawatch{this, "chkAlertSpotSourceSotawatch"};
+    Check chkAlertSpotSourceRBNMatched{this, "chkAlertSpotSourceRBNMatched"};
+    Check chkAlertSpotSourceRBNUnmatched{this, "chkAlertSpotSourceRBNUnmatched"};
+
+    // "Reverse Beacon Network Filters"
+    Check chkRBNFilterKnownActivators{this, "chkRBNFilterKnownActivators", 1};
+    Check chkRBNFilterSotawatchMatchingAlert{this, "chkRBNFilterSotawatchMatchingAlert", 1};
+    Check chkRBNFilterDuplicateSpots{this, "chkRBNFilterDuplicateSpots", 1};
+    Text txtRBNMaxMinutesBeforeAlertTime{this, "txtRBNMaxMinutesBeforeAlertTime"};
+    Text txtRBNMaxMinutesAfterAlertTime{this, "txtRBNMaxMinutesAfterAlertTime"};
+    Text txtDuplicateSpotFilteringPeriod{this, "txtDuplicateSpotFilteringPeriod"};
+    Text txtSOTAAlertsRefreshInterval{this, "txtSOTAAlertsRefreshInterval"};
+    Text txtRBNMaxMinutesSinceLastRawSpotReceived{this, "txtRBNMaxMinutesSinceLastRawSpotReceived",
+                                                  QStringLiteral("0")};
+    Text txtRBNFilterStation{this, "txtRBNFilterStation"};
+    Text txtRBNFilterBand{this, "txtRBNFilterBand"};
+    Text txtRBNFilterMode{this, "txtRBNFilterMode"};
+    Text txtRBNFilterSpotter{this, "txtRBNFilterSpotter"};
+    Text txtRBNFilterSpotterExclude{this, "txtRBNFilterSpotterExclude"};
+
+    // "Log File 1" and "Log File 2"
+    Check chkEnableLogging1{this, "chkEnableLogging1", 1};
+    Text txtLogFile1{this, "txtLogFile1", QStringLiteral("SOTASpotLog.txt")};
+    Option optLogFormat1{this, "optLogFormat1", 0};
+    Check chkFilterLog1{this, "chkFilterLog1"};
+    Check chkEnableLogging2{this, "chkEnableLogging2", 1};
+    Text txtLogFile2{this, "txtLogFile2", QStringLiteral("SOTASpotLog.csv")};
+    Option optLogFormat2{this, "optLogFormat2", 1};
+    Check chkFilterLog2{this, "chkFilterLog2"};
+
+    // "Send Reverse Beacon Network Spots to Sotawatch" and "Gateway Logging"
+    Text txtSotawatchLogin{this, "txtSotawatchLogin"};
+    Text txtSotawatchPassword{this, "txtSotawatchPassword"};
+    Check chkRBNSendAllSpotsToSotawatch{this, "chkRBNSendAllSpotsToSotawatch"};
+    Check chkRBNSendMySpotsToSotawatch{this, "chkRBNSendMySpotsToSotawatch"};
+    Text txtSotawatchDupeSpotMaxAgeInMinutes{this, "txtSotawatchDupeSpotMaxAgeInMinutes"};
+    Text txtGatewayDelayBeforeFinalDupeCheckAndSend{this, "txtGatewayDelayBeforeFinalDupeCheckAndSend",
+                                                    QStringLiteral("0")};
+    Text txtGatewayMinimumSecondsBetweenSpotsOfSameStation{
+        this, "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", QStringLiteral("0")};
+    Text txtGatewaySound{this, "txtGatewaySound", QStringLiteral("ding.wav")};
+    Check chkGatewayPlaySoundSpotSentSuccessfully{this, "chkGatewayPlaySoundSpotSentSuccessfully"};
+    Check chkGatewayPlaySoundSpotIsDupe{this, "chkGatewayPlaySoundSpotIsDupe"};
+    Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate"};
+    Text txtSOTAWatchAlertArchivingIntervalInHours{this, "txtSOTAWatchAlertArchivingIntervalInHours",
+                                                   QStringLiteral("0")};
+
+signals:
+    // Emitted after the member of that name took a new value.
+    void changed(const QString& name);
+
+};
+
+} // namespace tarnlight

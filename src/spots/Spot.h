@@ -1,0 +1,74 @@
+#pragma once
+
+#include "util/Collection.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace tarnlight {
+
+// One spot, from whichever source: an RSS item, a Twitter item or an RBN "DX de" line.
+struct Spot {
+    float BandInMhz = 0;
+    QString Comment;
+    QString FormattedFrequencyString;
+    float FrequencyInMhz = 0;
+    QString FrequencyString;
+    bool HiddenFromDisplay = false;
+    QString ID;
+    bool IsKnownActivator = false;
+    bool IsMatchedToAlert = false;
+    bool IsAPRSSpot = false;
+    bool IsRBNSpot = false;
+    bool IsSMSSpot = false;
+    bool IsSelfSpot = false;
+    QDateTime LocalDateAndTime;
+    QString LogLineFollowing;
+    QString LogLinePreceeding;
+    qint16 mode = 0;
+    QString ModeString;
+    QString OperatorName;
+    qint32 OrderReceived = 0;
+    float SignalToNoiseRatio = 0;
+    float Speed = 0;
+    QString Spot;
+    QString SpotKey;
+    QString Spotter;
+    QString SpotterBaseCallsign;
+    bool SpotterIsTrustedSpotter = false;
+    QString SpotTypeString;
+    QString Station;
+    QString stationBaseCallsign;
+    QString SummitDescription;
+    QString SummitDesignator;
+    qint32 SummitElevationInFeet = 0;
+    qint32 SummitElevationInMeters = 0;
+    QString SummitName;
+    qint16 SummitPoints = 0;
+    QDateTime UTCDateTime;
+    QString UTCTime;
+
+    // Makes this spot a member-by-member copy of another; nothing changes when it is absent.
+    void CopyMyPropertiesFromThisSpot(const struct Spot* objSpot);
+
+    bool operator==(const struct Spot& other) const = default;
+};
+
+using SpotPtr = std::shared_ptr<Spot>;
+using SpotCollection = Collection<SpotPtr>;
+
+// The key of a spot in collections that hold one spot per station and kHz: the base callsign
+// followed by the frequency in MHz rounded to three decimals, as the shortest decimal text.
+QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz);
+
+// Test switches handed with each pass to the spot readers and the alert sounds.
+struct TestSettings {
+    qint16 TestMode1 = 0;
+    QString TestMode1String;
+    qint16 TestMode2 = 0;
+    QString TestMode2String;
+};
+
+} // namespace tarnlight

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// The folder that holds every fixed file of the system, with a trailing "/": TARNLIGHT_FOLDER when
+// set, else the per-user data folder. Created when missing.
+QString AppFolder();
+
+// A file name in the application folder; a name that has a folder part is returned as it is.
+QString AppFilePath(const QString& fileName);
+
+} // namespace tarnlight

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// Everything the core asks of the screen and the user. The main window implements it; tests use
+// a recording view that answers dialogs from a script.
+class MonitorView {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+    enum class Buttons { Ok, OkCancel };
+    enum class Button { Ok, Cancel };
+
+    virtual ~MonitorView() = default;
+
+    // Shows or hides a control by its objectName (status labels, picDownload, buttons).
+    virtual void SetControlVisible(const QString& objectName, bool visible) = 0;
+    virtual void SetControlEnabled(const QString& objectName, bool enabled) = 0;
+
+    virtual void SetSpotListText(const QString& text) = 0;
+    virtual void SetUTCTimeText(const QString& text) = 0;
+    virtual void SetWindowTitle(const QString& title) = 0;
+    virtual void SetProgramTitle(const QString& text) = 0;
+    virtual void SetBusy(bool busy) = 0;
+
+    virtual bool IsMinimized() const = 0;
+    // Brings a minimised window back to its normal state and to the front.
+    virtual void RestoreWindow() = 0;
+    virtual int CurrentTab() const = 0;
+    virtual void SetCurrentTab(int tab) = 0;
+
+    virtual Button ShowMessage(const QString& title, const QString& text, Icon icon,
+                               Buttons buttons = Buttons::Ok) = 0;
+    // Empty when the user cancels.
+    virtual QString ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) = 0;
+    virtual QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) = 0;
+
+    // Opens a URL or document with the desktop's default handler.
+    virtual bool OpenInViewer(const QString& urlOrPath) = 0;
+    // Opens a text file in the desktop's text editor.
+    virtual bool ViewTextFile(const QString& path) = 0;
+};
+
+} // namespace tarnlight

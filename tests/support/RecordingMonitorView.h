@@ -1,0 +1,87 @@
+#pragma once
+
+#include "util/MonitorView.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+namespace tarnlight::test {
+
+// A MonitorView that records what the core asked of it and answers dialogs from a script.
+class RecordingMonitorView : public MonitorView {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    void SetControlVisible(const QString& objectName, bool visible) override { visibility[objectName] = visible; }
+    void SetControlEnabled(const QString& objectName, bool enabled) override { enabled_[objectName] = enabled; }
+    void SetSpotListText(const QString& text) override {
+        spotListText = text;
+        ++spotListWrites;
+    }
+    void SetUTCTimeText(const QString& text) override { utcTimeText = text; }
+    void SetWindowTitle(const QString& title) override { windowTitle = title; }
+    void SetProgramTitle(const QString& text) override { programTitle = text; }
+    void SetBusy(bool isBusy) override { busy = isBusy; }
+    bool IsMinimized() const override { return minimized; }
+    void RestoreWindow() override {
+        minimized = false;
+        ++restores;
+    }
+    int CurrentTab() const override { return tab; }
+    void SetCurrentTab(int newTab) override { tab = newTab; }
+
+    Button ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons) override {
+        messages.append({title, text, icon, buttons});
+        return messageAnswers.isEmpty() ? Button::Ok : messageAnswers.takeFirst();
+    }
+    QString ChooseOpenFile(const QString& title, const QString&, const QString&) override {
+        dialogs.append(title);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QString ChooseSaveFile(const QString& title, const QString&, const QString&) override {
+        dialogs.append(title);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    bool OpenInViewer(const QString& urlOrPath) override {
+        opened.append(urlOrPath);
+        return true;
+    }
+    bool ViewTextFile(const QString& path) override {
+        viewed.append(path);
+        return true;
+    }
+
+    // Visibility as last set; absent when never set.
+    bool isVisible(const QString& objectName, bool otherwise = false) const {
+        return visibility.value(objectName, otherwise);
+    }
+    bool isEnabled(const QString& objectName, bool otherwise = true) const {
+        return enabled_.value(objectName, otherwise);
+    }
+
+    QHash<QString, bool> visibility;
+    QHash<QString, bool> enabled_;
+    QString spotListText;
+    int spotListWrites = 0;
+    QString utcTimeText;
+    QString windowTitle;
+    QString programTitle;
+    bool busy = false;
+    bool minimized = false;
+    int restores = 0;
+    int tab = 0;
+    QList<Message> messages;
+    QList<Button> messageAnswers; // answers to the next message boxes, in order (Ok when empty)
+    QStringList fileAnswers;      // answers to the next file dialogs, in order (cancel when empty)
+    QStringList dialogs;
+    QStringList opened;
+    QStringList viewed;
+};
+
+} // namespace tarnlight::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tarnlight::test {
+
+// A fresh temporary application folder, set as TARNLIGHT_FOLDER for as long as it lives.
+class TempAppFolder {
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    TempAppFolder(const TempAppFolder&) = delete;
+    TempAppFolder& operator=(const TempAppFolder&) = delete;
+
+    // The folder with a trailing "/".
+    QString path() const;
+    QString file(const QString& name) const { return path() + name; }
+    // Writes a whole file in the folder (UTF-8); returns its path.
+    QString write(const QString& name, const QByteArray& content) const;
+    QByteArray read(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// The path of a fixture under tests/data.
+QString dataFile(const QString& name);
+
+} // namespace tarnlight::test
