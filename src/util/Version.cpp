@@ -1,0 +1,12 @@
+#include "util/Version.h"
+
+#include <QLocale>
+
+namespace tarnlight {
+
+QString GetVersionText() {
+    const QString separator = QLocale::system().toString(1.23).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");
+    return QString::number(VersionMajor) + separator + QStringLiteral("%1").arg(VersionMinor, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace tarnlight
