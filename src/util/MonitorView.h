@@ -14,7 +14,8 @@ public:
 
     virtual ~MonitorView() = default;
 
-    // Shows or hides a control by its objectName (status labels, picDownload, buttons).
+    // Shows or hides a control by its objectName (status labels, picDownload, buttons). The two
+    // user guide buttons are "cmdViewUserGuide_0" and "cmdViewUserGuide_1".
     virtual void SetControlVisible(const QString& objectName, bool visible) = 0;
     virtual void SetControlEnabled(const QString& objectName, bool enabled) = 0;
 
@@ -24,6 +25,8 @@ public:
     virtual void SetProgramTitle(const QString& text) = 0;
     virtual void SetBusy(bool busy) = 0;
 
+    // Centres the window on the screen's available area and shows it.
+    virtual void ShowCentered() = 0;
     virtual bool IsMinimized() const = 0;
     // Brings a minimised window back to its normal state and to the front.
     virtual void RestoreWindow() = 0;

@@ -28,6 +28,7 @@ public:
     void SetWindowTitle(const QString& title) override { windowTitle = title; }
     void SetProgramTitle(const QString& text) override { programTitle = text; }
     void SetBusy(bool isBusy) override { busy = isBusy; }
+    void ShowCentered() override { ++shows; }
     bool IsMinimized() const override { return minimized; }
     void RestoreWindow() override {
         minimized = false;
@@ -75,6 +76,7 @@ public:
     bool busy = false;
     bool minimized = false;
     int restores = 0;
+    int shows = 0;
     int tab = 0;
     QList<Message> messages;
     QList<Button> messageAnswers; // answers to the next message boxes, in order (Ok when empty)
