@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace tarnlight {
+
+// True when the text is a date or time in one of the forms the system meets (see ReadDate).
+bool IsValidDate(const QString& text);
+
+// Reads a date or time: "17 Dec 2026 12:34:56" (with optional weekday and zone), "Dec 17 2026
+// 13:05:09", "1 March 2014", "hh:mm", "hh:mm:ss", "yyyy-MM-dd hh:mm:ss" and the general form of
+// FormatGeneralDate. Month names are English whatever the locale. A plain number is not a date.
+// Gives an invalid QDateTime when the text is not a date. A time alone is on 1899-12-30.
+QDateTime ReadDate(const QString& text, Qt::TimeSpec spec = Qt::LocalTime);
+
+// The locale's short date, a blank and the long time; the time is left out at exactly midnight.
+QString FormatGeneralDate(const QDateTime& dateTime);
+
+// "yyyy-MM-dd hh:mm:ss".
+QString FormatFixedDate(const QDateTime& dateTime);
+
+// Signed to - from in whole minutes (seconds), counting unit boundaries crossed: both values
+// are truncated to the unit first, so 12:00:59 to 12:01:00 is one minute.
+qint64 WholeMinuteDifference(const QDateTime& from, const QDateTime& to);
+qint64 WholeSecondDifference(const QDateTime& from, const QDateTime& to);
+
+} // namespace tarnlight

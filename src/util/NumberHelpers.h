@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// Number text as the user's locale writes it: the locale's decimal separator becomes ".", so
+// that "3,5" under a decimal-comma locale reads as 3.5.
+QString NormalizeNumberText(const QString& text);
+
+// The value of the longest leading decimal number of the text ("." as the decimal point
+// whatever the locale); 0 when the text does not start with a number. Leading blanks are skipped.
+double LeadingNumber(const QString& text);
+
+// The leading number of a user's field, read after NormalizeNumberText; 0 when none.
+double SafeVal(const QString& text);
+
+// The nearest whole number, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+qint64 RoundedValue(double value);
+
+// The whole part, rounded down (-2.5 -> -3).
+qint64 WholePart(double value);
+
+double MetersToFeet(double meters);
+
+} // namespace tarnlight
