@@ -1,0 +1,72 @@
+#pragma once
+
+#include "settings/Controls.h"
+#include "spots/Spot.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+namespace tarnlight {
+
+class MonitorServices;
+class MonitorView;
+class PasswordStore;
+class SoundPlayer;
+struct SpotFilter;
+struct WindowState;
+
+// The application behind the window: start-up, the periodic check cycle, the handling of every
+// batch of new spots, and shutdown. It owns the controls' values, the window state and the check
+// timer; the window forwards its events to the entry points below.
+class Monitor : public QObject {
+    Q_OBJECT
+
+public:
+    Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent = nullptr);
+    ~Monitor() override;
+
+    Controls& controls() { return m_controls; }
+    WindowState& state() { return *m_state; }
+    const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
+
+    // Replaces the routines of the other subsystems (they stay owned by the caller).
+    void SetServices(MonitorServices& services) { m_services = &services; }
+
+    // Window events.
+    void FormLoad(const QString& commandLine);
+    void FormQueryUnload();
+    void FormUnload();
+    // Saves the settings when a settings tab was left.
+    void TabChanged(int previousTab, int newTab);
+    void ReloadSpotList();
+    void Refresh();
+    void Test();
+    void SecondsBetweenChecksLostFocus();
+    void DuplicateSpotFilteringPeriodLostFocus();
+    void MaximumSpotsInListLostFocus();
+    void PlayAlertSound();
+
+    // The check timer's tick: the start-up countdown, or one pass of the check cycle.
+    void tmrCheckSpots_Timer();
+    void InitializeInternetConnections();
+    void CheckForSpots();
+    void LoadInitialSpots();
+
+signals:
+    // The process was asked to stop (SIGTERM, SIGINT, SIGHUP): close the window the normal way.
+    void closeRequested();
+
+private:
+    MonitorView& m_view;
+    SoundPlayer& m_sound;
+    PasswordStore& m_passwords;
+    Controls m_controls;
+    std::unique_ptr<WindowState> m_state;
+    std::unique_ptr<MonitorServices> m_ownServices;
+    MonitorServices* m_services;
+    QTimer m_tmrCheckSpots;
+};
+
+} // namespace tarnlight

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "spots/Spot.h"
+#include "util/Collection.h"
+
+#include <QString>
+#include <memory>
+
+namespace tarnlight {
+
+struct SOTAAlert;
+using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
+using AlertCollection = Collection<SOTAAlertPtr>;
+
+struct Website;
+using WebsitePtr = std::shared_ptr<Website>;
+using WebsiteCollection = Collection<WebsitePtr>;
+
+struct SpotFilter;
+
+// The routines of the other subsystems that start-up, the check cycle and shutdown call, behind
+// one narrow interface. Each answers "nothing new" here and changes nothing; the subsystem that
+// owns a routine overrides it, and tests replace it to watch the cycle. Results follow the
+// system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
+class MonitorServices {
+public:
+    virtual ~MonitorServices() = default;
+
+    // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search.
+    virtual int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+                                  const TestSettings& objTestSettings, const TextCollection& colKnownActivators,
+                                  QString& latestSpotID, SpotCollection& colSpots, QString& errString);
+
+    // Reads the alerts page again and rebuilds the alert collections.
+    virtual int GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,
+                                               int MaxAlertAgeInHours, AlertCollection& colAlerts,
+                                               TextCollection& colAlertStations, TextCollection& colKnownActivators,
+                                               QString& errString);
+
+    // Writes the alerts listing; an empty name means the standard alerts file.
+    virtual int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString);
+
+    virtual int OpenRBNConnection(const QString& host, int port, QString& errString);
+    virtual int CloseRBNConnection(QString& errString);
+
+    // Connects when the connection is down, otherwise takes the text that arrived and parses it into
+    // new RBN spots.
+    virtual int ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+                                     const TextCollection& colAlertStations, const AlertCollection& colAlerts,
+                                     SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots);
+
+    // Decides, and may post, the new RBN spots to Sotawatch.
+    virtual int PerformGatewayProcessing(const SpotCollection& colNewRBNSpots, int dupeSpotMaxAgeInMinutes,
+                                         int delayBeforeFinalDupeCheckInSeconds,
+                                         int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
+                                         bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
+                                         QString& errString);
+
+    // Fills the Information tab's list of websites.
+    virtual void LoadWebsitesList();
+
+    // The three callsign lists; 0 when the file does not exist.
+    virtual int LoadKnownActivators(TextCollection& colKnownActivators, QString& errString);
+    virtual int LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errString);
+    virtual int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
+};
+
+} // namespace tarnlight

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace tarnlight {
+
+// Lets pending events run until the condition holds or timeoutSeconds whole seconds of the clock
+// have passed (seconds counted by boundaries, as WholeSecondDifference does). Sleeps between
+// events and wakes on a coarse timer to look at the clock again; never spins. Returns whether the
+// condition held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutSeconds);
+
+} // namespace tarnlight
