@@ -1,0 +1,63 @@
+#include "spots/QtSoundPlayer.h"
+
+#include "util/Wait.h"
+
+#include <QFile>
+#include <QUrl>
+#include <QtEndian>
+
+namespace tarnlight {
+
+namespace {
+
+// Loading a WAV file is asynchronous; it takes far less than this.
+constexpr int LoadTimeoutSeconds = 5;
+// Added to a sound's length when waiting for it to finish.
+constexpr int FinishMarginSeconds = 2;
+
+} // namespace
+
+QtSoundPlayer::QtSoundPlayer() = default;
+
+bool QtSoundPlayer::Play(const QString& path, bool waitUntilDone, int& result) {
+    result = 0;
+    m_effect.stop();
+    m_effect.setSource(QUrl::fromLocalFile(path));
+    WaitUntil([this] { return m_effect.status() == QSoundEffect::Ready || m_effect.status() == QSoundEffect::Error; },
+              LoadTimeoutSeconds);
+    if (m_effect.status() != QSoundEffect::Ready) {
+        result = static_cast<int>(m_effect.status());
+        return false;
+    }
+    m_effect.play();
+    if (waitUntilDone) {
+        const int lengthSeconds = static_cast<int>((WavDurationMs(path) + 999) / 1000);
+        WaitUntil([this] { return !m_effect.isPlaying(); }, lengthSeconds + FinishMarginSeconds);
+    }
+    return true;
+}
+
+qint64 WavDurationMs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray riff = file.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return 0;
+    quint32 byteRate = 0;
+    // Walk the chunks: "fmt " gives the bytes per second, "data" the length of the samples.
+    while (!file.atEnd()) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return 0;
+        const quint32 size = qFromLittleEndian<quint32>(header.constData() + 4);
+        if (header.startsWith("data"))
+            return byteRate == 0 ? 0 : static_cast<qint64>(size) * 1000 / byteRate;
+        const QByteArray body = file.read(size + (size & 1));
+        if (header.startsWith("fmt ") && body.size() >= 12)
+            byteRate = qFromLittleEndian<quint32>(body.constData() + 8);
+    }
+    return 0;
+}
+
+} // namespace tarnlight

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "spots/SoundPlayer.h"
+
+#include <QSoundEffect>
+
+namespace tarnlight {
+
+// The SoundPlayer of the application, on QSoundEffect. One sound plays at a time.
+class QtSoundPlayer : public SoundPlayer {
+public:
+    QtSoundPlayer();
+    bool Play(const QString& path, bool waitUntilDone, int& result) override;
+
+private:
+    QSoundEffect m_effect;
+};
+
+// The playing time of a PCM WAV file in milliseconds, from its header; 0 when it has none.
+qint64 WavDurationMs(const QString& path);
+
+} // namespace tarnlight

@@ -1,0 +1,77 @@
+#include "spots/SpotLog.h"
+
+#include "settings/Controls.h"
+#include "spots/SpotList.h"
+#include "util/AppFolder.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
+
+#include <QFile>
+
+namespace tarnlight {
+
+namespace {
+
+// The spot's own line in a log format.
+QString LogLine(const SpotPtr& spot, int formatCode) {
+    switch (formatCode) {
+    case LogFormatComma:
+        return SpotToDelimitedText(spot, QStringLiteral(","));
+    case LogFormatTab:
+        return SpotToDelimitedText(spot, QStringLiteral("\t"));
+    case LogFormatPipe:
+        return SpotToDelimitedText(spot, QStringLiteral("|"));
+    case LogFormatRaw:
+        return FormatGeneralDate(clock().LocalNow()) + QStringLiteral(":  ") + spot->Spot;
+    default:
+        return FormatGeneralDate(clock().LocalNow()) + QStringLiteral(":  ") + SpotToListLine(spot);
+    }
+}
+
+bool WriteLine(QFile& file, const QString& line) {
+    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int formatCode) {
+    if (colSpots.isEmpty() || path.trimmed().isEmpty())
+        return;
+    QFile file(path.trimmed());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    for (const SpotPtr& spot : colSpots) {
+        if (!spot)
+            continue;
+        const QString preceding = spot->LogLinePreceeding.trimmed();
+        const QString following = spot->LogLineFollowing.trimmed();
+        if ((!preceding.isEmpty() && !WriteLine(file, spot->LogLinePreceeding)) ||
+            !WriteLine(file, LogLine(spot, formatCode)) ||
+            (!following.isEmpty() && !WriteLine(file, spot->LogLineFollowing)))
+            return;
+    }
+}
+
+void WriteSpotLog(const Controls& controls, int logNumber, const SpotCollection& colSpots) {
+    QString fileName;
+    int formatCode = LogFormatText;
+    if (logNumber == 1 || logNumber == 2) {
+        const bool first = logNumber == 1;
+        if ((first ? controls.chkEnableLogging1 : controls.chkEnableLogging2) != 1)
+            return;
+        fileName = (first ? controls.txtLogFile1 : controls.txtLogFile2).value().trimmed();
+        if (fileName.isEmpty())
+            return;
+        const int option = first ? controls.optLogFormat1 : controls.optLogFormat2;
+        formatCode = option >= LogFormatText && option <= LogFormatPipe ? option : LogFormatText;
+    } else if (logNumber == RawSpotLog) {
+        fileName = QStringLiteral("RawSpots.txt");
+        formatCode = LogFormatRaw;
+    } else {
+        return;
+    }
+    WriteSpotsToFile(colSpots, AppFilePath(fileName), formatCode);
+}
+
+} // namespace tarnlight
