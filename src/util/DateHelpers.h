@@ -8,13 +8,16 @@ namespace tarnlight {
 // True when the text is a date or time in one of the forms the system meets (see ReadDate).
 bool IsValidDate(const QString& text);
 
-// Reads a date or time: "17 Dec 2026 12:34:56" (with optional weekday and zone), "Dec 17 2026
-// 13:05:09", "1 March 2014", "hh:mm", "hh:mm:ss", "yyyy-MM-dd hh:mm:ss" and the general form of
-// FormatGeneralDate. Month names are English whatever the locale. A plain number is not a date.
-// Gives an invalid QDateTime when the text is not a date. A time alone is on 1899-12-30.
+// Reads a date or time in the forms the system meets: "17 Dec 2026 12:34:56", "Dec 17 2026
+// 13:05:09", "1 March 2014", "hh:mm", "hh:mm:ss", "yyyy-MM-dd hh:mm:ss" (each date form also
+// without its time) and the general form of FormatGeneralDate in the user's locale. Month names
+// are English whatever the locale, in any letter case. A plain number is not a date. Gives an
+// invalid QDateTime when the text is not a date; a time alone is on 1899-12-30.
 QDateTime ReadDate(const QString& text, Qt::TimeSpec spec = Qt::LocalTime);
 
-// The locale's short date, a blank and the long time; the time is left out at exactly midnight.
+// The general date-time form of the user's locale (QLocale()): its short date with a four-digit
+// year, a blank and its long time without the zone name; the time is left out at exactly
+// midnight. Empty for an invalid date-time. ReadDate reads it back.
 QString FormatGeneralDate(const QDateTime& dateTime);
 
 // "yyyy-MM-dd hh:mm:ss".

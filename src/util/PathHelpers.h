@@ -9,18 +9,19 @@ namespace tarnlight {
 // The path with a trailing "/" (an empty path stays empty).
 QString AddBackslash(const QString& path);
 
-// The folder part of a path, with its trailing "/"; empty when there is none.
+// The text before the last "/" ("/" itself for a file in the root folder); empty when the path
+// has no folder part.
 QString GetFolderPart(const QString& path);
 
 // The file name after the last "\" or "/".
 QString GetFileNamePart(const QString& path);
 
-// The extension of the file name, without the ".", empty when there is none.
+// The text after the last "." of the file name; empty when the file name has no ".".
 QString GetExtension(const QString& path);
 
 bool FileExists(const QString& path);
 
-// The length of the file in bytes; -1 when it cannot be read.
+// The length of the file in bytes; 0 when it is absent.
 qint64 FileLength(const QString& path);
 
 // Deletes the file; true when it is gone afterwards.

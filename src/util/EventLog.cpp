@@ -1,0 +1,33 @@
+#include "util/EventLog.h"
+
+#include "util/AppFolder.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
+
+#include <QFile>
+
+namespace tarnlight {
+
+void WriteToEventLog(const QString& fileName, const QString& message) {
+    // The log must never become a failure of the routine that writes to it.
+    try {
+        const QString name = fileName.trimmed();
+        QFile file(AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        const QString line = message.isEmpty() ? QStringLiteral(" ")
+                                               : FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ") + message;
+        file.write((line + QStringLiteral("\r\n")).toUtf8());
+        file.close();
+    } catch (...) {
+    }
+}
+
+void LogFailure(const QString& routine, const Failure& failure, QString* errString) {
+    if (errString)
+        *errString = failure.description;
+    WriteToEventLog(QString(), routine + QStringLiteral(" Error, Number=") + QString::number(failure.number) +
+                                   QStringLiteral(" Error=") + failure.description);
+}
+
+} // namespace tarnlight

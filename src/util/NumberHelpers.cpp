@@ -1,0 +1,82 @@
+#include "util/NumberHelpers.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace tarnlight {
+
+namespace {
+// Clamps a rounded value into qint64; NaN gives 0.
+qint64 ToWhole(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9223372036854775807.0; // 2^63, the first value past the range
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
+
+QString NormalizeNumberText(const QString& text) {
+    QString normalized = text;
+    normalized.remove(u' ');
+    normalized = normalized.trimmed();
+    if (QLocale().decimalPoint() == QStringLiteral(",")) {
+        normalized.remove(u'.');
+        normalized.replace(u',', u'.');
+    }
+    return normalized;
+}
+
+double LeadingNumber(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype length = text.size();
+    while (i < length && text.at(i).isSpace())
+        ++i;
+    QString sign;
+    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+'))
+        sign = text.at(i++);
+    QString whole;
+    while (i < length && IsDigit(text.at(i)))
+        whole += text.at(i++);
+    QString fraction;
+    if (i < length && text.at(i) == u'.') {
+        for (++i; i < length && IsDigit(text.at(i)); ++i)
+            fraction += text.at(i);
+    }
+    // A sign or a point without any digit is no number.
+    if (whole.isEmpty() && fraction.isEmpty())
+        return 0;
+    const QString number =
+        sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction.isEmpty() ? QString() : u'.' + fraction);
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    // A number too large for a double is treated as no number rather than as infinity.
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+double SafeVal(const QString& text) {
+    return LeadingNumber(NormalizeNumberText(text));
+}
+
+qint64 RoundedValue(double value) {
+    // The default floating-point rounding mode sends halves to the even neighbour.
+    return ToWhole(std::nearbyint(value));
+}
+
+qint64 WholePart(double value) {
+    return ToWhole(std::floor(value));
+}
+
+double MetersToFeet(double meters) {
+    return meters * 3.2808399;
+}
+
+} // namespace tarnlight

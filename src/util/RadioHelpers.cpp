@@ -1,0 +1,162 @@
+#include "util/RadioHelpers.h"
+
+#include "util/NumberHelpers.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace tarnlight {
+
+namespace {
+struct BandRow {
+    double low;
+    double high;
+    float band;
+};
+
+// Whole-MHz ranges (both ends included) and the band each one names; first match wins.
+constexpr BandRow bandRows[] = {
+    {0, 0, 0.135f},
+    {1, 2, 1.8f},
+    {3, 4, 3.5f},
+    {28, 30, 28},
+    {50, 55, 50},
+    {144, 148, 144},
+    {420, 450, 420},
+    {219, 225, 220},
+    {902, 928, 902},
+    {1240, 1300, 1240},
+    {2300, 2350, 2300},
+    {3300, 3500, 3300},
+    {5650, 5925, 5700},
+    {10000, 10500, 10000},
+    {24000, 24250, 24000},
+    {47000, 47200, 47000},
+    {75500, 81000, 76000},
+    {119980, 120020, 120000},
+    {122000, 123000, 122000},
+    {134000, 136000, 134000},
+    {136001, 141000, 136000},
+    {142000, 149000, 142000},
+    {241000, 250000, 250000},
+};
+
+// The base callsign; with second given, also the base callsign of a second operator. The calls
+// made for the second operator's part pass no second, so the recursion is never deeper than two
+// and every call works on a shorter text.
+QString BaseCallsign(const QString& callsign, QString* second) {
+    QString s = callsign.toUpper();
+    s.replace(u'&', u' ');
+    s.replace(QStringLiteral(" AND "), QStringLiteral(" "));
+    s = s.trimmed();
+
+    // A second operator follows a "/" or a blank that comes after a full-length first callsign.
+    const qsizetype length = s.size();
+    const qsizetype slash = s.indexOf(u'/') + 1; // 1-based, 0 when absent
+    qsizetype cut = 0;
+    if (slash >= 5) {
+        if (length - slash >= 4)
+            cut = slash;
+    } else {
+        const qsizetype blank = s.indexOf(u' ') + 1;
+        if (blank >= 5 && length - blank >= 4)
+            cut = blank;
+    }
+    if (cut > 0) {
+        if (second) {
+            *second = BaseCallsign(s.mid(cut), nullptr);
+            const qsizetype innerBlank = second->indexOf(u' ');
+            if (slash >= 5 && innerBlank >= 0)
+                *second = BaseCallsign(second->mid(innerBlank + 1), nullptr);
+            if (CountDigits(*second) == 0)
+                second->clear(); // text without digits is no callsign
+        }
+        s = s.left(cut - 1).trimmed();
+    }
+
+    s.remove(QStringLiteral("/P"));
+    s.remove(u'[');
+    s.remove(u']');
+    s = s.trimmed();
+
+    // A country prefix before the call or a suffix after it: whichever side of the "/" is the
+    // shorter is dropped. Done twice for a prefix and a suffix together.
+    for (int pass = 0; pass < 2; ++pass) {
+        const qsizetype at = s.indexOf(u'/') + 1;
+        if (at > 1)
+            s = double(at) / double(s.size()) <= 0.5 ? s.mid(at) : s.left(at - 1);
+    }
+    return s.trimmed();
+}
+} // namespace
+
+float GetBandFromFrequency(float mhz) {
+    if (!std::isfinite(mhz))
+        return 0;
+    const double whole = std::trunc(double(mhz));
+    for (const BandRow& row : bandRows) {
+        if (whole >= row.low && whole <= row.high)
+            return row.band;
+    }
+    return float(whole);
+}
+
+qint16 GetModeCode(const QString& mode) {
+    const QString name = mode.trimmed().toUpper();
+    if (name == u"CW")
+        return 1;
+    if (name == u"SSB")
+        return 2;
+    if (name == u"FM")
+        return 3;
+    if (name == u"PSK" || name == u"BPSK")
+        return 4;
+    return 0;
+}
+
+QString GetSpotliteModeName(const QString& mode) {
+    static const QStringList accepted = {"AM", "CW", "DATA", "FM", "RTTY", "SSB"};
+    const QString name = mode.toUpper();
+    if (accepted.contains(name))
+        return mode.toLower();
+    if (name == u"PSK" || name == u"BPSK")
+        return QStringLiteral("psk");
+    return QStringLiteral("other");
+}
+
+QString GetBaseCallsign(const QString& callsign, QString& secondCallsign) {
+    secondCallsign.clear();
+    return BaseCallsign(callsign, &secondCallsign);
+}
+
+QString GetBaseCallsign(const QString& callsign) {
+    return BaseCallsign(callsign, nullptr);
+}
+
+int CountDigits(const QString& text) {
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+    }
+    return digits;
+}
+
+QString FormatKHzAsMHz(const QString& kHzText, float& frequencyInMhz) {
+    frequencyInMhz = 0;
+    // Frequencies come from the cluster with "." as the decimal point whatever the locale.
+    const float mhz = float(LeadingNumber(kHzText)) / 1000.0f;
+    if (!std::isfinite(mhz))
+        return {};
+    frequencyInMhz = mhz;
+    // Up to five decimals without trailing zeros, the point always written, no leading zero.
+    QString text = QString::number(std::fabs(double(mhz)), 'f', 5);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.startsWith(QStringLiteral("0.")))
+        text.remove(0, 1);
+    return mhz < 0 && text != u"." ? u'-' + text : text;
+}
+
+} // namespace tarnlight

@@ -1,0 +1,121 @@
+#include "util/TextHelpers.h"
+
+#include "util/NumberHelpers.h"
+
+namespace tarnlight {
+
+namespace {
+struct Replacement {
+    const char* text;
+    const char16_t* becomes;
+};
+
+// Applied in this order, each to every occurrence; "&amp;" goes first, so a doubly escaped
+// entity is decoded fully.
+constexpr Replacement htmlReplacements[] = {
+    {"&amp;", u"&"},         {"&quot;", u"\""},  {"&ldquo;", u"\""}, {"&rdquo;", u"\""}, {"&bdquo;", u"\""},
+    {"&lt;", u"<"},          {"&gt;", u">"},     {"&tilde;", u"~"},  {"&circ;", u"^"},   {"&Scaron;", u"S"},
+    {"&Yuml;", u"Y"},        {"&ndash;", u"-"},  {"&mdash;", u"_"},  {"&lsquo;", u"'"},  {"&rsquo;", u"'"},
+    {"&dagger;", u"\u2020"}, {"&permil;", u"%"}, {"&lsaquo;", u"{"}, {"&rsaquo;", u"}"}, {"&euro;", u"E"},
+    {"&ensp;", u" "},        {"&emsp;", u" "},   {"&thinsp;", u" "}, {"&zwnj;", u" "},   {"&zwj;", u""},
+    {"&lrm;", u"-"},         {"&rlm;", u"-"},    {"\\/", u"/"},
+};
+
+int HexValue(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// The value of four hexadecimal digits at position at; -1 when they are not all there.
+int FourHexDigits(const QString& text, qsizetype at) {
+    if (at + 4 > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + 4; ++i) {
+        const int digit = HexValue(text.at(i));
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+bool IsUnreserved(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+} // namespace
+
+QString DecodeUnicodeEscapes(const QString& text) {
+    // One pass from left to right: the character an escape stands for is not read again, so an
+    // escaped backslash never starts a second escape. A pair of escapes for a surrogate pair gives
+    // the one character they stand for.
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QStringLiteral("\\u")); at >= 0; at = text.indexOf(QStringLiteral("\\u"), from)) {
+        const int value = FourHexDigits(text, at + 2);
+        decoded += QStringView(text).mid(from, at - from);
+        if (value < 0) {
+            decoded += u'\\';
+            from = at + 1;
+            continue;
+        }
+        decoded += QChar(char16_t(value));
+        from = at + 6;
+    }
+    decoded += QStringView(text).mid(from);
+    return decoded;
+}
+
+QString DecodeHTMLText(const QString& text) {
+    QString decoded = DecodeUnicodeEscapes(text);
+    for (const Replacement& r : htmlReplacements)
+        decoded.replace(QLatin1String(r.text), QString::fromUtf16(r.becomes), Qt::CaseSensitive);
+    return decoded;
+}
+
+QString URLEncode(const QString& text) {
+    static const char hexDigits[] = "0123456789ABCDEF";
+    QString encoded;
+    for (const char byte : text.toUtf8()) {
+        if (IsUnreserved(byte)) {
+            encoded += QLatin1Char(byte);
+        } else if (byte == ' ') {
+            encoded += QStringLiteral("%20");
+        } else {
+            const auto code = static_cast<unsigned char>(byte);
+            encoded += u'%';
+            encoded += QLatin1Char(hexDigits[code >> 4]);
+            encoded += QLatin1Char(hexDigits[code & 0xF]);
+        }
+    }
+    return encoded;
+}
+
+float GetNumberAfterKeyword(const QString& text, const QString& keyword) {
+    const QString upperText = text.trimmed().toUpper();
+    const QString upperKeyword = keyword.toUpper();
+    if (upperText.isEmpty() || upperKeyword.isEmpty())
+        return 0;
+    const qsizetype at = upperText.indexOf(upperKeyword);
+    if (at < 0)
+        return 0;
+    QString number;
+    for (qsizetype i = at + upperKeyword.size(); i < upperText.size(); ++i) {
+        const QChar c = upperText.at(i);
+        if (c == u' ')
+            continue;
+        if ((c < u'0' || c > u'9') && c != u'.')
+            break;
+        number += c;
+    }
+    // Comments are written by others, with "." as the decimal point whatever the user's locale.
+    return float(LeadingNumber(number));
+}
+
+} // namespace tarnlight
