@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// Built-in addresses of the public services. The URL templates hold "ZZZZ" where their user puts
+// the since-ID, callsign or summit reference.
+inline const QString DefaultRBNHost = QStringLiteral("telnet.reversebeacon.net");
+inline constexpr int DefaultRBNPort = 7000;
+inline constexpr int DefaultRBNConnectionTimeout = 5;
+inline const QString DefaultURLTwitterSearch =
+    QStringLiteral("https://search.twitter.com/search.json"
+                   "?q=from:SOTAwatch&include_entities=true&result_type=recent&since_id=ZZZZ");
+inline const QString DefaultURLCallsignLookup = QStringLiteral("https://www.qrz.com/db/ZZZZ");
+inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotawatch.org/summits.php?summit=ZZZZ");
+inline const QString DefaultURLSotawatchAlerts = QStringLiteral("https://www.sotawatch.org/alerts.php");
+inline const QString DefaultURLSpotliteSubmit = QStringLiteral("https://www.sotawatch.org/Spotlite/postSpot");
+inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk/RssFeed");
+
+// The settings that have no control in the window: they live only in Tarnlight.INI, where the
+// user may edit them by hand, and are read at start-up but never written back. Each member starts
+// at the value that applies when the file does not set it.
+struct HiddenSettings {
+    // "General"
+    int prvMaxAlertAgeInHours = 72;
+    int prvMaxWinsockControlInstances = 1000000;
+    bool prvTestMode1 = false;
+    QString prvTestMode1String;
+    bool prvTestMode2 = false;
+    QString prvTestMode2String;
+    bool prvTestButton = false;
+    bool prvLogRawSpots = false;
+    bool prvLogAlertsAfterSelfSpots = false;
+
+    // "ReverseBeaconNetwork"
+    QString prvRBNHost = DefaultRBNHost;
+    int prvRBNPort = DefaultRBNPort;
+    bool prvRBNShowAllSpottedTypes = false;
+    bool prvRBNDontFilter100HzFrequencyErrors = false;
+    int prvRBNConnectionTimeout = DefaultRBNConnectionTimeout;
+
+    // "Gateway" (SpotliteSpotSubmitURL) and "URLTemplates"
+    QString prvURLTwitterSearch = DefaultURLTwitterSearch;
+    QString prvURLCallsignLookup = DefaultURLCallsignLookup;
+    QString prvURLSummitPage = DefaultURLSummitPage;
+    QString prvURLSotawatchAlerts = DefaultURLSotawatchAlerts;
+    QString prvURLSpotliteSubmit = DefaultURLSpotliteSubmit;
+    QString prvURLRSSFeed = DefaultURLRSSFeed;
+};
+
+} // namespace tarnlight

@@ -1,0 +1,474 @@
+#include "settings/SettingsCatalogue.h"
+
+#include "settings/Controls.h"
+#include "settings/HiddenSettings.h"
+#include "settings/PasswordStore.h"
+#include "settings/basEncrypt.h"
+#include "settings/clsINIUtilities.h"
+#include "util/AppFolder.h"
+#include "util/EventLog.h"
+#include "util/Failure.h"
+#include "util/MonitorView.h"
+#include "util/NumberHelpers.h"
+#include "util/Version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSysInfo>
+#include <QVersionNumber>
+#include <limits>
+#include <optional>
+
+namespace tarnlight {
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString RBN = QStringLiteral("ReverseBeaconNetwork");
+const QString Gateway = QStringLiteral("Gateway");
+const QString URLTemplates = QStringLiteral("URLTemplates");
+const QString TroubleshootingInfo = QStringLiteral("TroubleshootingInfo");
+
+// The password's scrambled form in the file always uses this selector.
+constexpr int PasswordSelector = 3;
+
+constexpr int PlaySoundWhenOptions = 7;
+constexpr int LogFormatOptions = 4;
+
+const Failure InvalidPropertyValue{380, QStringLiteral("Invalid property value")};
+const Failure Overflow{6, QStringLiteral("Overflow")};
+
+const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
+
+// Every whole-number setting is a 32-bit integer.
+bool FitsSetting(qint64 value) {
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// A number as a text box shows it, with the user's decimal separator, so that reading the box
+// gives the same number back.
+QString LocaleNumberText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(u'.', QLocale().decimalPoint());
+}
+
+// The option of a group that a stored index selects: none (-1) unless the index is one of the
+// group's.
+int OptionFromIndex(double index, int options) {
+    for (int i = 0; i < options; ++i) {
+        if (index == i)
+            return i;
+    }
+    return -1;
+}
+
+// The index written for an option group: the selected option, 0 when none is selected.
+int IndexFromOption(int option, int options) {
+    return option >= 0 && option < options ? option : 0;
+}
+
+enum class Rounding { Down, Nearest };
+
+// How a whole-number setting treats a stored value that is out of its use.
+enum class Low {
+    Kept,              // every value is taken
+    ZeroIsMissing,     // 0 gives the value for a missing key
+    BelowOneIsMissing, // anything below 1 gives the value for a missing key
+    NegativeIgnored,   // a negative value leaves the setting as it was
+};
+
+// Reads keys from one settings file into controls and state variables. A key whose value is
+// empty counts as missing. After the first value that a control or setting cannot take, the
+// reader does nothing more and holds that failure.
+class SettingsReader {
+public:
+    explicit SettingsReader(const QString& path) { m_ini.INIPath = path; }
+
+    bool failed() const { return m_failure.number != 0; }
+    const Failure& failure() const { return m_failure; }
+
+    QString value(const QString& section, const QString& key) {
+        return failed() ? QString() : m_ini.ReadStringKey(section, key);
+    }
+
+    void text(const QString& section, const QString& key, Controls::Text& box, const QString& whenMissing = {}) {
+        if (const QString stored = value(section, key); !failed())
+            box = stored.isEmpty() ? whenMissing : stored;
+    }
+
+    // A hidden text that replaces the built-in one only when it is not empty.
+    void replacement(const QString& section, const QString& key, QString& state) {
+        if (const QString stored = value(section, key); !stored.isEmpty())
+            state = stored;
+    }
+
+    void hiddenText(const QString& section, const QString& key, QString& state) {
+        if (const QString stored = value(section, key); !failed())
+            state = stored;
+    }
+
+    void check(const QString& section, const QString& key, Controls::Check& box, int whenMissing = 0) {
+        const std::optional<qint64> stored = whole(FileNumber(section, key), Rounding::Nearest);
+        if (failed())
+            return;
+        if (stored && (*stored < 0 || *stored > 2)) {
+            m_failure = InvalidPropertyValue;
+            return;
+        }
+        box = stored ? int(*stored) : whenMissing;
+    }
+
+    // The stored index of an option group, kept aside until every other key is read; 0 when missing.
+    double optionIndex(const QString& section, const QString& key) { return FileNumber(section, key).value_or(0); }
+
+    // A whole number in a text box; the box shows it as decimal text.
+    void wholeNumber(const QString& section, const QString& key, Controls::Text& box, int whenMissing,
+                     Low low = Low::Kept) {
+        if (const auto number = setting(BoxNumber(section, key), whenMissing, low, Rounding::Down))
+            box = QString::number(*number);
+    }
+
+    // A hidden whole-number setting.
+    void wholeNumber(const QString& section, const QString& key, int& state, int whenMissing, Low low,
+                     Rounding rounding) {
+        if (const auto number = setting(FileNumber(section, key), whenMissing, low, rounding))
+            state = int(*number);
+    }
+
+    // A number with its fraction, in a text box.
+    void fraction(const QString& section, const QString& key, Controls::Text& box, const QString& whenMissing) {
+        if (const auto number = BoxNumber(section, key); !failed())
+            box = number ? LocaleNumberText(*number) : whenMissing;
+    }
+
+    // A hidden switch stored as a number: any value but 0 is on.
+    void onOff(const QString& section, const QString& key, bool& state) {
+        if (const auto number = FileNumber(section, key); !failed())
+            state = number.value_or(0) != 0;
+    }
+
+    // A hidden switch stored as a flag ("TRUE", "YES", "-1" or "1").
+    void flag(const QString& section, const QString& key, bool& state) {
+        if (!failed())
+            state = m_ini.ReadTrueFalseKey(section, key);
+    }
+
+private:
+    // Numbers that the program or a hand edit put into the file read with "." as the decimal
+    // point whatever the locale.
+    std::optional<double> FileNumber(const QString& section, const QString& key) {
+        const QString stored = value(section, key);
+        return stored.isEmpty() ? std::nullopt : std::optional(LeadingNumber(stored));
+    }
+
+    // A text box's number is stored as the user typed it, so it reads back as the box reads it.
+    std::optional<double> BoxNumber(const QString& section, const QString& key) {
+        const QString stored = value(section, key);
+        return stored.isEmpty() ? std::nullopt : std::optional(SafeVal(stored));
+    }
+
+    // The whole number of a stored value; a value that no setting can hold ends reading.
+    std::optional<qint64> whole(std::optional<double> number, Rounding rounding) {
+        if (!number || failed())
+            return std::nullopt;
+        const qint64 whole = rounding == Rounding::Down ? WholePart(*number) : RoundedValue(*number);
+        if (!FitsSetting(whole)) {
+            m_failure = Overflow;
+            return std::nullopt;
+        }
+        return whole;
+    }
+
+    // The value a whole-number setting takes, or nothing when it keeps its value.
+    std::optional<qint64> setting(std::optional<double> number, int whenMissing, Low low, Rounding rounding) {
+        const std::optional<qint64> stored = whole(number, rounding);
+        if (failed())
+            return std::nullopt;
+        if (!stored || (low == Low::ZeroIsMissing && *stored == 0) || (low == Low::BelowOneIsMissing && *stored < 1))
+            return whenMissing;
+        if (low == Low::NegativeIgnored && *stored < 0)
+            return std::nullopt;
+        return stored;
+    }
+
+    clsINIUtilities m_ini;
+    Failure m_failure;
+};
+
+// The whole part of a text box's number, to be written as an integer; false when it does not fit.
+bool BoxWholeNumber(const Controls::Text& box, int& number) {
+    const qint64 whole = WholePart(SafeVal(box));
+    number = int(whole);
+    return FitsSetting(whole);
+}
+
+// Restricts the settings file to its owner, creating it when it is not there yet.
+void MakeOwnerOnly(const QString& path) {
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The Sotawatch password, from the file where a run without a secret store left it (then the
+// newest one), else from the store; empty when neither has one.
+QString ReadSotawatchPassword(SettingsReader& in, PasswordStore& passwords) {
+    const QString scrambled = in.value(Gateway, SotawatchPasswordKey);
+    if (!scrambled.isEmpty())
+        return UnscrambleText(scrambled, PasswordSelector);
+    QString password;
+    passwords.Read(SotawatchPasswordKey, password);
+    return password;
+}
+
+// Reads every key in its order; the option groups come last, since a failure leaves them as they were.
+int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, PasswordStore& passwords,
+                     QString& errString) {
+    if (!QFile::exists(path))
+        return -1;
+    SettingsReader in(path);
+
+    in.check(General, QStringLiteral("FilterAlertSounds"), c.chkFilterAlertSounds);
+    in.check(General, QStringLiteral("FilterSpotDisplay"), c.chkFilterSpotDisplay);
+    in.text(General, QStringLiteral("FilterStation"), c.txtFilterStation);
+    in.text(General, QStringLiteral("FilterSummitReference"), c.txtFilterSummitReference);
+    in.text(General, QStringLiteral("FilterPoints"), c.txtFilterPoints);
+    in.text(General, QStringLiteral("FilterBand"), c.txtFilterBand);
+    in.text(General, QStringLiteral("FilterMode"), c.txtFilterMode);
+    in.text(General, QStringLiteral("FilterSpotter"), c.txtFilterSpotter);
+    in.text(General, QStringLiteral("AlertSound"), c.txtAlertSound);
+    const double playSoundWhen = in.optionIndex(General, QStringLiteral("PlaySoundWhen"));
+    in.check(General, QStringLiteral("AlertSoundsOnStartup"), c.chkAlertSoundsOnStartup);
+    in.check(General, QStringLiteral("AlertSpotSourceSotawatch"), c.chkAlertSpotSourceSotawatch, 1);
+    in.check(General, QStringLiteral("AlertSpotSourceRBNMatched"), c.chkAlertSpotSourceRBNMatched);
+    in.check(General, QStringLiteral("AlertSpotSourceRBNUnmatched"), c.chkAlertSpotSourceRBNUnmatched);
+    in.text(General, QStringLiteral("SecondsBetweenChecks"), c.txtSecondsBetweenChecks);
+    in.text(General, QStringLiteral("MaximumSpotsInList"), c.txtMaximumSpotsInList);
+    in.check(General, QStringLiteral("ShowWindowOnAlert"), c.chkShowWindowOnAlert);
+
+    in.check(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
+    in.check(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
+    in.text(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
+    in.check(RBN, QStringLiteral("FilterKnownActivators"), c.chkRBNFilterKnownActivators, 1);
+    in.check(RBN, QStringLiteral("FilterSotawatchMatchingAlert"), c.chkRBNFilterSotawatchMatchingAlert, 1);
+    in.wholeNumber(RBN, QStringLiteral("MaxMinutesBeforeAlertTime"), c.txtRBNMaxMinutesBeforeAlertTime, 120);
+    in.wholeNumber(RBN, QStringLiteral("MaxMinutesAfterAlertTime"), c.txtRBNMaxMinutesAfterAlertTime, 120);
+    in.check(RBN, QStringLiteral("FilterDuplicateSpots"), c.chkRBNFilterDuplicateSpots, 1);
+    in.wholeNumber(RBN, QStringLiteral("DuplicateSpotFilteringPeriod"), c.txtDuplicateSpotFilteringPeriod, 10);
+    in.wholeNumber(RBN, QStringLiteral("SOTAAlertsRefreshInterval"), c.txtSOTAAlertsRefreshInterval, 15,
+                   Low::BelowOneIsMissing);
+    in.wholeNumber(RBN, QStringLiteral("RBNMaxMinutesSinceLastRawSpotReceived"),
+                   c.txtRBNMaxMinutesSinceLastRawSpotReceived, 0, Low::NegativeIgnored);
+    in.text(RBN, QStringLiteral("FilterStation"), c.txtRBNFilterStation);
+    in.text(RBN, QStringLiteral("FilterBand"), c.txtRBNFilterBand);
+    in.text(RBN, QStringLiteral("FilterMode"), c.txtRBNFilterMode);
+    in.text(RBN, QStringLiteral("FilterSpotter"), c.txtRBNFilterSpotter);
+    in.text(RBN, QStringLiteral("FilterSpotterExclude"), c.txtRBNFilterSpotterExclude);
+
+    in.text(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
+    if (!in.failed())
+        c.txtSotawatchPassword = ReadSotawatchPassword(in, passwords);
+    in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
+    in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,
+                   30, Low::BelowOneIsMissing);
+    in.wholeNumber(Gateway, QStringLiteral("GatewayDelayBeforeFinalDupeCheckAndSendInSeconds"),
+                   c.txtGatewayDelayBeforeFinalDupeCheckAndSend, 0);
+    in.text(Gateway, QStringLiteral("GatewaySound"), c.txtGatewaySound, QStringLiteral("chimes.wav"));
+    in.check(Gateway, QStringLiteral("GatewayPlaySoundSpotSentSuccessfully"),
+             c.chkGatewayPlaySoundSpotSentSuccessfully);
+    in.check(Gateway, QStringLiteral("GatewayPlaySoundSpotIsDupe"), c.chkGatewayPlaySoundSpotIsDupe);
+    in.wholeNumber(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
+                   c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation, 15, Low::BelowOneIsMissing);
+    in.text(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate, DefaultSpotCommentTemplate);
+    in.fraction(Gateway, QStringLiteral("SOTAWatchAlertArchivingIntervalInHours"),
+                c.txtSOTAWatchAlertArchivingIntervalInHours, QStringLiteral("0"));
+
+    in.check(General, QStringLiteral("EnableLogging1"), c.chkEnableLogging1);
+    in.text(General, QStringLiteral("LogFile1"), c.txtLogFile1);
+    const double logFormat1 = in.optionIndex(General, QStringLiteral("LogFormat1"));
+    in.check(General, QStringLiteral("FilterLog1"), c.chkFilterLog1);
+    in.check(General, QStringLiteral("EnableLogging2"), c.chkEnableLogging2);
+    in.text(General, QStringLiteral("LogFile2"), c.txtLogFile2);
+    const double logFormat2 = in.optionIndex(General, QStringLiteral("LogFormat2"));
+    in.check(General, QStringLiteral("FilterLog2"), c.chkFilterLog2);
+
+    in.replacement(RBN, QStringLiteral("RBNHost"), h.prvRBNHost);
+    in.wholeNumber(RBN, QStringLiteral("RBNPort"), h.prvRBNPort, DefaultRBNPort, Low::BelowOneIsMissing,
+                   Rounding::Nearest);
+    in.flag(RBN, QStringLiteral("RBNShowAllSpottedTypes"), h.prvRBNShowAllSpottedTypes);
+    in.flag(RBN, QStringLiteral("RBNDontFilter100HzFrequencyErrors"), h.prvRBNDontFilter100HzFrequencyErrors);
+    in.wholeNumber(RBN, QStringLiteral("RBNConnectionTimeout"), h.prvRBNConnectionTimeout, DefaultRBNConnectionTimeout,
+                   Low::ZeroIsMissing, Rounding::Nearest);
+    in.wholeNumber(General, QStringLiteral("MaxAlertAgeInHours"), h.prvMaxAlertAgeInHours, 72, Low::BelowOneIsMissing,
+                   Rounding::Down);
+    in.wholeNumber(General, QStringLiteral("MaxWinsockControlInstances"), h.prvMaxWinsockControlInstances, 1000000,
+                   Low::ZeroIsMissing, Rounding::Nearest);
+
+    in.replacement(URLTemplates, QStringLiteral("Twitter"), h.prvURLTwitterSearch);
+    in.replacement(URLTemplates, QStringLiteral("Callsign"), h.prvURLCallsignLookup);
+    in.replacement(URLTemplates, QStringLiteral("Summit"), h.prvURLSummitPage);
+    in.replacement(URLTemplates, QStringLiteral("SotawatchAlerts"), h.prvURLSotawatchAlerts);
+    in.replacement(URLTemplates, QStringLiteral("RSSFeed"), h.prvURLRSSFeed);
+
+    in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
+    in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);
+    in.onOff(General, QStringLiteral("TestMode2"), h.prvTestMode2);
+    in.hiddenText(General, QStringLiteral("TestMode2String"), h.prvTestMode2String);
+    in.onOff(General, QStringLiteral("TestButton"), h.prvTestButton);
+    in.onOff(General, QStringLiteral("LogRawSpots"), h.prvLogRawSpots);
+    in.onOff(General, QStringLiteral("LogAlertsAfterSelfSpots"), h.prvLogAlertsAfterSelfSpots);
+
+    if (in.failed()) {
+        errString = in.failure().description;
+        return in.failure().number;
+    }
+    c.optPlaySoundWhen = OptionFromIndex(playSoundWhen, PlaySoundWhenOptions);
+    c.optLogFormat1 = OptionFromIndex(logFormat1, LogFormatOptions);
+    c.optLogFormat2 = OptionFromIndex(logFormat2, LogFormatOptions);
+    return -1;
+}
+
+} // namespace
+
+int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden, PasswordStore& passwords,
+                 QString& errString) {
+    errString.clear();
+    const int result = ReadSettingsFile(path, controls, hidden, passwords, errString);
+    // Whatever the file holds: Sotawatch spots come from the RSS feed, and the "my spots" gateway
+    // box is out of use.
+    controls.chkSOTAWatchSpotsViaRSS = 1;
+    controls.chkRBNSendMySpotsToSotawatch = 0;
+    return result;
+}
+
+void ShowGatewayBoxesAfterLoading(MonitorView& view) {
+    view.SetControlVisible(QStringLiteral("chkRBNSendMySpotsToSotawatch"), false);
+    view.SetControlEnabled(QStringLiteral("chkRBNSendMySpotsToSotawatch"), false);
+    view.SetControlVisible(QStringLiteral("chkRBNSendAllSpotsToSotawatch"), true);
+    view.SetControlEnabled(QStringLiteral("chkRBNSendAllSpotsToSotawatch"), true);
+}
+
+int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString) {
+    errString.clear();
+    // The five minute boxes of the RBN filters are stored as whole numbers.
+    int duplicatePeriod = 0, refreshInterval = 0, minutesBefore = 0, minutesAfter = 0, minutesSinceRawSpot = 0;
+    if (!BoxWholeNumber(c.txtDuplicateSpotFilteringPeriod, duplicatePeriod) ||
+        !BoxWholeNumber(c.txtSOTAAlertsRefreshInterval, refreshInterval) ||
+        !BoxWholeNumber(c.txtRBNMaxMinutesBeforeAlertTime, minutesBefore) ||
+        !BoxWholeNumber(c.txtRBNMaxMinutesAfterAlertTime, minutesAfter) ||
+        !BoxWholeNumber(c.txtRBNMaxMinutesSinceLastRawSpotReceived, minutesSinceRawSpot)) {
+        errString = Overflow.description;
+        return Overflow.number;
+    }
+
+    clsINIUtilities ini;
+    ini.INIPath = AppFilePath(QStringLiteral("Tarnlight.INI"));
+
+    // The password goes to the secret store; only without one is it kept, scrambled, in the file,
+    // which is then closed to other users before the secret is written.
+    const QString password = c.txtSotawatchPassword.value().trimmed();
+    const bool inStore = passwords.Write(SotawatchPasswordKey, password) == PasswordStore::Result::Ok;
+    const QString storedPassword = inStore ? QString() : ScrambleText(password, PasswordSelector);
+    if (!storedPassword.isEmpty()) {
+        MakeOwnerOnly(ini.INIPath);
+        if (passwords.FirstUnavailableNotice())
+            WriteToEventLog(QString(), QStringLiteral("SaveSettings - No secret store is available, so the Sotawatch "
+                                                      "password is kept scrambled in Tarnlight.INI"));
+    }
+
+    ini.WriteIntegerKey(General, QStringLiteral("FilterAlertSounds"), c.chkFilterAlertSounds);
+    ini.WriteIntegerKey(General, QStringLiteral("FilterSpotDisplay"), c.chkFilterSpotDisplay);
+    ini.WriteStringKey(General, QStringLiteral("FilterStation"), c.txtFilterStation);
+    ini.WriteStringKey(General, QStringLiteral("FilterSummitReference"), c.txtFilterSummitReference);
+    ini.WriteStringKey(General, QStringLiteral("FilterPoints"), c.txtFilterPoints);
+    ini.WriteStringKey(General, QStringLiteral("FilterBand"), c.txtFilterBand);
+    ini.WriteStringKey(General, QStringLiteral("FilterMode"), c.txtFilterMode);
+    ini.WriteStringKey(General, QStringLiteral("FilterSpotter"), c.txtFilterSpotter);
+    ini.WriteStringKey(General, QStringLiteral("AlertSound"), c.txtAlertSound);
+    ini.WriteIntegerKey(General, QStringLiteral("PlaySoundWhen"),
+                        IndexFromOption(c.optPlaySoundWhen, PlaySoundWhenOptions));
+    ini.WriteIntegerKey(General, QStringLiteral("AlertSoundsOnStartup"), c.chkAlertSoundsOnStartup);
+    ini.WriteIntegerKey(General, QStringLiteral("AlertSpotSourceSotawatch"), c.chkAlertSpotSourceSotawatch);
+    ini.WriteIntegerKey(General, QStringLiteral("AlertSpotSourceRBNMatched"), c.chkAlertSpotSourceRBNMatched);
+    ini.WriteIntegerKey(General, QStringLiteral("AlertSpotSourceRBNUnmatched"), c.chkAlertSpotSourceRBNUnmatched);
+    ini.WriteStringKey(General, QStringLiteral("SecondsBetweenChecks"), c.txtSecondsBetweenChecks);
+    ini.WriteStringKey(General, QStringLiteral("MaximumSpotsInList"), c.txtMaximumSpotsInList);
+    ini.WriteIntegerKey(General, QStringLiteral("ShowWindowOnAlert"), c.chkShowWindowOnAlert);
+
+    ini.WriteIntegerKey(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
+    ini.WriteStringKey(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
+    ini.WriteIntegerKey(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
+    ini.WriteIntegerKey(RBN, QStringLiteral("FilterKnownActivators"), c.chkRBNFilterKnownActivators);
+    ini.WriteIntegerKey(RBN, QStringLiteral("FilterSotawatchMatchingAlert"), c.chkRBNFilterSotawatchMatchingAlert);
+    ini.WriteIntegerKey(RBN, QStringLiteral("FilterDuplicateSpots"), c.chkRBNFilterDuplicateSpots);
+    ini.WriteIntegerKey(RBN, QStringLiteral("DuplicateSpotFilteringPeriod"), duplicatePeriod);
+    ini.WriteStringKey(RBN, QStringLiteral("FilterStation"), c.txtRBNFilterStation);
+    ini.WriteStringKey(RBN, QStringLiteral("FilterBand"), c.txtRBNFilterBand);
+    ini.WriteStringKey(RBN, QStringLiteral("FilterMode"), c.txtRBNFilterMode);
+    ini.WriteStringKey(RBN, QStringLiteral("FilterSpotter"), c.txtRBNFilterSpotter);
+    ini.WriteStringKey(RBN, QStringLiteral("FilterSpotterExclude"), c.txtRBNFilterSpotterExclude);
+    ini.WriteIntegerKey(RBN, QStringLiteral("SOTAAlertsRefreshInterval"), refreshInterval);
+    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesBeforeAlertTime"), minutesBefore);
+    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesAfterAlertTime"), minutesAfter);
+    ini.WriteIntegerKey(RBN, QStringLiteral("RBNMaxMinutesSinceLastRawSpotReceived"), minutesSinceRawSpot);
+
+    ini.WriteStringKey(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
+    ini.WriteStringKey(Gateway, SotawatchPasswordKey, storedPassword);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendMySpotsToSotawatch"), 0);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    ini.WriteStringKey(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"),
+                       c.txtSotawatchDupeSpotMaxAgeInMinutes);
+    ini.WriteStringKey(Gateway, QStringLiteral("GatewayDelayBeforeFinalDupeCheckAndSendInSeconds"),
+                       c.txtGatewayDelayBeforeFinalDupeCheckAndSend);
+    ini.WriteStringKey(Gateway, QStringLiteral("GatewaySound"), c.txtGatewaySound);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("GatewayPlaySoundSpotSentSuccessfully"),
+                        c.chkGatewayPlaySoundSpotSentSuccessfully);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("GatewayPlaySoundSpotIsDupe"), c.chkGatewayPlaySoundSpotIsDupe);
+    ini.WriteStringKey(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
+                       c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
+    ini.WriteStringKey(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate);
+    ini.WriteStringKey(Gateway, QStringLiteral("SOTAWatchAlertArchivingIntervalInHours"),
+                       c.txtSOTAWatchAlertArchivingIntervalInHours);
+
+    ini.WriteIntegerKey(General, QStringLiteral("EnableLogging1"), c.chkEnableLogging1);
+    ini.WriteStringKey(General, QStringLiteral("LogFile1"), c.txtLogFile1);
+    ini.WriteIntegerKey(General, QStringLiteral("LogFormat1"), IndexFromOption(c.optLogFormat1, LogFormatOptions));
+    ini.WriteIntegerKey(General, QStringLiteral("FilterLog1"), c.chkFilterLog1);
+    ini.WriteIntegerKey(General, QStringLiteral("EnableLogging2"), c.chkEnableLogging2);
+    ini.WriteStringKey(General, QStringLiteral("LogFile2"), c.txtLogFile2);
+    ini.WriteIntegerKey(General, QStringLiteral("LogFormat2"), IndexFromOption(c.optLogFormat2, LogFormatOptions));
+    ini.WriteIntegerKey(General, QStringLiteral("FilterLog2"), c.chkFilterLog2);
+
+    // For troubleshooting only; nothing reads these back.
+    const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());
+    ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("Path"), QDir::cleanPath(AppFolder()));
+    ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("Version"), GetVersionText());
+    ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_OSType"), QStringLiteral("0"));
+    ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_WinVersion"),
+                       QStringLiteral("%1.%2").arg(kernel.majorVersion()).arg(kernel.minorVersion()));
+    return -1;
+}
+
+bool ValidateSecondsBetweenChecks(Controls& controls, MonitorView& view, int currentPeriodSeconds,
+                                  int& newPeriodSeconds) {
+    const qint64 seconds = RoundedValue(SafeVal(controls.txtSecondsBetweenChecks));
+    if (seconds < 3 || seconds > 60) {
+        view.ShowMessage(QStringLiteral("Settings"),
+                         QStringLiteral("The Seconds Between Checks for New Spots must be between 3 and 60"),
+                         MonitorView::Icon::Exclamation);
+        controls.txtSecondsBetweenChecks = QString::number(currentPeriodSeconds);
+        return false;
+    }
+    newPeriodSeconds = int(seconds);
+    return true;
+}
+
+void ValidateDuplicateSpotFilteringPeriod(const Controls& controls, MonitorView& view) {
+    if (RoundedValue(SafeVal(controls.txtDuplicateSpotFilteringPeriod)) < 1)
+        view.ShowMessage(QStringLiteral("Settings"),
+                         QStringLiteral("The Duplicate Spot Filtering Period (minutes) must be at least 1 minute."),
+                         MonitorView::Icon::Exclamation);
+}
+
+} // namespace tarnlight

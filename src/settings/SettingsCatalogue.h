@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+class Controls;
+class MonitorView;
+class PasswordStore;
+struct HiddenSettings;
+
+// The secret store's key (and the INI key in section "Gateway") of the Sotawatch password.
+inline const QString SotawatchPasswordKey = QStringLiteral("SotawatchPassword");
+
+// Reads the settings file at path into the controls and the hidden settings. A missing file
+// changes nothing. The first value a control rejects (a check box value other than 0, 1 or 2, a
+// number too large for its setting) ends loading: the keys read before it keep their new values,
+// the option groups are not applied, and the failure's number is returned with its description
+// in errString. -1 otherwise. The Sotawatch password comes from the INI file when it holds one
+// (written there while no secret store answered), else from the secret store.
+int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden, PasswordStore& passwords,
+                 QString& errString);
+
+// What loading always leaves on the gateway tab, whatever the file says: the "my spots" box is
+// out of use (hidden, disabled and unchecked in the controls), the "all spots" box shown and
+// enabled. The window calls it right after LoadSettings.
+void ShowGatewayBoxesAfterLoading(MonitorView& view);
+
+// Writes the controls' settings to Tarnlight.INI in the application folder; hidden keys are left
+// as they are in the file. The Sotawatch password goes to the secret store, and Tarnlight.INI
+// holds none; without a store it is kept scrambled in the file, which is then made readable by
+// its owner only, and the event log says so once. -1 on success, else the failure's number with
+// its description in errString.
+int SaveSettings(const Controls& controls, PasswordStore& passwords, QString& errString);
+
+// The check of txtSecondsBetweenChecks when the user leaves it. A rounded value outside 3 to 60 is
+// refused with a message and the box is set back to currentPeriodSeconds (false). Otherwise true
+// with the value in newPeriodSeconds; the caller restarts the check timer with it.
+bool ValidateSecondsBetweenChecks(Controls& controls, MonitorView& view, int currentPeriodSeconds,
+                                  int& newPeriodSeconds);
+
+// The check of txtDuplicateSpotFilteringPeriod when the user leaves it: below 1 minute (rounded)
+// gives a message; the text stays as entered.
+void ValidateDuplicateSpotFilteringPeriod(const Controls& controls, MonitorView& view);
+
+} // namespace tarnlight
