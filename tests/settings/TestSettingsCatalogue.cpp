@@ -1,0 +1,563 @@
+#include "settings/Controls.h"
+#include "settings/HiddenSettings.h"
+#include "settings/INIFile.h"
+#include "settings/SettingsCatalogue.h"
+#include "support/InMemoryPasswordStore.h"
+#include "support/RecordingMonitorView.h"
+#include "support/TempAppFolder.h"
+#include "util/Version.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tarnlight;
+using tarnlight::test::dataFile;
+using tarnlight::test::InMemoryPasswordStore;
+using tarnlight::test::RecordingMonitorView;
+using tarnlight::test::TempAppFolder;
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("Tarnlight.INI");
+const QString EventLogFile = QStringLiteral("TarnlightEventLog.txt");
+
+QString controlValue(const Controls& controls, const QString& name) {
+    return controls.member(name)->variant().toString();
+}
+
+// Every event-log line that mentions the secret store.
+QStringList secretStoreLines(const TempAppFolder& folder) {
+    const QStringList lines = QString::fromUtf8(folder.read(EventLogFile)).split(u'\n');
+    return lines.filter(QStringLiteral("secret store"));
+}
+
+} // namespace
+
+class TestSettingsCatalogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void load_keyRules_data();
+    void load_keyRules();
+    void load_withoutFileKeepsFirstStartValues();
+    void load_hiddenKeysReplaceBuiltInValues();
+    void load_hiddenValuesOutOfUseKeepBuiltInValues();
+    void load_fractionShownInUsersLocale();
+    void load_rejectedValueEndsLoading_data();
+    void load_rejectedValueEndsLoading();
+    void saveThenLoad_restoresEveryControl();
+    void save_storedForms_data();
+    void save_storedForms();
+    void save_keepsHandEditedHiddenKeys();
+    void save_writesTroubleshootingInfo();
+    void password_withStoreNeverInFile();
+    void password_withoutStoreScrambledInOwnerOnlyFile();
+    void password_leftInFileMovesToStore();
+    void validateSecondsBetweenChecks_data();
+    void validateSecondsBetweenChecks();
+    void validateDuplicateSpotFilteringPeriod_data();
+    void validateDuplicateSpotFilteringPeriod();
+};
+
+void TestSettingsCatalogue::load_keyRules_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("before"); // the control's value before loading; empty keeps the initial one
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray other = "[General]\nFilterBand=20m\n";
+    QTest::newRow("PlaySoundWhen 9 selects no option")
+        << QByteArray("[General]\nPlaySoundWhen=9\n") << "optPlaySoundWhen" << QString() << "-1";
+    QTest::newRow("PlaySoundWhen 2.5 selects no option")
+        << QByteArray("[General]\nPlaySoundWhen=2.5\n") << "optPlaySoundWhen" << QString() << "-1";
+    QTest::newRow("PlaySoundWhen 6 selects Every Spot")
+        << QByteArray("[General]\nPlaySoundWhen=6\n") << "optPlaySoundWhen" << QString() << "6";
+    QTest::newRow("missing PlaySoundWhen is Never") << other << "optPlaySoundWhen" << QString() << "0";
+    QTest::newRow("missing LogFormat2 is Text") << other << "optLogFormat2" << QString() << "0";
+    QTest::newRow("empty AlertSpotSourceSotawatch is checked")
+        << QByteArray("[General]\nAlertSpotSourceSotawatch=\n") << "chkAlertSpotSourceSotawatch" << QString() << "1";
+    QTest::newRow("AlertSpotSourceSotawatch 0 is unchecked")
+        << QByteArray("[General]\nAlertSpotSourceSotawatch=0\n") << "chkAlertSpotSourceSotawatch" << QString() << "0";
+    QTest::newRow("missing FilterKnownActivators is checked") << other << "chkRBNFilterKnownActivators"
+                                                              << "0"
+                                                              << "1";
+    QTest::newRow("missing ShowWindowOnAlert is unchecked") << other << "chkShowWindowOnAlert" << QString() << "0";
+    QTest::newRow("check box 1.6 rounds to greyed")
+        << QByteArray("[General]\nFilterLog1=1.6\n") << "chkFilterLog1" << QString() << "2";
+    QTest::newRow("SotawatchSpotsViaRSS is always on")
+        << QByteArray("[General]\nSotawatchSpotsViaRSS=0\n") << "chkSOTAWatchSpotsViaRSS" << QString() << "1";
+    QTest::newRow("RBNSendMySpotsToSotawatch is never read")
+        << QByteArray("[Gateway]\nRBNSendMySpotsToSotawatch=1\n") << "chkRBNSendMySpotsToSotawatch"
+        << "1"
+        << "0";
+    QTest::newRow("texts are trimmed") << QByteArray("[General]\nFilterStation=  G4ABC  \n") << "txtFilterStation"
+                                       << QString() << "G4ABC";
+    QTest::newRow("same key in another section")
+        << QByteArray("[ReverseBeaconNetwork]\nFilterStation=K1*\n") << "txtFilterStation" << QString() << "";
+    QTest::newRow("missing SecondsBetweenChecks empties the box")
+        << other << "txtSecondsBetweenChecks" << QString() << "";
+    QTest::newRow("missing GatewaySound is chimes") << other << "txtGatewaySound" << QString() << "chimes.wav";
+    QTest::newRow("empty SpotCommentTemplate is the built-in one")
+        << QByteArray("[Gateway]\nSpotCommentTemplate=\n") << "txtSpotCommentTemplate" << QString()
+        << "CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}";
+    QTest::newRow("refresh interval keeps only its whole part")
+        << QByteArray("[ReverseBeaconNetwork]\nSOTAAlertsRefreshInterval=1.5\n") << "txtSOTAAlertsRefreshInterval"
+        << QString() << "1";
+    QTest::newRow("refresh interval below 1 is 15")
+        << QByteArray("[ReverseBeaconNetwork]\nSOTAAlertsRefreshInterval=0.9\n") << "txtSOTAAlertsRefreshInterval"
+        << QString() << "15";
+    QTest::newRow("archiving interval keeps its fraction")
+        << QByteArray("[Gateway]\nSOTAWatchAlertArchivingIntervalInHours=1.5\n")
+        << "txtSOTAWatchAlertArchivingIntervalInHours" << QString() << "1.5";
+    QTest::newRow("missing minutes before alert is 120")
+        << other << "txtRBNMaxMinutesBeforeAlertTime" << QString() << "120";
+    QTest::newRow("minutes before alert 0 stays 0")
+        << QByteArray("[ReverseBeaconNetwork]\nMaxMinutesBeforeAlertTime=0\n") << "txtRBNMaxMinutesBeforeAlertTime"
+        << QString() << "0";
+    QTest::newRow("whole part rounds down") << QByteArray("[ReverseBeaconNetwork]\nMaxMinutesAfterAlertTime=-2.5\n")
+                                            << "txtRBNMaxMinutesAfterAlertTime" << QString() << "-3";
+    QTest::newRow("missing duplicate period is 10") << other << "txtDuplicateSpotFilteringPeriod" << QString() << "10";
+    QTest::newRow("negative watchdog minutes leave the box")
+        << QByteArray("[ReverseBeaconNetwork]\nRBNMaxMinutesSinceLastRawSpotReceived=-3\n")
+        << "txtRBNMaxMinutesSinceLastRawSpotReceived"
+        << "25"
+        << "25";
+    QTest::newRow("missing watchdog minutes is 0") << other << "txtRBNMaxMinutesSinceLastRawSpotReceived"
+                                                   << "25"
+                                                   << "0";
+    QTest::newRow("dupe age below 1 is 30") << QByteArray("[Gateway]\nSotawatchDupeSpotMaxAgeInMinutes=0\n")
+                                            << "txtSotawatchDupeSpotMaxAgeInMinutes" << QString() << "30";
+    QTest::newRow("same-station seconds below 1 is 15")
+        << QByteArray("[Gateway]\nGatewayMinimumSecondsBetweenSpotsOfSameStation=0.5\n")
+        << "txtGatewayMinimumSecondsBetweenSpotsOfSameStation" << QString() << "15";
+    QTest::newRow("final delay keeps its whole part")
+        << QByteArray("[Gateway]\nGatewayDelayBeforeFinalDupeCheckAndSendInSeconds=4.9 seconds\n")
+        << "txtGatewayDelayBeforeFinalDupeCheckAndSend" << QString() << "4";
+}
+
+void TestSettingsCatalogue::load_keyRules() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, control);
+    QFETCH(QString, before);
+    QFETCH(QString, expected);
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    if (!before.isEmpty())
+        controls.member(control)->setVariant(
+            controls.member(control)->kind() == Controls::Kind::Text ? QVariant(before) : QVariant(before.toInt()));
+    QString errString = QStringLiteral("stale");
+
+    QCOMPARE(LoadSettings(folder.write(SettingsFile, ini), controls, hidden, passwords, errString), -1);
+    QCOMPARE(errString, QString());
+    QCOMPARE(controlValue(controls, control), expected);
+}
+
+void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    passwords.secrets.insert(SotawatchPasswordKey, QStringLiteral("secret"));
+    QString errString;
+
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), controls, hidden, passwords, errString), -1);
+    QCOMPARE(controls.txtGatewaySound.value(), QStringLiteral("ding.wav"));
+    QCOMPARE(controls.txtSecondsBetweenChecks.value(), QStringLiteral("5"));
+    QCOMPARE(controls.optPlaySoundWhen.value(), 1);
+    QCOMPARE(controls.optLogFormat2.value(), 1);
+    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+    QCOMPARE(controls.txtSotawatchPassword.value(), QString());
+    QCOMPARE(hidden.prvRBNPort, 7000);
+    QVERIFY(!QFile::exists(folder.file(SettingsFile)));
+}
+
+void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+
+    QCOMPARE(LoadSettings(dataFile(QStringLiteral("settings/HiddenKeys.ini")), controls, hidden, passwords, errString),
+             -1);
+    QCOMPARE(hidden.prvMaxAlertAgeInHours, 24);
+    QCOMPARE(hidden.prvMaxWinsockControlInstances, 250);
+    QCOMPARE(hidden.prvTestMode1, true);
+    QCOMPARE(hidden.prvTestMode1String, QStringLiteral("G4TST"));
+    QCOMPARE(hidden.prvTestMode2, false);
+    QCOMPARE(hidden.prvTestMode2String, QStringLiteral("G/LD-001"));
+    QCOMPARE(hidden.prvTestButton, true);
+    QCOMPARE(hidden.prvLogRawSpots, true);
+    QCOMPARE(hidden.prvLogAlertsAfterSelfSpots, false);
+    QCOMPARE(hidden.prvRBNHost, QStringLiteral("cluster.example.org"));
+    QCOMPARE(hidden.prvRBNPort, 8001);
+    QCOMPARE(hidden.prvRBNShowAllSpottedTypes, true);
+    QCOMPARE(hidden.prvRBNDontFilter100HzFrequencyErrors, false);
+    QCOMPARE(hidden.prvRBNConnectionTimeout, 8);
+    QCOMPARE(hidden.prvURLTwitterSearch, QStringLiteral("http://127.0.0.1:8080/search.json?since_id=ZZZZ"));
+    QCOMPARE(hidden.prvURLCallsignLookup, QStringLiteral("http://127.0.0.1:8080/call/ZZZZ"));
+    QCOMPARE(hidden.prvURLSummitPage, QStringLiteral("http://127.0.0.1:8080/summit/ZZZZ"));
+    QCOMPARE(hidden.prvURLSotawatchAlerts, QStringLiteral("http://127.0.0.1:8080/alerts.php"));
+    QCOMPARE(hidden.prvURLSpotliteSubmit, QStringLiteral("http://127.0.0.1:8080/Spotlite/postSpot"));
+    QCOMPARE(hidden.prvURLRSSFeed, QStringLiteral("http://127.0.0.1:8080/RssFeed"));
+}
+
+void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    const QString path =
+        folder.write(SettingsFile, "[General]\nMaxAlertAgeInHours=0.5\nMaxWinsockControlInstances=0\n"
+                                   "TestMode1=0\n"
+                                   "[ReverseBeaconNetwork]\nRBNHost=\nRBNPort=0\nRBNConnectionTimeout=0.4\n"
+                                   "RBNShowAllSpottedTypes=2\n"
+                                   "[Gateway]\nSpotliteSpotSubmitURL=\n"
+                                   "[URLTemplates]\nSummit=\n");
+
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), -1);
+    const HiddenSettings builtIn;
+    QCOMPARE(hidden.prvMaxAlertAgeInHours, 72);
+    QCOMPARE(hidden.prvMaxWinsockControlInstances, 1000000);
+    QCOMPARE(hidden.prvTestMode1, false);
+    QCOMPARE(hidden.prvRBNHost, builtIn.prvRBNHost);
+    QCOMPARE(hidden.prvRBNPort, 7000);
+    QCOMPARE(hidden.prvRBNConnectionTimeout, 5);
+    QCOMPARE(hidden.prvRBNShowAllSpottedTypes, false);
+    QCOMPARE(hidden.prvURLSpotliteSubmit, builtIn.prvURLSpotliteSubmit);
+    QCOMPARE(hidden.prvURLSummitPage, builtIn.prvURLSummitPage);
+}
+
+void TestSettingsCatalogue::load_fractionShownInUsersLocale() {
+    // The box is read back through the user's locale, so it must show the locale's separator.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    const QString path = folder.write(SettingsFile, "[Gateway]\nSOTAWatchAlertArchivingIntervalInHours=1,5\n");
+
+    const int result = LoadSettings(path, controls, hidden, passwords, errString);
+    QLocale::setDefault(previous);
+    QCOMPARE(result, -1);
+    QCOMPARE(controls.txtSOTAWatchAlertArchivingIntervalInHours.value(), QStringLiteral("1,5"));
+}
+
+void TestSettingsCatalogue::load_rejectedValueEndsLoading_data() {
+    QTest::addColumn<QByteArray>("badKey");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("check box 5") << QByteArray("[General]\nAlertSoundsOnStartup=5\n") << 380
+                                 << "Invalid property value";
+    QTest::newRow("check box -1") << QByteArray("[ReverseBeaconNetwork]\nFilterDuplicateSpots=-1\n") << 380
+                                  << "Invalid property value";
+    QTest::newRow("minutes beyond any setting")
+        << QByteArray("[ReverseBeaconNetwork]\nMaxMinutesBeforeAlertTime=99999999999\n") << 6 << "Overflow";
+}
+
+void TestSettingsCatalogue::load_rejectedValueEndsLoading() {
+    QFETCH(QByteArray, badKey);
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    // FilterStation is read before every bad key, LogFile1 and the option groups after them.
+    const QString path = folder.write(SettingsFile, "[General]\nFilterStation=G4ABC\nPlaySoundWhen=3\n"
+                                                    "LogFile1=after.txt\n" +
+                                                        badKey);
+
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), number);
+    QCOMPARE(errString, description);
+    QCOMPARE(controls.txtFilterStation.value(), QStringLiteral("G4ABC"));
+    QCOMPARE(controls.txtLogFile1.value(), QStringLiteral("SOTASpotLog.txt"));
+    QCOMPARE(controls.optPlaySoundWhen.value(), 1);
+    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+}
+
+void TestSettingsCatalogue::saveThenLoad_restoresEveryControl() {
+    TempAppFolder folder;
+    Controls saved;
+    InMemoryPasswordStore passwords;
+    // A value unlike the initial one in every control; whole numbers survive every stored form.
+    int i = 0;
+    for (const QString& name : saved.names()) {
+        Controls::MemberBase* member = saved.member(name);
+        ++i;
+        switch (member->kind()) {
+        case Controls::Kind::Text:
+            member->setVariant(QString::number(10 + i));
+            break;
+        case Controls::Kind::Check:
+            member->setVariant(member->variant().toInt() == 1 ? (i % 2) * 2 : 1);
+            break;
+        case Controls::Kind::Option:
+            member->setVariant(member->variant().toInt() == 2 ? 3 : 2);
+            break;
+        }
+    }
+    saved.chkSOTAWatchSpotsViaRSS = 1;
+    saved.chkRBNSendMySpotsToSotawatch = 0;
+    QString errString;
+    QCOMPARE(SaveSettings(saved, passwords, errString), -1);
+
+    Controls loaded;
+    HiddenSettings hidden;
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
+    for (const QString& name : saved.names())
+        QVERIFY2(controlValue(loaded, name) == controlValue(saved, name), qPrintable(name));
+}
+
+void TestSettingsCatalogue::save_storedForms_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("no alert option selected") << "optPlaySoundWhen" << QVariant(-1) << "General"
+                                              << "PlaySoundWhen"
+                                              << "0";
+    QTest::newRow("log format") << "optLogFormat2" << QVariant(3) << "General"
+                                << "LogFormat2"
+                                << "3";
+    QTest::newRow("greyed check box") << "chkFilterLog1" << QVariant(2) << "General"
+                                      << "FilterLog1"
+                                      << "2";
+    QTest::newRow("my spots box always 0") << "chkRBNSendMySpotsToSotawatch" << QVariant(1) << "Gateway"
+                                           << "RBNSendMySpotsToSotawatch"
+                                           << "0";
+    QTest::newRow("RBN minutes as whole number")
+        << "txtDuplicateSpotFilteringPeriod" << QVariant("12.7 min") << "ReverseBeaconNetwork"
+        << "DuplicateSpotFilteringPeriod"
+        << "12";
+    QTest::newRow("empty RBN minutes as 0")
+        << "txtRBNMaxMinutesSinceLastRawSpotReceived" << QVariant("") << "ReverseBeaconNetwork"
+        << "RBNMaxMinutesSinceLastRawSpotReceived"
+        << "0";
+    QTest::newRow("gateway number as its text")
+        << "txtSOTAWatchAlertArchivingIntervalInHours" << QVariant(" 1.5 h ") << "Gateway"
+        << "SOTAWatchAlertArchivingIntervalInHours"
+        << "1.5 h";
+    QTest::newRow("RBN filter in its own section") << "txtRBNFilterStation" << QVariant("K1*") << "ReverseBeaconNetwork"
+                                                   << "FilterStation"
+                                                   << "K1*";
+}
+
+void TestSettingsCatalogue::save_storedForms() {
+    QFETCH(QString, control);
+    QFETCH(QVariant, value);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    TempAppFolder folder;
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    controls.member(control)->setVariant(value);
+    QString errString;
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(ReadINIValue(folder.file(SettingsFile), section, key), stored);
+}
+
+void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
+    TempAppFolder folder;
+    QFile::copy(dataFile(QStringLiteral("settings/HiddenKeys.ini")), folder.file(SettingsFile));
+    QFile::setPermissions(folder.file(SettingsFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), controls, hidden, passwords, errString), -1);
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    const QString path = folder.file(SettingsFile);
+    QCOMPARE(ReadINIValue(path, QStringLiteral("General"), QStringLiteral("MaxAlertAgeInHours")),
+             QStringLiteral("24.9"));
+    QCOMPARE(ReadINIValue(path, QStringLiteral("ReverseBeaconNetwork"), QStringLiteral("RBNHost")),
+             QStringLiteral("cluster.example.org"));
+    QCOMPARE(ReadINIValue(path, QStringLiteral("Gateway"), QStringLiteral("SpotliteSpotSubmitURL")),
+             QStringLiteral("http://127.0.0.1:8080/Spotlite/postSpot"));
+    QCOMPARE(ReadINIValue(path, QStringLiteral("URLTemplates"), QStringLiteral("RSSFeed")),
+             QStringLiteral("http://127.0.0.1:8080/RssFeed"));
+    QCOMPARE(ReadINIValue(path, QStringLiteral("General"), QStringLiteral("TestMode1String")), QStringLiteral("G4TST"));
+
+    // Hidden keys that the file does not hold are not added either.
+    TempAppFolder fresh;
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    const QString written = QString::fromUtf8(fresh.read(SettingsFile));
+    for (const char* hiddenKey : {"RBNHost", "RBNPort", "MaxAlertAgeInHours", "TestButton", "SpotliteSpotSubmitURL",
+                                  "URLTemplates", "LogRawSpots"})
+        QVERIFY2(!written.contains(QLatin1String(hiddenKey)), hiddenKey);
+}
+
+void TestSettingsCatalogue::save_writesTroubleshootingInfo() {
+    TempAppFolder folder;
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    QString errString;
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    const QString path = folder.file(SettingsFile);
+    const QString section = QStringLiteral("TroubleshootingInfo");
+    QCOMPARE(ReadINIValue(path, section, QStringLiteral("Path")) + u'/', folder.path());
+    QCOMPARE(ReadINIValue(path, section, QStringLiteral("Version")), GetVersionText());
+    QCOMPARE(ReadINIValue(path, section, QStringLiteral("GetOSType_OSType")), QStringLiteral("0"));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$"))
+                .match(ReadINIValue(path, section, QStringLiteral("GetOSType_WinVersion")))
+                .hasMatch());
+}
+
+void TestSettingsCatalogue::password_withStoreNeverInFile() {
+    TempAppFolder folder;
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    controls.txtSotawatchPassword = QStringLiteral("  hunter2  ");
+    QString errString;
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(passwords.secrets.value(SotawatchPasswordKey), QStringLiteral("hunter2"));
+    QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
+    QVERIFY(secretStoreLines(folder).isEmpty());
+
+    Controls loaded;
+    HiddenSettings hidden;
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
+    QCOMPARE(loaded.txtSotawatchPassword.value(), QStringLiteral("hunter2"));
+
+    // Clearing the password removes it from the store.
+    loaded.txtSotawatchPassword = QString();
+    QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
+    QVERIFY(!passwords.secrets.contains(SotawatchPasswordKey));
+}
+
+void TestSettingsCatalogue::password_withoutStoreScrambledInOwnerOnlyFile() {
+    TempAppFolder folder;
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    passwords.available = false;
+    // Every printable character, so that no scrambled character is lost in the file.
+    QString password;
+    for (char16_t c = u'!'; c <= u'~'; ++c)
+        password += QChar(c);
+    password.insert(10, u' ');
+    controls.txtSotawatchPassword = password;
+    QString errString;
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    const QString path = folder.file(SettingsFile);
+    const QString stored = ReadINIValue(path, QStringLiteral("Gateway"), SotawatchPasswordKey);
+    QCOMPARE(stored.size(), password.size());
+    QVERIFY(stored != password);
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList lines = secretStoreLines(folder);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(!lines.first().contains(password.left(8)));
+    QVERIFY(!folder.read(EventLogFile).contains(stored.left(8).toUtf8()));
+
+    Controls loaded;
+    HiddenSettings hidden;
+    QCOMPARE(LoadSettings(path, loaded, hidden, passwords, errString), -1);
+    QCOMPARE(loaded.txtSotawatchPassword.value(), password);
+}
+
+void TestSettingsCatalogue::password_leftInFileMovesToStore() {
+    TempAppFolder folder;
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    passwords.secrets.insert(SotawatchPasswordKey, QStringLiteral("older"));
+    passwords.available = false;
+    controls.txtSotawatchPassword = QStringLiteral("newer");
+    QString errString;
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+
+    // The store answers again: the file's password is the newer one, and the next save moves it.
+    passwords.available = true;
+    Controls loaded;
+    HiddenSettings hidden;
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
+    QCOMPARE(loaded.txtSotawatchPassword.value(), QStringLiteral("newer"));
+    QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
+    QCOMPARE(passwords.secrets.value(SotawatchPasswordKey), QStringLiteral("newer"));
+    QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
+}
+
+void TestSettingsCatalogue::validateSecondsBetweenChecks_data() {
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::addColumn<int>("newPeriod");
+
+    QTest::newRow("2 is too short") << "2" << false << "7" << 0;
+    QTest::newRow("61 is too long") << "61" << false << "7" << 0;
+    QTest::newRow("letters read as 0") << "soon" << false << "7" << 0;
+    QTest::newRow("10 applies") << "10" << true << "10" << 10;
+    QTest::newRow("2.6 rounds to 3") << "2.6" << true << "2.6" << 3;
+    QTest::newRow("60.5 rounds to 60") << "60.5" << true << "60.5" << 60;
+}
+
+void TestSettingsCatalogue::validateSecondsBetweenChecks() {
+    QFETCH(QString, entered);
+    QFETCH(bool, accepted);
+    QFETCH(QString, boxAfter);
+    QFETCH(int, newPeriod);
+    Controls controls;
+    RecordingMonitorView view;
+    controls.txtSecondsBetweenChecks = entered;
+    int period = 0;
+
+    QCOMPARE(ValidateSecondsBetweenChecks(controls, view, 7, period), accepted);
+    QCOMPARE(period, newPeriod);
+    QCOMPARE(controls.txtSecondsBetweenChecks.value(), boxAfter);
+    QCOMPARE(view.messages.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(view.messages.first().title, QStringLiteral("Settings"));
+        QCOMPARE(view.messages.first().text,
+                 QStringLiteral("The Seconds Between Checks for New Spots must be between 3 and 60"));
+        QCOMPARE(view.messages.first().icon, MonitorView::Icon::Exclamation);
+    }
+}
+
+void TestSettingsCatalogue::validateDuplicateSpotFilteringPeriod_data() {
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("complains");
+
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("0.5 rounds to 0") << "0.5" << true;
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("0.6 rounds to 1") << "0.6" << false;
+}
+
+void TestSettingsCatalogue::validateDuplicateSpotFilteringPeriod() {
+    QFETCH(QString, entered);
+    QFETCH(bool, complains);
+    Controls controls;
+    RecordingMonitorView view;
+    controls.txtDuplicateSpotFilteringPeriod = entered;
+
+    ValidateDuplicateSpotFilteringPeriod(controls, view);
+    QCOMPARE(controls.txtDuplicateSpotFilteringPeriod.value(), entered);
+    QCOMPARE(view.messages.size(), complains ? 1 : 0);
+    if (complains) {
+        QCOMPARE(view.messages.first().title, QStringLiteral("Settings"));
+        QCOMPARE(view.messages.first().text,
+                 QStringLiteral("The Duplicate Spot Filtering Period (minutes) must be at least 1 minute."));
+        QCOMPARE(view.messages.first().icon, MonitorView::Icon::Exclamation);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSettingsCatalogue)
+#include "TestSettingsCatalogue.moc"
