@@ -1,0 +1,268 @@
+#include "settings/INIFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace tarnlight {
+
+namespace {
+
+// How much of a line is parsed. A longer line is passed over (or copied) in pieces, so a file of
+// junk without line breaks never has to fit in memory; a key and the start of its value always
+// lie well within this.
+constexpr qint64 LineHeadLimit = 64 * 1024;
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool SameName(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray LineEnd(const QByteArray& bytes) {
+    if (bytes.endsWith("\r\n"))
+        return "\r\n";
+    return bytes.endsWith('\n') ? "\n" : "";
+}
+
+// One line of the file as parsed from its head.
+struct INILine {
+    enum Kind { Other, Blank, Section, Key };
+    Kind kind = Other;
+    QString text;             // the line without its line end
+    QString name;             // the section or key name
+    QString value;            // Key lines: the value, trimmed
+    qsizetype valueStart = 0; // Key lines: where the value begins in text
+};
+
+INILine ParseLine(const QByteArray& head, QStringDecoder& utf8) {
+    const QByteArray bytes = head.chopped(LineEnd(head).size());
+    INILine line;
+    line.text = utf8(bytes);
+    if (utf8.hasError()) {
+        utf8.resetState();
+        line.text = QString::fromLatin1(bytes);
+    }
+    const QString trimmed = TrimBlanks(line.text);
+    if (trimmed.isEmpty()) {
+        line.kind = INILine::Blank;
+    } else if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close > 0) {
+            line.kind = INILine::Section;
+            line.name = TrimBlanks(trimmed.mid(1, close - 1));
+        }
+    } else if (!trimmed.startsWith(u';') && !trimmed.startsWith(u'#')) {
+        const qsizetype equals = line.text.indexOf(u'=');
+        if (equals >= 0) {
+            line.kind = INILine::Key;
+            line.name = TrimBlanks(line.text.left(equals));
+            line.valueStart = equals + 1;
+            while (line.valueStart < line.text.size() && IsBlank(line.text.at(line.valueStart)))
+                ++line.valueStart;
+            line.value = TrimBlanks(line.text.mid(line.valueStart));
+        }
+    }
+    return line;
+}
+
+// Reads a file line by line: the head of each line, and on request the rest of a long one.
+class LineReader {
+public:
+    explicit LineReader(QFile& file) : m_file(file) {}
+
+    bool next(QByteArray& head) {
+        if (!m_file.isOpen() || m_file.atEnd())
+            return false;
+        head = m_file.readLine(LineHeadLimit);
+        m_complete = isLast(head);
+        return !head.isEmpty();
+    }
+
+    bool complete() const { return m_complete; }
+
+    // Hands each remaining piece of the current line to sink; returns the last piece.
+    template <typename Sink> QByteArray rest(Sink sink) {
+        QByteArray piece;
+        while (!m_complete) {
+            piece = m_file.readLine(LineHeadLimit);
+            sink(piece);
+            m_complete = piece.isEmpty() || isLast(piece);
+        }
+        return piece;
+    }
+
+private:
+    bool isLast(const QByteArray& piece) const { return piece.endsWith('\n') || m_file.atEnd(); }
+
+    QFile& m_file;
+    bool m_complete = true;
+};
+
+// Reads the file from its start up to the first line of the key within a section of that name
+// (a section may appear more than once); false when there is none.
+bool FindValue(QFile& file, const QString& sectionName, const QString& keyName, QString& value) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LineReader reader(file);
+    QByteArray head;
+    bool inSection = false;
+    while (reader.next(head)) {
+        const INILine line = ParseLine(head, utf8);
+        reader.rest([](const QByteArray&) {});
+        if (line.kind == INILine::Section) {
+            inSection = SameName(line.name, sectionName);
+        } else if (inSection && line.kind == INILine::Key && SameName(line.name, keyName)) {
+            value = line.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsStorableSection(const QString& name) {
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(u']');
+}
+
+bool IsStorableKey(const QString& name) {
+    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(u'=') && !name.startsWith(u'[') &&
+           !name.startsWith(u';') && !name.startsWith(u'#');
+}
+
+// Marked read-only: no write permission for anyone, which holds even for a user who could
+// override it.
+bool IsReadOnly(const QFileInfo& info) {
+    return !info.isWritable() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+QString CutToLimit(const QString& value) {
+    if (value.size() <= MaxINIValueLength)
+        return value;
+    // Never split a character made of two UTF-16 units.
+    return value.left(value.at(MaxINIValueLength - 1).isHighSurrogate() ? MaxINIValueLength - 1 : MaxINIValueLength);
+}
+
+} // namespace
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString ReadINIValue(const QString& path, const QString& section, const QString& key) {
+    const QString sectionName = TrimBlanks(section);
+    const QString keyName = TrimBlanks(key);
+    if (path.isEmpty() || sectionName.isEmpty() || keyName.isEmpty())
+        return QString();
+    QFile file(path);
+    QString value;
+    if (!file.open(QIODevice::ReadOnly) || !FindValue(file, sectionName, keyName, value))
+        return QString();
+    return CutToLimit(value);
+}
+
+bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {
+    const QString sectionName = TrimBlanks(section);
+    const QString keyName = TrimBlanks(key);
+    if (path.isEmpty() || sectionName.isEmpty() || keyName.isEmpty() || !IsStorableSection(sectionName) ||
+        !IsStorableKey(keyName))
+        return false;
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || IsReadOnly(info)))
+        return false;
+    QFile source(path);
+    if (info.exists() && !source.open(QIODevice::ReadOnly))
+        return false;
+    // A key already present in a later repeat of the section is replaced there; only a key that
+    // is nowhere goes to the end of the section's first appearance.
+    QString unused;
+    const bool present = source.isOpen() && FindValue(source, sectionName, keyName, unused);
+    if (source.isOpen() && !source.seek(0))
+        return false;
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+
+    QString singleLine = value;
+    singleLine.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QByteArray valueBytes = singleLine.toUtf8();
+
+    // Everything read is copied unchanged, except the key's own line; new lines take the line
+    // end the file already uses.
+    QByteArray eol;
+    char lastByte = '\n';
+    bool lastLineBlank = true;
+    const auto put = [&](const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            return;
+        target.write(bytes);
+        lastByte = bytes.back();
+        if (eol.isEmpty() && !LineEnd(bytes).isEmpty())
+            eol = LineEnd(bytes);
+    };
+    const auto lineEnd = [&]() { return eol.isEmpty() ? QByteArray("\r\n") : eol; };
+    const auto endLastLine = [&]() {
+        if (lastByte != '\n')
+            put(lineEnd());
+    };
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LineReader reader(source);
+    QByteArray head;
+    QByteArray heldBlankLines; // blank lines at the end of the section, kept after a new key
+    bool inSection = false;
+    bool stored = false;
+    while (reader.next(head)) {
+        const INILine line = ParseLine(head, utf8);
+        const bool open = inSection && !stored;
+        const bool insertHere = open && !present;
+        if (open && line.kind == INILine::Key && SameName(line.name, keyName)) {
+            put(heldBlankLines);
+            heldBlankLines.clear();
+            const QByteArray end = LineEnd(reader.complete() ? head : reader.rest([](const QByteArray&) {}));
+            put(line.text.left(line.valueStart).toUtf8() + valueBytes + end);
+            stored = true;
+            lastLineBlank = false;
+            continue;
+        }
+        if (insertHere && line.kind == INILine::Blank && reader.complete() && head.endsWith('\n')) {
+            heldBlankLines += head;
+            continue;
+        }
+        if (line.kind == INILine::Section) {
+            if (insertHere) {
+                put(keyName.toUtf8() + '=' + valueBytes + lineEnd());
+                stored = true;
+            }
+            inSection = SameName(line.name, sectionName);
+        }
+        put(heldBlankLines);
+        heldBlankLines.clear();
+        put(head);
+        reader.rest(put);
+        lastLineBlank = line.kind == INILine::Blank;
+    }
+    if (source.isOpen() && source.error() != QFile::NoError)
+        return false;
+
+    if (!stored) {
+        endLastLine();
+        if (!inSection) {
+            if (!lastLineBlank)
+                put(lineEnd());
+            put('[' + sectionName.toUtf8() + ']' + lineEnd());
+        }
+        put(keyName.toUtf8() + '=' + valueBytes + lineEnd());
+        put(heldBlankLines);
+    }
+    return target.commit();
+}
+
+} // namespace tarnlight

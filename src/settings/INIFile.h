@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// INI-style text files: "[Section]" lines, each followed by "key=value" lines. Section and key
+// names compare without regard to letter case; blanks around keys, "=" and values do not count.
+// A line starting with ";" or "#" is a comment. Files are UTF-8; a line that is not valid UTF-8
+// is read as Latin-1, one character per byte.
+
+// The longest value a read returns; longer values come back cut to this many characters.
+inline constexpr int MaxINIValueLength = 127;
+
+// The value stored under the key, trimmed of blanks and cut to MaxINIValueLength characters.
+// Empty when an argument is empty, when the file, section or key is missing, or on any failure.
+QString ReadINIValue(const QString& path, const QString& section, const QString& key);
+
+// Stores the value under the key, replacing an existing value in place and creating the file,
+// the section and the key as needed; the rest of the file is kept byte for byte. The file is
+// rewritten atomically, so a failure leaves it as it was. False when path, section or key is
+// empty, when the name cannot be stored (a line break, "=" in a key or "]" in a section), when
+// the file is marked read-only, or when the write fails. Line breaks in a value become blanks.
+bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// The text without leading and trailing blanks (spaces and tabs).
+QString TrimBlanks(const QString& text);
+
+} // namespace tarnlight

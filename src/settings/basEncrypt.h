@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnlight {
+
+// Reversible scrambling of stored secrets: the character at position i (from 1) is shifted up
+// by a positive amount that grows with the position and the selector, capped so that printable
+// ASCII stays within 0..255. The scrambled text has the length of the plain text.
+QString ScrambleText(const QString& text, int selector);
+// The exact inverse of ScrambleText with the same selector.
+QString UnscrambleText(const QString& text, int selector);
+
+// One random character: kind 1 an upper-case letter, kind 2 a digit, any other kind a digit or
+// an upper-case letter.
+QString RandomCharacter(int kind);
+
+} // namespace tarnlight
