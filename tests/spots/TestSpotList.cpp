@@ -1,0 +1,165 @@
+#include "spots/SpotList.h"
+#include "support/RecordingMonitorView.h"
+#include "support/SpotFixtures.h"
+#include "util/DateHelpers.h"
+
+#include <QTest>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+namespace {
+
+QString Blanks(int count) {
+    return QString(count, u' ');
+}
+
+// A spot whose every value fits its column.
+Spot fittingSpot() {
+    return Spot{.Comment = "QRV now, 5 W",
+                .FrequencyInMhz = 14.062f,
+                .FrequencyString = "14.062",
+                .ID = "ID1",
+                .LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(13, 4, 5)),
+                .ModeString = "CW",
+                .OperatorName = "Ann",
+                .Spotter = "K6XYZ",
+                .Station = "W6ABC",
+                .SummitDesignator = "W6/CT-001",
+                .SummitName = "Mount Example",
+                .SummitPoints = 10,
+                .UTCTime = "12:34"};
+}
+
+} // namespace
+
+class TestSpotList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header_isHeadingRuleAndEmptyLine() {
+        const QStringList lines = SpotListHeader().split("\r\n");
+        QCOMPARE(lines.size(), 4); // the heading ends with its empty line's break
+        QCOMPARE(lines[0].size(), 165);
+        QVERIFY(lines[0].startsWith("UTC    Station     Summit      Summit Name"));
+        QVERIFY(lines[0].endsWith("Comment" + Blanks(54) + "Spotter"));
+        QCOMPARE(lines[1], QString(166, u'='));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(lines[3], QString());
+    }
+
+    void listLine_fittingValuesMakeTheFullLine() {
+        const QString expected = "  12:34" + Blanks(7) + "W6ABC" + Blanks(3) + "W6/CT-001" + Blanks(19) +
+                                 "Mount Example" + " 10" + "   14.062  " + "    CW" + Blanks(11) + "Ann" + Blanks(49) +
+                                 "QRV now, 5 W" + Blanks(5) + "[K6XYZ]";
+        const QString line = SpotToListLine(MakeSpot(fittingSpot()));
+        QCOMPARE(line, expected);
+        QCOMPARE(line.size(), 170);
+        QCOMPARE(SpotToListLine(SpotPtr()), QString());
+    }
+
+    void listLine_cutsNamedColumnsAndBlanksZeroPoints() {
+        Spot spot = fittingSpot();
+        spot.SummitName = QString(40, u'N');
+        spot.OperatorName = QString(20, u'O');
+        spot.Comment = QString(80, u'C');
+        spot.SummitPoints = 0;
+        const QString line = SpotToListLine(MakeSpot(spot));
+        QCOMPARE(line.size(), 170);
+        QVERIFY(line.contains(Blanks(2) + QString(30, u'N') + Blanks(3) + "   14.062"));
+        QVERIFY(line.contains(Blanks(1) + QString(13, u'O') + Blanks(1) + QString(60, u'C') + Blanks(5) + "["));
+    }
+
+    void listLine_replacesBackslashSlash() {
+        Spot spot = fittingSpot();
+        spot.Comment = "QRT\\/QSY";
+        QVERIFY(SpotToListLine(MakeSpot(spot)).endsWith(" QRT/QSY" + Blanks(5) + "[K6XYZ]"));
+    }
+
+    void buildSpotListText_keepsOrderSkipsHiddenAndShiftsOnlyLongLines() {
+        Spot longStation = fittingSpot();
+        longStation.ID = "long";
+        longStation.Station = "VK/W6ABCDEFGHIJ"; // 15 characters, 3 over its column
+        Spot hidden = fittingSpot();
+        hidden.ID = "hidden";
+        hidden.HiddenFromDisplay = true;
+        const SpotCollection spots = SpotsOf({MakeSpot(longStation), MakeSpot(hidden), MakeSpot(fittingSpot())});
+
+        const QString text = BuildSpotListText(spots);
+        QVERIFY(text.startsWith(SpotListHeader()));
+        QVERIFY(!text.endsWith("\r\n"));
+        const QStringList lines = text.mid(SpotListHeader().size()).split("\r\n");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].size(), 173);
+        QVERIFY(lines[0].startsWith("  12:34VK/W6ABCDEFGHIJ   W6/CT-001"));
+        QCOMPARE(lines[1], SpotToListLine(MakeSpot(fittingSpot())));
+
+        QCOMPARE(BuildSpotListText(SpotCollection()), SpotListHeader());
+    }
+
+    void displaySpotList_clearsThenShowsTheList() {
+        RecordingMonitorView view;
+        const SpotCollection spots = SpotsOf({MakeSpot(fittingSpot())});
+        DisplaySpotList(spots, view);
+        QCOMPARE(view.spotListWrites, 2);
+        QCOMPARE(view.spotListText, BuildSpotListText(spots));
+    }
+
+    void formatFrequencyColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<float>("mhz");
+
+        QTest::newRow("14.062") << "14.062" << 11 << "   14.062  " << 14.062f;
+        QTest::newRow("7.032") << "7.032" << 11 << "    7.032  " << 7.032f;
+        QTest::newRow("144.300") << "144.300" << 11 << "  144.300  " << 144.3f;
+        QTest::newRow("whole MHz gets a point") << "14" << 11 << "   14.     " << 14.0f;
+        QTest::newRow("decimal comma") << "14,0620" << 11 << "   14.062  " << 14.062f;
+        QTest::newRow("fifth decimal kept") << "14.06205" << 11 << "   14.06205" << 14.06205f;
+        QTest::newRow("zeros beyond the third decimal dropped") << "14.06000" << 11 << "   14.060  " << 14.06f;
+        QTest::newRow("second point dropped") << "14.062.5" << 11 << "   14.0625 " << 14.0625f;
+        QTest::newRow("too long is cut") << "1296.123456" << 11 << " 1296.12345" << 1296.123456f;
+        QTest::newRow("empty") << "" << 11 << Blanks(11) << 0.0f;
+        QTest::newRow("letters") << "abc" << 11 << "     .     " << 0.0f;
+        QTest::newRow("narrow width raised to 10") << "14.062" << 4 << "   14.062 " << 14.062f;
+    }
+    void formatFrequencyColumn() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, column);
+        QFETCH(float, mhz);
+        float frequencyInMhz = -1;
+        QCOMPARE(FormatFrequencyColumn(text, frequencyInMhz, width), column);
+        QCOMPARE(frequencyInMhz, mhz);
+    }
+
+    void delimitedText_data() {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("fields");
+
+        QTest::newRow("comma") << ","
+                               << "12:34,W6ABC,W6/CT-001,Mount Example,0,14.062,14.062,CW,Ann,QRV now- 5 W,K6XYZ,"
+                                  "MatchesAlert=Yes,ID1";
+        QTest::newRow("tab") << "\t"
+                             << "12:34\tW6ABC\tW6/CT-001\tMount Example\t0\t14.062\t14.062\tCW\tAnn\tQRV now, 5 W\t"
+                                "K6XYZ\tMatchesAlert=Yes\tID1";
+        QTest::newRow("point: dropped in the frequency column, a dash elsewhere")
+            << "."
+            << "12:34.W6ABC.W6/CT-001.Mount Example.0.14062.14-062.CW.Ann.QRV now, 5 W.K6XYZ."
+               "MatchesAlert=Yes.ID1";
+    }
+    void delimitedText() {
+        QFETCH(QString, delimiter);
+        QFETCH(QString, fields);
+        Spot spot = fittingSpot();
+        spot.SummitPoints = 0;
+        spot.IsMatchedToAlert = true;
+        const QString date = FormatGeneralDate(spot.LocalDateAndTime).replace(delimiter, "-");
+        QCOMPARE(SpotToDelimitedText(MakeSpot(spot), delimiter), date + delimiter + fields);
+        QCOMPARE(SpotToDelimitedText(SpotPtr(), delimiter), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpotList)
+#include "TestSpotList.moc"
