@@ -16,3 +16,13 @@ function(tarnlight_add_test name)
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# tarnlight_add_test_run(<name> <test executable> [ENVIRONMENT <VAR=value>...])
+#
+# One more run of a test executable under another environment (another time zone or locale).
+function(tarnlight_add_test_run name target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name} COMMAND ${target})
+  set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -39,9 +39,9 @@ qint64 FileLength(const QString& path) {
 }
 
 bool DeleteFile(const QString& path) {
-    if (!FileExists(path))
-        return true;
-    return QFile::remove(path);
+    if (FileExists(path))
+        QFile::remove(path);
+    return path.isEmpty() || !QFileInfo::exists(path);
 }
 
 } // namespace tarnlight

@@ -24,7 +24,8 @@ bool FileExists(const QString& path);
 // The length of the file in bytes; 0 when it is absent.
 qint64 FileLength(const QString& path);
 
-// Deletes the file; true when it is gone afterwards.
+// Deletes the file; true when nothing is left at the path (also when there was no file), false
+// when the file could not be deleted or the path is a folder.
 bool DeleteFile(const QString& path);
 
 } // namespace tarnlight

@@ -1,0 +1,110 @@
+#include "support/DefaultLocale.h"
+#include "util/NumberHelpers.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace tarnlight;
+using tarnlight::test::DefaultLocale;
+
+// Runs twice: as the environment gives it and under LC_ALL=de_DE.UTF-8, where the system locale
+// itself writes a decimal comma. The tables set the default locale explicitly, so they hold in
+// both runs; systemLocale_decidesWithoutDefault checks that the system locale is what counts.
+class TestNumberHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void safeVal_pointLocale_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("whole") << "12" << 12.0;
+        QTest::newRow("blanks anywhere are removed") << " 1 2 . 5 km" << 12.5;
+        QTest::newRow("negative with unit") << "-3.5kg" << -3.5;
+        QTest::newRow("explicit plus") << "+7" << 7.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("comma ends the number") << "1,5" << 1.0;
+        QTest::newRow("no exponent") << "1e3" << 1.0;
+        QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+        QTest::newRow("sign only") << "-" << 0.0;
+        QTest::newRow("point only") << "." << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("blanks only") << "   " << 0.0;
+        QTest::newRow("tab before number") << "\t42" << 42.0;
+        QTest::newRow("non-ASCII digits are no digits") << QString::fromUtf16(u"\uFF11\uFF12") << 0.0;
+        QTest::newRow("twenty digits") << "99999999999999999999" << 1e20;
+        QTest::newRow("too large for a double") << QString(400, u'9') << 0.0;
+    }
+    void safeVal_pointLocale() {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        DefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(SafeVal(text), expected);
+    }
+
+    void safeVal_decimalCommaLocale_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("comma is the point") << "1,5" << 1.5;
+        QTest::newRow("points group thousands") << "1.234,5" << 1234.5;
+        QTest::newRow("a lone point is a group mark") << "3.5" << 35.0;
+        QTest::newRow("blanks around") << " 2 , 25 " << 2.25;
+        QTest::newRow("letters") << "x1,5" << 0.0;
+    }
+    void safeVal_decimalCommaLocale() {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(SafeVal(text), expected);
+    }
+
+    void leadingNumber_ignoresLocale() {
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(LeadingNumber("1.5"), 1.5);
+        QCOMPARE(LeadingNumber("  14025.3 kHz"), 14025.3);
+        QCOMPARE(LeadingNumber("1,5"), 1.0);
+    }
+
+    void systemLocale_decidesWithoutDefault() {
+        // No default set in this function: QLocale() is the system locale of the run.
+        const bool decimalComma = QLocale::system().decimalPoint() == QStringLiteral(",");
+        if (qEnvironmentVariable("LC_ALL").startsWith("de_DE"))
+            QVERIFY(decimalComma);
+        QCOMPARE(SafeVal("1,5"), decimalComma ? 1.5 : 1.0);
+    }
+
+    void rounding_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("rounded");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("2.5") << 2.5 << qint64(2) << qint64(2);
+        QTest::newRow("3.5") << 3.5 << qint64(4) << qint64(3);
+        QTest::newRow("0.5") << 0.5 << qint64(0) << qint64(0);
+        QTest::newRow("1.5") << 1.5 << qint64(2) << qint64(1);
+        QTest::newRow("2.4999") << 2.4999 << qint64(2) << qint64(2);
+        QTest::newRow("-2.5") << -2.5 << qint64(-2) << qint64(-3);
+        QTest::newRow("-0.1") << -0.1 << qint64(0) << qint64(-1);
+        QTest::newRow("-0.6") << -0.6 << qint64(-1) << qint64(-1);
+        QTest::newRow("7") << 7.0 << qint64(7) << qint64(7);
+        QTest::newRow("huge") << 1e300 << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max();
+        QTest::newRow("-huge") << -1e300 << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min();
+        QTest::newRow("NaN") << std::nan("") << qint64(0) << qint64(0);
+    }
+    void rounding() {
+        QFETCH(double, value);
+        QFETCH(qint64, rounded);
+        QFETCH(qint64, whole);
+        QCOMPARE(RoundedValue(value), rounded);
+        QCOMPARE(WholePart(value), whole);
+    }
+
+    void metersToFeet_usesFootFactor() {
+        QCOMPARE(MetersToFeet(1000), 3280.8399);
+        QCOMPARE(MetersToFeet(0), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberHelpers)
+#include "TestNumberHelpers.moc"

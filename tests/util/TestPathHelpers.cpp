@@ -1,0 +1,104 @@
+#include "util/PathHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarnlight;
+
+class TestPathHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathParts_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("withSlash");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("full path") << "/home/u/log.txt"
+                                   << "/home/u/log.txt/"
+                                   << "/home/u"
+                                   << "log.txt"
+                                   << "txt";
+        QTest::newRow("bare name") << "log.txt"
+                                   << "log.txt/"
+                                   << ""
+                                   << "log.txt"
+                                   << "txt";
+        QTest::newRow("folder with slash") << "/home/u/"
+                                           << "/home/u/"
+                                           << "/home/u"
+                                           << ""
+                                           << "";
+        QTest::newRow("file in the root folder") << "/log.txt"
+                                                 << "/log.txt/"
+                                                 << "/"
+                                                 << "log.txt"
+                                                 << "txt";
+        QTest::newRow("backslashes split the file name only") << "C:\\Logs\\spots.csv"
+                                                              << "C:\\Logs\\spots.csv/"
+                                                              << ""
+                                                              << "spots.csv"
+                                                              << "csv";
+        QTest::newRow("point in the folder, none in the name") << "/home/u.v/log"
+                                                               << "/home/u.v/log/"
+                                                               << "/home/u.v"
+                                                               << "log"
+                                                               << "";
+        QTest::newRow("two extensions") << "a/archive.tar.gz"
+                                        << "a/archive.tar.gz/"
+                                        << "a"
+                                        << "archive.tar.gz"
+                                        << "gz";
+        QTest::newRow("name ending in a point") << "notes."
+                                                << "notes./"
+                                                << ""
+                                                << "notes."
+                                                << "";
+    }
+    void pathParts() {
+        QFETCH(QString, path);
+        QFETCH(QString, withSlash);
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        QFETCH(QString, extension);
+        QCOMPARE(AddBackslash(path), withSlash);
+        QCOMPARE(GetFolderPart(path), folder);
+        QCOMPARE(GetFileNamePart(path), fileName);
+        QCOMPARE(GetExtension(path), extension);
+    }
+
+    void fileFunctions_workOnRealFiles() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("spots.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("12345");
+        out.close();
+
+        QVERIFY(FileExists(file));
+        QCOMPARE(FileLength(file), qint64(5));
+        QVERIFY(!FileExists(dir.path())); // a folder is no file
+        QCOMPARE(FileLength(dir.path()), qint64(0));
+        QVERIFY(!FileExists(""));
+        QCOMPARE(FileLength(dir.filePath("absent.txt")), qint64(0));
+
+        QVERIFY(DeleteFile(file));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(DeleteFile(file)); // nothing left to delete
+        QVERIFY(DeleteFile(""));
+        QVERIFY(!DeleteFile(dir.path())); // folders are left alone
+        QVERIFY(QDir(dir.path()).exists());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPathHelpers)
+#include "TestPathHelpers.moc"

@@ -1,0 +1,56 @@
+#include "util/StringHelpers.h"
+
+#include <QTest>
+
+using namespace tarnlight;
+
+class TestStringHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitString_cutsIntoCallerSizedArray_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("count");
+        QTest::newRow("comma list") << "a,b,c"
+                                    << "," << 5 << QStringList{"a", "b", "c", "-", "-"} << 3;
+        QTest::newRow("runs of blanks after a double blank act as one")
+            << "DX  de   W1AW  x"
+            << "  " << 4 << QStringList{"DX", "de", "W1AW", "x"} << 4;
+        QTest::newRow("remainders are trimmed, the first piece is not") << " a , b "
+                                                                        << "," << 2 << QStringList{" a ", "b"} << 2;
+        QTest::newRow("full array drops the rest") << "a,b,c,d"
+                                                   << "," << 2 << QStringList{"a", "b"} << 2;
+        QTest::newRow("trailing delimiter gives an empty last piece") << "a,"
+                                                                      << "," << 3 << QStringList{"a", "", "-"} << 2;
+        QTest::newRow("no delimiter in text") << "abc"
+                                              << "," << 2 << QStringList{"abc", "-"} << 1;
+        QTest::newRow("multi-character delimiter") << "xDX de 1DX de 2"
+                                                   << "DX de" << 3 << QStringList{"x", "1", "2"} << 3;
+        QTest::newRow("empty delimiter keeps the text whole") << "a b"
+                                                              << "" << 2 << QStringList{"a b", "-"} << 1;
+        QTest::newRow("tabs are not blanks") << "a,\tb"
+                                             << "," << 2 << QStringList{"a", "\tb"} << 2;
+        QTest::newRow("zero-size array") << "a,b"
+                                         << "," << 0 << QStringList{} << 0;
+        QTest::newRow("empty text leaves array and count") << ""
+                                                           << "," << 2 << QStringList{"-", "-"} << 99;
+    }
+    void splitString_cutsIntoCallerSizedArray() {
+        QFETCH(QString, text);
+        QFETCH(QString, delimiter);
+        QFETCH(int, size);
+        QFETCH(QStringList, expected);
+        QFETCH(int, count);
+        QStringList pieces(size, QStringLiteral("-"));
+        int filled = 99;
+        SplitString(text, delimiter, pieces, filled);
+        QCOMPARE(pieces, expected);
+        QCOMPARE(filled, count);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStringHelpers)
+#include "TestStringHelpers.moc"

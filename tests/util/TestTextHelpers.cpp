@@ -1,0 +1,143 @@
+#include "support/DefaultLocale.h"
+#include "util/TextHelpers.h"
+
+#include <QTest>
+
+using namespace tarnlight;
+using tarnlight::test::DefaultLocale;
+
+class TestTextHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodeHTMLText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("ampersand between words") << "Tom &amp; Jerry"
+                                                 << "Tom & Jerry";
+        QTest::newRow("entities are case-sensitive") << "Tom &AMP; Jerry"
+                                                     << "Tom &AMP; Jerry";
+        QTest::newRow("doubly escaped") << "&amp;lt;b&amp;gt;"
+                                        << "<b>";
+        QTest::newRow("quotes") << "&quot;a&rdquo; &ldquo;b&bdquo;"
+                                << "\"a\" \"b\"";
+        QTest::newRow("dashes") << "a&ndash;b&mdash;c"
+                                << "a-b_c";
+        QTest::newRow("dagger") << "&dagger;" << QString(QChar(0x2020));
+        QTest::newRow("zero-width joiner is removed") << "a&zwj;b&zwnj;c"
+                                                      << "ab c";
+        QTest::newRow("escaped slashes") << "http:\\/\\/sota.org"
+                                         << "http://sota.org";
+        QTest::newRow("euro and per mille") << "&euro;5 &permil;"
+                                            << "E5 %";
+        QTest::newRow("numeric references stay") << "&#39;"
+                                                 << "&#39;";
+        QTest::newRow("unknown entities stay") << "&nbsp;"
+                                               << "&nbsp;";
+        QTest::newRow("unicode escape") << "caf\\u00e9" << QString::fromUtf16(u"caf\u00e9");
+        QTest::newRow("escape above 255") << "a\\u2014b" << QString::fromUtf16(u"a\u2014b");
+        QTest::newRow("lone ampersand") << "R&D &"
+                                        << "R&D &";
+    }
+    void decodeHTMLText() {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(DecodeHTMLText(text), decoded);
+    }
+
+    void decodeUnicodeEscapes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("lower-case hex") << "\\u00e9" << QString(QChar(233));
+        QTest::newRow("upper-case hex") << "\\u00C9t\\u00C9" << QString::fromUtf16(u"\u00C9t\u00C9");
+        QTest::newRow("em dash") << "\\u2014" << QString(QChar(0x2014));
+        QTest::newRow("surrogate pair") << "\\ud83d\\ude00" << QString::fromUtf16(u"\U0001F600");
+        QTest::newRow("short escape at the end") << "end \\u00e"
+                                                 << "end \\u00e";
+        QTest::newRow("bare escape at the end") << "end \\u"
+                                                << "end \\u";
+        QTest::newRow("not hexadecimal") << "\\uzzzz\\u12zz"
+                                         << "\\uzzzz\\u12zz";
+        QTest::newRow("decoded backslash starts no new escape") << "\\u005Cu0041"
+                                                                << "\\u0041";
+        QTest::newRow("escape after a failed one") << "\\u\\u0041"
+                                                   << "\\uA";
+        QTest::newRow("repeated") << "\\u0041\\u0041"
+                                  << "AA";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void decodeUnicodeEscapes() {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(DecodeUnicodeEscapes(text), decoded);
+    }
+
+    void urlEncode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("frequency with point and space") << "14.285 SSB"
+                                                        << "14%2E285%20SSB";
+        QTest::newRow("hyphen") << "K1ABC-7"
+                                << "K1ABC%2D7";
+        QTest::newRow("marks common encoders keep") << "a_b.c~d"
+                                                    << "a%5Fb%2Ec%7Ed";
+        QTest::newRow("form characters") << "+&=%/"
+                                         << "%2B%26%3D%25%2F";
+        QTest::newRow("control character") << "\n"
+                                           << "%0A";
+        QTest::newRow("two-byte character") << QString::fromUtf16(u"\u00E9") << "%C3%A9";
+        QTest::newRow("three-byte character") << QString::fromUtf16(u"\u20AC") << "%E2%82%AC";
+        QTest::newRow("four-byte character") << QString::fromUtf16(u"\U0001F600") << "%F0%9F%98%80";
+        QTest::newRow("braces of the gateway mark") << "{Via}"
+                                                    << "%7BVia%7D";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void urlEncode() {
+        QFETCH(QString, text);
+        QFETCH(QString, encoded);
+        QCOMPARE(URLEncode(text), encoded);
+    }
+
+    void numberAfterKeyword_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<float>("number");
+        QTest::newRow("directly after") << "S-2"
+                                        << "S-" << 2.0f;
+        QTest::newRow("space, decimals, letter") << "QRV S- 1.5h"
+                                                 << "S-" << 1.5f;
+        QTest::newRow("letter directly after") << "S-x"
+                                               << "S-" << 0.0f;
+        QTest::newRow("keyword in any case, first one counts") << "s+3 then S+5"
+                                                               << "S+" << 3.0f;
+        QTest::newRow("spaces inside the digits are skipped") << "S- 1 2"
+                                                              << "S-" << 12.0f;
+        QTest::newRow("second point ends the number") << "S-1.2.3"
+                                                      << "S-" << 1.2f;
+        QTest::newRow("keyword ends the text") << "listen S-  "
+                                               << "S-" << 0.0f;
+        QTest::newRow("no keyword") << "on 20m"
+                                    << "S-" << 0.0f;
+        QTest::newRow("empty text") << ""
+                                    << "S-" << 0.0f;
+        QTest::newRow("empty keyword") << "S-2"
+                                       << "" << 0.0f;
+        QTest::newRow("text that grows when upper-cased") << QString::fromUtf16(u"Stra\u00DFe S+4") << "s+" << 4.0f;
+    }
+    void numberAfterKeyword() {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QFETCH(float, number);
+        QCOMPARE(GetNumberAfterKeyword(text, keyword), number);
+    }
+
+    void numberAfterKeyword_readsPointUnderCommaLocale() {
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(GetNumberAfterKeyword("S+1.5", "S+"), 1.5f);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextHelpers)
+#include "TestTextHelpers.moc"
