@@ -1,33 +1,431 @@
 #include "shell/Monitor.h"
 
+#include "settings/SettingsCatalogue.h"
+#include "shell/CommandLine.h"
+#include "shell/DefaultFiles.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "spots/AlertSounds.h"
+#include "spots/SpotBatch.h"
+#include "spots/SpotFilter.h"
+#include "spots/SpotFilterFromControls.h"
+#include "spots/SpotList.h"
+#include "util/AppFolder.h"
+#include "util/Clock.h"
+#include "util/CloseSignals.h"
+#include "util/DateHelpers.h"
+#include "util/EventLog.h"
+#include "util/MonitorView.h"
+#include "util/NumberHelpers.h"
+#include "util/PathHelpers.h"
+#include "util/TextHelpers.h"
+#include "util/TimeHelpers.h"
+#include "util/Version.h"
+#include "util/Wait.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <exception>
 
 namespace tarnlight {
+
+namespace {
+constexpr int CountdownIntervalMs = 100;
+constexpr int DefaultSecondsBetweenChecks = 5;
+constexpr int CurrentSotawatchSpotsCap = 200;
+constexpr int ReloadWaitSeconds = 5;
+// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
+constexpr int UnexpectedFailureNumber = 1;
+
+const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
+const QString UserGuideFileName = QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf");
+
+bool ticked(const Controls::Check& box) {
+    return box.value() == 1;
+}
+
+qint64 roundedValue(const Controls::Text& box) {
+    return RoundedValue(SafeVal(box.value()));
+}
+
+qint64 wholeNumber(const Controls::Text& box) {
+    return WholePart(SafeVal(box.value()));
+}
+
+// The check timer's period: the seconds-between-checks field when it is 1 to 64, else 5 seconds.
+int checkIntervalMs(const Controls& controls) {
+    const qint64 seconds = roundedValue(controls.txtSecondsBetweenChecks);
+    return static_cast<int>(seconds >= 1 && seconds <= 64 ? seconds : DefaultSecondsBetweenChecks) * 1000;
+}
+
+QString programTitle() {
+    return QStringLiteral("Tarnlight v") + GetVersionText();
+}
+
+QString windowCaption(bool gatewayModeEnabled) {
+    return programTitle() + QStringLiteral(" --- by Q0QQ") +
+           (gatewayModeEnabled ? QStringLiteral(" --- Gateway Mode Enabled") : QString());
+}
+
+QString countdownText(const QString& seconds) {
+    return QStringLiteral("Internet connections will be initialized in ") + seconds + QStringLiteral(" seconds...");
+}
+
+void letEventsRun() {
+    QCoreApplication::processEvents();
+}
+} // namespace
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
       m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
+    // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
-    m_tmrCheckSpots.setInterval(5000);
+    m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
+    connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
+    connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
 }
 
 Monitor::~Monitor() = default;
 
-void Monitor::FormLoad(const QString&) {}
-void Monitor::FormQueryUnload() {}
-void Monitor::FormUnload() {}
-void Monitor::TabChanged(int, int) {}
-void Monitor::ReloadSpotList() {}
-void Monitor::Refresh() {}
-void Monitor::Test() {}
-void Monitor::SecondsBetweenChecksLostFocus() {}
-void Monitor::DuplicateSpotFilteringPeriodLostFocus() {}
-void Monitor::MaximumSpotsInListLostFocus() {}
-void Monitor::PlayAlertSound() {}
-void Monitor::tmrCheckSpots_Timer() {}
-void Monitor::InitializeInternetConnections() {}
-void Monitor::CheckForSpots() {}
-void Monitor::LoadInitialSpots() {}
+void Monitor::FormLoad(const QString& commandLine) {
+    WindowState& s = *m_state;
+    s.prvFormLoading = true;
+    s.prvClosing = false;
+    m_view.SetBusy(true);
+    try {
+        startUp(commandLine);
+    } catch (const std::exception& e) {
+        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
+        m_view.SetSpotListText(QStringLiteral("FormLoad error ") + QString::number(failure.number) +
+                               QStringLiteral(": ") + failure.description);
+        LogFailure(QStringLiteral("FormLoad"), failure);
+    }
+    s.prvFormLoading = false;
+    m_view.SetBusy(false);
+}
+
+void Monitor::startUp(const QString& commandLine) {
+    WindowState& s = *m_state;
+    InstallDefaultFiles();
+
+    WriteToEventLog(QString(), QString());
+    WriteToEventLog(QString(), programTitle() + QStringLiteral(" launching, UTC Date/Time=") + UTCNowString());
+
+    s.prvRBNConnected = false;
+    s.prvRBNLoggedIn = false;
+    s.prvRBNLoginBuffer.clear();
+    s.prvWinsockIndex = 0;
+    s.prvLastRawRBNSpotTime = clock().LocalNow();
+    s.prvLastAlertDownload = WindowState::LongAgo();
+    s.prvLastAlertArchive = WindowState::LongAgo();
+
+    if (!FileExists(AppFilePath(UserGuideFileName))) {
+        m_view.SetControlVisible(QStringLiteral("cmdViewUserGuide_0"), false);
+        m_view.SetControlVisible(QStringLiteral("cmdViewUserGuide_1"), false);
+    }
+
+    QString errString;
+    LoadSettings(AppFilePath(SettingsFileName), m_controls, s, m_passwords, errString);
+    ShowGatewayBoxesAfterLoading(m_view);
+    s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+
+    m_view.SetControlVisible(QStringLiteral("cmdTest"), s.prvTestButton);
+    m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
+
+    showUTCTime();
+    m_view.SetWindowTitle(windowCaption(ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+    m_view.SetProgramTitle(programTitle());
+    m_view.ShowCentered();
+    letEventsRun();
+
+    m_services->LoadWebsitesList();
+    m_services->LoadKnownActivators(s.colKnownActivators, errString);
+    m_services->LoadExcludedActivators(s.colExcludedActivators, errString);
+    m_services->LoadTrustedSpotters(s.colTrustedSpotters, errString);
+
+    s.prvInitDelaySeconds = InitDelayFromCommandLine(commandLine);
+    s.prvInitDelayStart = clock().LocalNow();
+    if (s.prvInitDelaySeconds > 0) {
+        s.prvInitDelayPending = 1;
+        m_view.SetSpotListText(countdownText(QString::number(s.prvInitDelaySeconds)));
+        m_view.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
+        m_tmrCheckSpots.setInterval(CountdownIntervalMs);
+        armTimer();
+    } else {
+        m_view.SetSpotListText(QStringLiteral("Connecting..."));
+        s.prvInitDelayPending = 0;
+        InitializeInternetConnections();
+    }
+}
+
+void Monitor::InitializeInternetConnections() {
+    WindowState& s = *m_state;
+    LoadInitialSpots();
+    s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    if (!s.prvRBNCallsign.isEmpty() && ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+        QString errString;
+        m_services->OpenRBNConnection(s.prvRBNHost, s.prvRBNPort, errString);
+    }
+    m_tmrCheckSpots.setInterval(checkIntervalMs(m_controls));
+    s.prvInitDelayPending = 0;
+    m_view.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), true);
+    armTimer();
+}
+
+void Monitor::armTimer() {
+    if (!m_state->prvClosing)
+        m_tmrCheckSpots.start();
+}
+
+void Monitor::tmrCheckSpots_Timer() {
+    WindowState& s = *m_state;
+    if (s.prvInitDelayPending == 1) {
+        const qint64 elapsed = WholeSecondDifference(s.prvInitDelayStart, clock().LocalNow());
+        if (elapsed >= s.prvInitDelaySeconds) {
+            s.prvInitDelayPending = 0;
+            InitializeInternetConnections();
+        } else {
+            m_view.SetSpotListText(countdownText(QString::number(RoundedValue(s.prvInitDelaySeconds - elapsed))));
+            armTimer();
+        }
+        return;
+    }
+    // A tick that finds a pass still running (the timer was re-armed by a command handled inside
+    // that pass) leaves it alone; the running pass re-arms the timer when it ends.
+    if (s.prvCheckInProgress)
+        return;
+    s.prvCheckInProgress = true;
+    m_tmrCheckSpots.stop();
+    showUTCTime();
+    CheckForSpots();
+    letEventsRun();
+    s.prvCheckInProgress = false;
+    armTimer();
+}
+
+void Monitor::showUTCTime() {
+    const QString now = UTCNowString();
+    if (IsValidDate(now))
+        m_view.SetUTCTimeText(QStringLiteral("Current Time: ") +
+                              ReadDate(now, Qt::UTC).toString(QStringLiteral("hh:mm")) + QStringLiteral(" UTC"));
+}
+
+TestSettings Monitor::makeTestSettings() const {
+    const WindowState& s = *m_state;
+    return TestSettings{static_cast<qint16>(s.prvTestMode1), s.prvTestMode1String, static_cast<qint16>(s.prvTestMode2),
+                        s.prvTestMode2String};
+}
+
+void Monitor::makeSpotFilter(SpotFilter& filter) const {
+    SetSpotFilterFromControls(m_controls, m_state->prvRBNShowAllSpottedTypes, filter);
+}
+
+void Monitor::CheckForSpots() {
+    // A failure ends the pass silently; the next pass runs as usual.
+    try {
+        const TestSettings testSettings = makeTestSettings();
+        m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), true);
+        letEventsRun();
+        SpotFilter filter;
+        makeSpotFilter(filter);
+
+        takeSotawatchSpots(testSettings, filter);
+        if (ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+            refreshAlertsWhenDue();
+            takeRBNSpots(testSettings, filter);
+        }
+
+        m_view.SetControlVisible(QStringLiteral("picDownload"), false);
+        m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);
+    } catch (const std::exception&) {
+    }
+}
+
+void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter) {
+    WindowState& s = *m_state;
+    const bool viaRSS = ticked(m_controls.chkSOTAWatchSpotsViaRSS);
+    const QString sinceID = s.prvColSpots.isEmpty() ? QString() : s.prvLatestSpotID;
+    SpotCollection newSpots;
+    QString errString;
+    const int result = m_services->GetSotawatchSpots(viaRSS, sinceID, testSettings, s.colKnownActivators,
+                                                     s.prvLatestSpotID, newSpots, errString);
+    if (!viaRSS && (result == -1 || result == -100))
+        m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
+    if (newSpots.isEmpty())
+        return;
+    if (!viaRSS)
+        s.prvLatestSpotID = newSpots.Item(1)->ID;
+    PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
+    MergeNewSpots(newSpots, s.prvColCurrentSotawatchSpots);
+    TrimCollection(CurrentSotawatchSpotsCap, s.prvColCurrentSotawatchSpots);
+    addToSpotList(newSpots, filter, testSettings);
+}
+
+void Monitor::refreshAlertsWhenDue() {
+    WindowState& s = *m_state;
+    const qint64 refreshMinutes = roundedValue(m_controls.txtSOTAAlertsRefreshInterval);
+    if (std::abs(WholeMinuteDifference(s.prvLastAlertDownload, clock().LocalNow())) <= refreshMinutes)
+        return;
+
+    QString errString;
+    const int result = m_services->GetAlertsFromSotawatchHTMLPage(
+        s.prvURLSotawatchAlerts, static_cast<int>(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime)),
+        s.prvMaxAlertAgeInHours, s.colAlerts, s.colAlertStations, s.colKnownActivators, errString);
+    if (result == -1) {
+        m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
+        s.prvLastAlertDownload = clock().LocalNow();
+    } else if (result == 0 || result == -100) {
+        // The download time stays, so the next pass tries again.
+        m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
+    }
+    m_services->WriteAlertsFile(QString(), s.colAlerts, errString);
+
+    const float archiveHours = static_cast<float>(SafeVal(m_controls.txtSOTAWatchAlertArchivingIntervalInHours));
+    const QDateTime now = clock().LocalNow();
+    if (archiveHours > 0 && std::abs(WholeMinuteDifference(s.prvLastAlertArchive, now)) > archiveHours * 60) {
+        s.prvLastAlertArchive = now;
+        const QString archive =
+            QStringLiteral("SOTAAlerts_") + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt");
+        m_services->WriteAlertsFile(AppFilePath(archive), s.colAlerts, errString);
+    }
+}
+
+void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter) {
+    WindowState& s = *m_state;
+    SpotCollection newSpots;
+    const int result = m_services->ServiceRBNConnection(filter, s.colKnownActivators, s.colAlertStations, s.colAlerts,
+                                                        s.prvColRecentRBNSpots, newSpots);
+    if (result != -1 || newSpots.isEmpty())
+        return;
+
+    const qint64 dupeAge = wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes);
+    const qint64 finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
+    const qint64 sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
+    QString errString;
+    m_services->PerformGatewayProcessing(
+        newSpots, static_cast<int>(dupeAge < 1 ? 30 : dupeAge), static_cast<int>(finalDelay < 0 ? 0 : finalDelay),
+        static_cast<int>(sameStation < 5 ? 5 : sameStation), m_controls.txtGatewaySound.value().trimmed(),
+        ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully), ticked(m_controls.chkGatewayPlaySoundSpotIsDupe),
+        errString);
+
+    PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
+    addToSpotList(newSpots, filter, testSettings);
+}
+
+void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
+                            const TestSettings& testSettings) {
+    MergeNewSpots(newSpots, m_state->prvColSpots);
+    trimAndShowSpotList();
+    PlayAlertSounds(newSpots, m_state->prvColSpots, filter, testSettings, &m_view, false, m_sound);
+}
+
+void Monitor::trimAndShowSpotList() {
+    const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
+    if (maximum > 0)
+        TrimCollection(static_cast<int>(std::min<qint64>(maximum, INT_MAX)), m_state->prvColSpots);
+    DisplaySpotList(m_state->prvColSpots, m_view);
+}
+
+void Monitor::LoadInitialSpots() {
+    WindowState& s = *m_state;
+    // A failure ends the load silently; what was merged and shown before it stays.
+    try {
+        const TestSettings testSettings = makeTestSettings();
+        SpotFilter filter;
+        makeSpotFilter(filter);
+        SpotCollection newSpots;
+        QString errString;
+        m_services->GetSotawatchSpots(ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
+                                      s.colKnownActivators, s.prvLatestSpotID, newSpots, errString);
+        AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
+        PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
+        // Also on a reload: spots already in the list are skipped, new ones go to the end.
+        AppendSpotsToCollection(newSpots, s.prvColSpots);
+        trimAndShowSpotList();
+        PlayAlertSounds(s.prvColSpots, s.prvColSpots, filter, testSettings, &m_view,
+                        !ticked(m_controls.chkAlertSoundsOnStartup), m_sound);
+    } catch (const std::exception&) {
+    }
+}
+
+void Monitor::TabChanged(int previousTab, int) {
+    if (previousTab >= 1 && previousTab <= 3) {
+        QString errString;
+        SaveSettings(m_controls, m_passwords, errString);
+    }
+}
+
+void Monitor::ReloadSpotList() {
+    WindowState& s = *m_state;
+    m_tmrCheckSpots.stop();
+    m_view.SetBusy(true);
+    m_view.SetCurrentTab(0);
+    if (s.prvCheckInProgress)
+        WaitUntil([&s] { return !s.prvCheckInProgress; }, ReloadWaitSeconds);
+    if (s.prvCheckInProgress) {
+        m_view.SetBusy(false);
+        m_view.ShowMessage(QStringLiteral("Reload Spot List"),
+                           QStringLiteral("The timer-based automatic check for new spots was already in progress so "
+                                          "the spots could not be reloaded. Please try again later."),
+                           MonitorView::Icon::Information);
+    } else {
+        LoadInitialSpots();
+    }
+    m_view.SetBusy(false);
+    armTimer();
+}
+
+void Monitor::Refresh() {
+    CheckForSpots();
+}
+
+void Monitor::Test() {
+    GetNumberAfterKeyword(QStringLiteral("With KX3 s+ 25.5"), QStringLiteral("S+"));
+}
+
+void Monitor::SecondsBetweenChecksLostFocus() {
+    int newPeriodSeconds = 0;
+    if (!ValidateSecondsBetweenChecks(m_controls, m_view, m_tmrCheckSpots.interval() / 1000, newPeriodSeconds))
+        return;
+    // During the start-up countdown the timer ticks every 100 ms; the field is read when the
+    // countdown ends.
+    if (m_state->prvInitDelayPending == 1)
+        return;
+    m_tmrCheckSpots.stop();
+    m_tmrCheckSpots.setInterval(newPeriodSeconds * 1000);
+    // A running pass re-arms the timer itself when it ends.
+    if (!m_state->prvCheckInProgress)
+        armTimer();
+}
+
+void Monitor::DuplicateSpotFilteringPeriodLostFocus() {
+    ValidateDuplicateSpotFilteringPeriod(m_controls, m_view);
+}
+
+void Monitor::MaximumSpotsInListLostFocus() {
+    trimAndShowSpotList();
+}
+
+void Monitor::PlayAlertSound() {
+    PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::FormQueryUnload() {
+    m_state->prvClosing = true;
+    WriteToEventLog(QString(), QString());
+    WriteToEventLog(QString(), QStringLiteral("Form_QueryUnload"));
+}
+
+void Monitor::FormUnload() {
+    WriteToEventLog(QString(), QStringLiteral("Form_Unload Begin"));
+    m_tmrCheckSpots.stop();
+    QString errString;
+    SaveSettings(m_controls, m_passwords, errString);
+    m_services->CloseRBNConnection(errString);
+    WriteToEventLog(QString(), QStringLiteral("Form_Unload End"));
+}
 
 } // namespace tarnlight

@@ -59,6 +59,20 @@ signals:
     void closeRequested();
 
 private:
+    void startUp(const QString& commandLine);
+    // Arms the check timer unless the window is closing.
+    void armTimer();
+    void showUTCTime();
+    TestSettings makeTestSettings() const;
+    void makeSpotFilter(SpotFilter& filter) const;
+    void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
+    void refreshAlertsWhenDue();
+    void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
+    // Merges a filtered batch into the spot list, redraws it and lets the alert sounds decide.
+    void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
+    // Trims the spot list to the maximum-spots field (when above 0) and redraws it.
+    void trimAndShowSpotList();
+
     MonitorView& m_view;
     SoundPlayer& m_sound;
     PasswordStore& m_passwords;

@@ -1,0 +1,58 @@
+#include "spots/SpotBatch.h"
+
+#include "spots/SpotFilter.h"
+#include "spots/SpotLog.h"
+
+#include <algorithm>
+
+namespace tarnlight {
+
+int AppendSpotsToCollection(const SpotCollection& source, SpotCollection& destination) {
+    int added = 0;
+    for (const SpotPtr& spot : source) {
+        if (!spot)
+            break;
+        if (destination.Add(spot, spot->ID))
+            ++added;
+    }
+    return added;
+}
+
+int InsertNewSpotsAtFront(const SpotCollection& source, SpotCollection& destination) {
+    int inserted = 0;
+    for (int position = source.Count(); position >= 1; --position) {
+        const SpotPtr& spot = source.Item(position);
+        if (spot && destination.AddBefore(1, spot, spot->ID))
+            ++inserted;
+    }
+    return inserted;
+}
+
+int MergeNewSpots(const SpotCollection& newSpots, SpotCollection& destination) {
+    return destination.isEmpty() ? AppendSpotsToCollection(newSpots, destination)
+                                 : InsertNewSpotsAtFront(newSpots, destination);
+}
+
+void TrimCollection(int maximum, SpotCollection& collection) {
+    const int keep = std::max(maximum, 0);
+    while (collection.Count() > keep)
+        collection.RemoveAt(keep + 1);
+}
+
+void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
+                                           SpotCollection& colSpots) {
+    objSpotFilter.NoSpotSourceFiltering = true;
+    if (colSpots.isEmpty())
+        return;
+    SpotCollection filtered;
+    if (objSpotFilter.FilterSpotDisplay || objSpotFilter.FilterLog1 || objSpotFilter.FilterLog2)
+        GetFilteredSpots(objSpotFilter, colSpots, filtered);
+    WriteSpotLog(controls, 1, objSpotFilter.FilterLog1 ? filtered : colSpots);
+    WriteSpotLog(controls, 2, objSpotFilter.FilterLog2 ? filtered : colSpots);
+    if (logRawSpots)
+        WriteSpotLog(controls, RawSpotLog, colSpots);
+    if (objSpotFilter.FilterSpotDisplay)
+        colSpots = filtered;
+}
+
+} // namespace tarnlight

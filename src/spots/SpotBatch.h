@@ -1,0 +1,35 @@
+#pragma once
+
+#include "spots/Spot.h"
+
+#include <QString>
+
+namespace tarnlight {
+
+class Controls;
+struct SpotFilter;
+
+// Adds the new spots at the end of the destination in their order, each under its ID; a spot
+// whose ID is present already is skipped. Returns the number added.
+int AppendSpotsToCollection(const SpotCollection& source, SpotCollection& destination);
+
+// Puts the new spots not yet in the destination in front of its first item, in their own order.
+// Returns the number inserted.
+int InsertNewSpotsAtFront(const SpotCollection& source, SpotCollection& destination);
+
+// The merge rule for every batch of new spots: appended into an empty destination, inserted at
+// the front of one that holds spots. Returns the number merged.
+int MergeNewSpots(const SpotCollection& newSpots, SpotCollection& destination);
+
+// Keeps the first maximum items and drops the rest.
+void TrimCollection(int maximum, SpotCollection& collection);
+
+// Writes a batch of new spots to the spot logs and, when the filter's FilterSpotDisplay is on,
+// replaces colSpots by the spots that pass the display filter. Logs 1 and 2 get the filtered
+// spots when their filter switches are on, else all of them; the raw log, when logRawSpots, gets
+// all. The spot-source choices play no part here (they only concern alert sounds), so the
+// filter's NoSpotSourceFiltering is set.
+void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
+                                           SpotCollection& colSpots);
+
+} // namespace tarnlight

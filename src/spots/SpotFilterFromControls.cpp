@@ -1,0 +1,57 @@
+#include "spots/SpotFilterFromControls.h"
+
+#include "settings/Controls.h"
+#include "spots/SpotFilter.h"
+#include "util/NumberHelpers.h"
+
+namespace tarnlight {
+
+namespace {
+QString text(const Controls::Text& box) {
+    return box.value().trimmed();
+}
+
+qint32 wholeNumber(const Controls::Text& box) {
+    return static_cast<qint32>(WholePart(SafeVal(box.value())));
+}
+
+bool ticked(const Controls::Check& box) {
+    return box.value() == 1;
+}
+} // namespace
+
+void SetSpotFilterFromControls(const Controls& controls, bool rbnShowAllSpottedTypes, SpotFilter& objSpotFilter) {
+    SpotFilter& f = objSpotFilter;
+    f.Station = text(controls.txtFilterStation);
+    f.SummitReference = text(controls.txtFilterSummitReference);
+    f.Band = text(controls.txtFilterBand);
+    f.mode = text(controls.txtFilterMode);
+    f.Spotter = text(controls.txtFilterSpotter);
+    f.Points = text(controls.txtFilterPoints);
+    f.AlertSpotSourceSotawatch = ticked(controls.chkAlertSpotSourceSotawatch);
+    f.AlertSpotSourceRBNMatched = ticked(controls.chkAlertSpotSourceRBNMatched);
+    f.AlertSpotSourceRBNUnmatched = ticked(controls.chkAlertSpotSourceRBNUnmatched);
+    f.ShowWindowOnAlert = ticked(controls.chkShowWindowOnAlert);
+    f.FilterAlertSounds = ticked(controls.chkFilterAlertSounds);
+    f.AlertSound = text(controls.txtAlertSound);
+    // The "Alert When..." group: with no option selected the filter keeps "Never".
+    if (controls.optPlaySoundWhen >= 0)
+        f.PlaySoundWhen = static_cast<qint16>(controls.optPlaySoundWhen.value());
+    f.FilterSpotDisplay = ticked(controls.chkFilterSpotDisplay);
+    f.FilterLog1 = ticked(controls.chkFilterLog1);
+    f.FilterLog2 = ticked(controls.chkFilterLog2);
+    f.DuplicateSpotFilteringPeriod = wholeNumber(controls.txtDuplicateSpotFilteringPeriod);
+    f.IncludeAllSpotTypes = rbnShowAllSpottedTypes;
+    f.FilterKnownActivators = ticked(controls.chkRBNFilterKnownActivators);
+    f.FilterSotawatchMatchingAlert = ticked(controls.chkRBNFilterSotawatchMatchingAlert);
+    f.FilterDuplicateSpots = ticked(controls.chkRBNFilterDuplicateSpots);
+    f.RBNStation = text(controls.txtRBNFilterStation);
+    f.RBNBand = text(controls.txtRBNFilterBand);
+    f.RBNMode = text(controls.txtRBNFilterMode);
+    f.RBNSpotter = text(controls.txtRBNFilterSpotter);
+    f.RBNSpotterExclude = text(controls.txtRBNFilterSpotterExclude);
+    f.MaxMinutesBeforeAlertTime = wholeNumber(controls.txtRBNMaxMinutesBeforeAlertTime);
+    f.MaxMinutesAfterAlertTime = wholeNumber(controls.txtRBNMaxMinutesAfterAlertTime);
+}
+
+} // namespace tarnlight

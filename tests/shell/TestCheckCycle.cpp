@@ -1,0 +1,390 @@
+#include "shell/Monitor.h"
+#include "shell/WindowState.h"
+#include "support/MonitorHarness.h"
+#include "support/SpotFixtures.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+namespace {
+SpotPtr sotawatchSpot(const char* id, const char* station, const char* summit = "W6/CT-001") {
+    auto spot = std::make_shared<Spot>();
+    spot->ID = QString::fromLatin1(id);
+    spot->Station = QString::fromLatin1(station);
+    spot->stationBaseCallsign = spot->Station;
+    spot->SummitDesignator = QString::fromLatin1(summit);
+    spot->FrequencyString = QStringLiteral("14.062");
+    spot->FrequencyInMhz = 14.062f;
+    spot->ModeString = QStringLiteral("CW");
+    return spot;
+}
+
+SpotPtr rbnSpot(const char* id, const char* station) {
+    SpotPtr spot = sotawatchSpot(id, station);
+    spot->IsRBNSpot = true;
+    return spot;
+}
+
+// A harness past start-up: settings at their first-start values, the spot list empty, the RBN
+// disabled unless a test ticks it, and the recordings cleared.
+struct RunningMonitor : MonitorHarness {
+    RunningMonitor() {
+        controls().chkReverseBeaconSpotsEnabled = 0;
+        monitor.FormLoad(QString());
+        services.calls.clear();
+        services.sotawatchCalls.clear();
+        view.messages.clear();
+    }
+};
+} // namespace
+
+class TestCheckCycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pass_runsEveryStepInOrderAndClearsIndicators() {
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("1");
+        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6ABC")})};
+        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ")})};
+        bool indicatorShownDuringPass = false;
+        h.services.duringSotawatchRead = [&] {
+            indicatorShownDuringPass = h.view.isVisible(QStringLiteral("lblCheckingForSpots"));
+        };
+
+        h.monitor.tmrCheckSpots_Timer();
+
+        QCOMPARE(h.services.calls,
+                 QStringList({"GetSotawatchSpots", "GetAlertsFromSotawatchHTMLPage", "WriteAlertsFile",
+                              "WriteAlertsFile", "ServiceRBNConnection", "PerformGatewayProcessing"}));
+        QVERIFY(indicatorShownDuringPass);
+        QVERIFY(!h.view.isVisible(QStringLiteral("lblCheckingForSpots"), true));
+        QVERIFY(!h.view.isVisible(QStringLiteral("picDownload"), true));
+        QCOMPARE(h.view.utcTimeText, QStringLiteral("Current Time: 10:00 UTC"));
+        // RBN spots reach the list, but not the recent Sotawatch spots.
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"R1", "S1"}));
+        QCOMPARE(IDsOf(h.state().prvColCurrentSotawatchSpots), QStringList{"S1"});
+        QVERIFY(h.view.spotListText.contains(QStringLiteral("K6XYZ")));
+        QCOMPARE(h.services.alertsArguments.at(0), DefaultURLSotawatchAlerts);
+        QCOMPARE(h.services.alertFiles,
+                 QStringList({QString(), h.folder.file(QStringLiteral("SOTAAlerts_202612181000.txt"))}));
+    }
+
+    void rbnUnticked_skipsAlertsAndRBNButReadsSotawatch() {
+        RunningMonitor h;
+        h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.services.calls, QStringList{"GetSotawatchSpots"});
+    }
+
+    void sinceID_isEmptyWhileTheListIsEmpty() {
+        RunningMonitor h;
+        h.state().prvLatestSpotID = QStringLiteral("OLD");
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
+
+        h.state().prvColSpots.Add(sotawatchSpot("S1", "W6ABC"), QStringLiteral("S1"));
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("OLD"));
+    }
+
+    void sotawatchResult_setsTwitterLabelAndLatestID_data() {
+        QTest::addColumn<bool>("viaRSS");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("label"); // "shown", "hidden" or "untouched"
+        QTest::addColumn<QString>("latestID");
+        QTest::newRow("twitter success") << false << -1 << "hidden"
+                                         << "S2";
+        QTest::newRow("twitter no connection") << false << -100 << "shown"
+                                               << "S2";
+        QTest::newRow("twitter nothing read") << false << 0 << "untouched"
+                                              << "S2";
+        QTest::newRow("rss success") << true << -1 << "untouched"
+                                     << "FROM-READER";
+        QTest::newRow("rss no connection") << true << -100 << "untouched"
+                                           << "FROM-READER";
+    }
+    void sotawatchResult_setsTwitterLabelAndLatestID() {
+        QFETCH(bool, viaRSS);
+        QFETCH(int, result);
+        QFETCH(QString, label);
+        QFETCH(QString, latestID);
+        RunningMonitor h;
+        h.view.visibility.remove(QStringLiteral("lblNoConnectionToTwitter"));
+        h.controls().chkSOTAWatchSpotsViaRSS = viaRSS ? 1 : 0;
+        h.services.sotawatchResult = result;
+        h.services.latestSpotIDAfterRead = QStringLiteral("FROM-READER");
+        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S2", "W6ABC"), sotawatchSpot("S1", "W6DEF")})};
+
+        h.monitor.CheckForSpots();
+
+        QCOMPARE(h.services.sotawatchCalls.last().viaRSS, viaRSS);
+        const QString twitterLabel = QStringLiteral("lblNoConnectionToTwitter");
+        const QString shown = !h.view.visibility.contains(twitterLabel) ? QStringLiteral("untouched")
+                              : h.view.isVisible(twitterLabel)          ? QStringLiteral("shown")
+                                                                        : QStringLiteral("hidden");
+        QCOMPARE(shown, label);
+        QCOMPARE(h.state().prvLatestSpotID, latestID);
+    }
+
+    void alertsRefresh_isDueAfterMoreWholeMinutesThanTheInterval_data() {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("10:30:59 is 30 minutes") << QTime(10, 30, 59) << false;
+        QTest::newRow("10:31:00 is 31 minutes") << QTime(10, 31, 0) << true;
+    }
+    void alertsRefresh_isDueAfterMoreWholeMinutesThanTheInterval() {
+        QFETCH(QTime, now);
+        QFETCH(bool, due);
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("30");
+        h.state().prvLastAlertDownload = QDateTime(QDate(2026, 12, 18), QTime(10, 0, 59));
+        h.clock.set(QDateTime(QDate(2026, 12, 18), now));
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), due ? 1 : 0);
+    }
+
+    void alertsRefresh_failedDownloadShowsLabelAndIsRetried() {
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("30");
+        h.services.alertsResult = -100;
+        h.monitor.CheckForSpots();
+        QVERIFY(h.view.isVisible(QStringLiteral("lblNoSotawatchConnection")));
+        QCOMPARE(h.state().prvLastAlertDownload, WindowState::LongAgo());
+        QCOMPARE(h.services.count("WriteAlertsFile"), 1); // rewritten from memory all the same
+
+        h.services.alertsResult = -1;
+        h.clock.advanceSeconds(5);
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), 2);
+        QVERIFY(!h.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
+        QCOMPARE(h.state().prvLastAlertDownload, h.clock.LocalNow());
+
+        h.clock.advanceSeconds(60);
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), 2);
+    }
+
+    void archiving_followsItsIntervalAtRefreshTimes() {
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("0");
+        h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("0.5");
+        const auto archives = [&h] { return h.services.alertFiles.filter(QStringLiteral("SOTAAlerts_")).size(); };
+
+        h.monitor.CheckForSpots(); // first refresh: archived at once
+        QCOMPARE(archives(), 1);
+        h.clock.advanceSeconds(30 * 60); // 30 minute boundaries: not yet
+        h.monitor.CheckForSpots();
+        QCOMPARE(archives(), 1);
+        h.clock.advanceSeconds(60);
+        h.monitor.CheckForSpots();
+        QCOMPARE(archives(), 2);
+        QCOMPARE(h.services.alertFiles.last(), h.folder.file(QStringLiteral("SOTAAlerts_202612181031.txt")));
+
+        h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("0");
+        h.clock.advanceSeconds(24 * 3600);
+        h.monitor.CheckForSpots();
+        QCOMPARE(archives(), 2);
+    }
+
+    void gatewayArguments_haveTheirFloors_data() {
+        QTest::addColumn<QString>("dupeAge");
+        QTest::addColumn<QString>("finalDelay");
+        QTest::addColumn<QString>("sameStation");
+        QTest::addColumn<int>("expectedDupeAge");
+        QTest::addColumn<int>("expectedFinalDelay");
+        QTest::addColumn<int>("expectedSameStation");
+        QTest::newRow("empty fields") << ""
+                                      << ""
+                                      << "" << 30 << 0 << 5;
+        QTest::newRow("below the floors") << "0"
+                                          << "-2"
+                                          << "4.9" << 30 << 0 << 5;
+        QTest::newRow("whole parts kept") << "12.9"
+                                          << "3.7"
+                                          << "60.5" << 12 << 3 << 60;
+    }
+    void gatewayArguments_haveTheirFloors() {
+        QFETCH(QString, dupeAge);
+        QFETCH(QString, finalDelay);
+        QFETCH(QString, sameStation);
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().txtSotawatchDupeSpotMaxAgeInMinutes = dupeAge;
+        h.controls().txtGatewayDelayBeforeFinalDupeCheckAndSend = finalDelay;
+        h.controls().txtGatewayMinimumSecondsBetweenSpotsOfSameStation = sameStation;
+        h.controls().txtGatewaySound = QStringLiteral(" ding.wav ");
+        h.controls().chkGatewayPlaySoundSpotIsDupe = 1;
+        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ"), rbnSpot("R2", "K6UVW")})};
+        h.monitor.CheckForSpots();
+
+        QCOMPARE(h.services.gatewayCalls.size(), 1);
+        const auto& call = h.services.gatewayCalls.at(0);
+        QFETCH(int, expectedDupeAge);
+        QFETCH(int, expectedFinalDelay);
+        QFETCH(int, expectedSameStation);
+        QCOMPARE(call.dupeAge, expectedDupeAge);
+        QCOMPARE(call.finalDelay, expectedFinalDelay);
+        QCOMPARE(call.sameStation, expectedSameStation);
+        QCOMPARE(call.sound, QStringLiteral("ding.wav"));
+        QVERIFY(!call.playOnSent);
+        QVERIFY(call.playOnDupe);
+        QCOMPARE(call.spots, 2);
+    }
+
+    void rbnServiceFailure_skipsTheBatch() {
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.services.rbnResult = 0;
+        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ")})};
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.count("PerformGatewayProcessing"), 0);
+        QVERIFY(h.state().prvColSpots.isEmpty());
+    }
+
+    void displayFiltering_keepsFailingSpotsOutOfTheListsButInTheUnfilteredLog() {
+        RunningMonitor h;
+        h.controls().chkFilterSpotDisplay = 1;
+        h.controls().txtFilterStation = QStringLiteral("W6*");
+        h.controls().chkEnableLogging2 = 0;
+        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S2", "K6XYZ"), sotawatchSpot("S1", "W6ABC")})};
+        h.monitor.CheckForSpots();
+
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"S1"});
+        QCOMPARE(IDsOf(h.state().prvColCurrentSotawatchSpots), QStringList{"S1"});
+        const QByteArray log = h.folder.read(QStringLiteral("SOTASpotLog.txt"));
+        QVERIFY(log.contains("K6XYZ"));
+        QVERIFY(log.contains("W6ABC"));
+    }
+
+    void newSpots_goToTheFrontAndTheRecentSotawatchSpotsAreCapped() {
+        RunningMonitor h;
+        SpotCollection old;
+        for (int i = 0; i < 200; ++i)
+            old.Add(sotawatchSpot("x", "W6OLD"), QStringLiteral("OLD%1").arg(i));
+        h.state().prvColCurrentSotawatchSpots = old;
+        h.state().prvColSpots.Add(sotawatchSpot("OLD", "W6OLD"), QStringLiteral("OLD"));
+        h.services.sotawatchBatches = {
+            SpotsOf({sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B"), sotawatchSpot("OLD", "W6OLD")})};
+        h.monitor.CheckForSpots();
+
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S3", "S2", "OLD"}));
+        QCOMPARE(h.state().prvColCurrentSotawatchSpots.Count(), 200);
+        QCOMPARE(h.state().prvColCurrentSotawatchSpots.KeyAt(1), QStringLiteral("S3"));
+    }
+
+    void tick_disarmsDuringThePassAndRearmsAfter() {
+        RunningMonitor h;
+        bool armedDuringPass = true;
+        bool flaggedDuringPass = false;
+        int passesDuringPass = 0;
+        h.services.duringSotawatchRead = [&] {
+            armedDuringPass = h.monitor.tmrCheckSpots().isActive();
+            flaggedDuringPass = h.state().prvCheckInProgress;
+            // The pass takes longer than the interval; no second pass may start inside it.
+            h.clock.advanceSeconds(20);
+            h.services.duringSotawatchRead = [&] { ++passesDuringPass; };
+            h.monitor.tmrCheckSpots_Timer();
+            QCoreApplication::processEvents();
+        };
+        h.monitor.tmrCheckSpots_Timer();
+
+        QVERIFY(!armedDuringPass);
+        QVERIFY(flaggedDuringPass);
+        QCOMPARE(passesDuringPass, 0);
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 1);
+        QVERIFY(!h.state().prvCheckInProgress);
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
+    }
+
+    void closeRequestDuringAPass_leavesTheTimerDisarmed() {
+        RunningMonitor h;
+        h.services.duringSotawatchRead = [&] { h.monitor.FormQueryUnload(); };
+        h.monitor.tmrCheckSpots_Timer();
+        QVERIFY(!h.state().prvCheckInProgress);
+        QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+    }
+
+    void reloadDuringALongPass_givesUpAfterFiveSecondsWithAMessage() {
+        RunningMonitor h;
+        h.services.duringSotawatchRead = [&] {
+            h.services.duringSotawatchRead = nullptr;
+            // The clock moves on while the command waits for the pass.
+            QTimer::singleShot(0, [&] { h.clock.advanceSeconds(3); });
+            QTimer::singleShot(10, [&] { h.clock.advanceSeconds(3); });
+            h.view.tab = 2;
+            h.monitor.ReloadSpotList();
+        };
+        h.monitor.tmrCheckSpots_Timer();
+
+        QCOMPARE(h.view.messages.size(), 1);
+        QCOMPARE(h.view.messages.at(0).title, QStringLiteral("Reload Spot List"));
+        QCOMPARE(h.view.messages.at(0).text,
+                 QStringLiteral("The timer-based automatic check for new spots was already in progress so the "
+                                "spots could not be reloaded. Please try again later."));
+        QCOMPARE(h.view.messages.at(0).icon, MonitorView::Icon::Information);
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 1); // nothing reloaded
+        QCOMPARE(h.view.tab, 0);
+        QVERIFY(!h.view.busy);
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+    }
+
+    void reloadWhenIdle_appendsOnlyNewSpotsAndTrims() {
+        RunningMonitor h;
+        h.controls().txtMaximumSpotsInList = QStringLiteral("3");
+        h.state().prvColSpots = SpotsOf({sotawatchSpot("S5", "W6E"), sotawatchSpot("S4", "W6D")});
+        h.services.sotawatchBatches = {
+            SpotsOf({sotawatchSpot("S5", "W6E"), sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B")})};
+        h.monitor.ReloadSpotList();
+
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S5", "S4", "S3"}));
+        QVERIFY(h.view.messages.isEmpty());
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+    }
+
+    void initialLoad_soundsOnlyWhenAskedAtStartup_data() {
+        QTest::addColumn<int>("soundsOnStartup");
+        QTest::addColumn<int>("played");
+        QTest::newRow("unticked") << 0 << 0;
+        QTest::newRow("ticked") << 1 << 1;
+    }
+    void initialLoad_soundsOnlyWhenAskedAtStartup() {
+        QFETCH(int, soundsOnStartup);
+        QFETCH(int, played);
+        MonitorHarness h;
+        h.controls().chkReverseBeaconSpotsEnabled = 0;
+        h.controls().optPlaySoundWhen = 6; // every spot
+        h.controls().chkAlertSoundsOnStartup = soundsOnStartup;
+        h.folder.write(QStringLiteral("notify.wav"), "RIFF");
+        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6ABC")})};
+        h.monitor.InitializeInternetConnections();
+        QCOMPARE(h.sound.played.size(), played);
+    }
+
+    void maximumSpotsLostFocus_trimsAndRedraws() {
+        RunningMonitor h;
+        h.state().prvColSpots = SpotsOf({sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B")});
+        h.controls().txtMaximumSpotsInList = QStringLiteral("0");
+        h.monitor.MaximumSpotsInListLostFocus();
+        QCOMPARE(h.state().prvColSpots.Count(), 2);
+
+        h.controls().txtMaximumSpotsInList = QStringLiteral("1");
+        const int writes = h.view.spotListWrites;
+        h.monitor.MaximumSpotsInListLostFocus();
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"S3"});
+        QVERIFY(h.view.spotListWrites > writes);
+        QVERIFY(!h.view.spotListText.contains(QStringLiteral("W6B")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckCycle)
+#include "TestCheckCycle.moc"

@@ -1,0 +1,247 @@
+#include "shell/CommandLine.h"
+#include "shell/Monitor.h"
+#include "shell/WindowState.h"
+#include "support/MonitorHarness.h"
+#include "support/SpotFixtures.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <stdexcept>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+class TestMonitor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formLoad_inEmptyFolder_installsDefaultsLogsLaunchAndStartsChecking() {
+        MonitorHarness h;
+        h.services.sotawatchBatches = {SpotsOf({[] {
+            auto spot = std::make_shared<Spot>();
+            spot->ID = QStringLiteral("1");
+            spot->Station = QStringLiteral("W6ABC");
+            return spot;
+        }()})};
+        h.monitor.FormLoad(QString());
+
+        for (const char* name : {"notify.wav", "ding.wav", "chimes.wav", "SOTAWebsites.INI"})
+            QVERIFY2(QFile::exists(h.folder.file(QString::fromLatin1(name))), name);
+        QVERIFY(h.folder.read(QStringLiteral("SOTAWebsites.INI")).contains("1URL=https://www.sota.org.uk/"));
+
+        const QStringList log = h.eventLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.at(0), QStringLiteral(" "));
+        QCOMPARE(log.at(1), QStringLiteral("Tarnlight v2.03 launching, UTC Date/Time=Dec 18 2026 10:00:00"));
+
+        QCOMPARE(h.view.windowTitle, QStringLiteral("Tarnlight v2.03 --- by Q0QQ"));
+        QCOMPARE(h.view.programTitle, QStringLiteral("Tarnlight v2.03"));
+        QCOMPARE(h.view.utcTimeText, QStringLiteral("Current Time: 10:00 UTC"));
+        QVERIFY(!h.view.isVisible(QStringLiteral("cmdTest"), true));
+        QVERIFY(!h.view.isVisible(QStringLiteral("cmdViewUserGuide_0"), true));
+        QVERIFY(!h.view.isVisible(QStringLiteral("cmdViewUserGuide_1"), true));
+        QCOMPARE(h.view.shows, 1);
+
+        // Websites and callsign lists are loaded before the first spots, in this order.
+        QCOMPARE(h.services.calls.mid(0, 5),
+                 QStringList({"LoadWebsitesList", "LoadKnownActivators", "LoadExcludedActivators",
+                              "LoadTrustedSpotters", "GetSotawatchSpots"}));
+        QCOMPARE(h.services.sotawatchCalls.at(0).sinceID, QString());
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"1"});
+        QVERIFY(h.view.spotListText.contains(QStringLiteral("W6ABC")));
+        // No RBN callsign: no connection is opened.
+        QCOMPARE(h.services.count("OpenRBNConnection"), 0);
+
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
+        QVERIFY(h.view.isEnabled(QStringLiteral("cmdReloadSpotList"), false));
+        QVERIFY(!h.state().prvFormLoading);
+        QVERIFY(!h.view.busy);
+    }
+
+    void formLoad_withSettingsFile_appliesItsSettings() {
+        MonitorHarness h;
+        h.folder.write(QStringLiteral("Tarnlight.INI"), "[General]\r\n"
+                                                        "SecondsBetweenChecks=12\r\n"
+                                                        "TestButton=1\r\n"
+                                                        "[ReverseBeaconNetwork]\r\n"
+                                                        "RBNSpotsEnabled=1\r\n"
+                                                        "RBNCallsign= Q0QQ \r\n"
+                                                        "RBNHost=rbn.example.org\r\n"
+                                                        "RBNPort=7300\r\n"
+                                                        "[Gateway]\r\n"
+                                                        "RBNSendAllSpotsToSotawatch=1\r\n");
+        h.folder.write(QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf"), "%PDF");
+        h.monitor.FormLoad(QString());
+
+        QCOMPARE(h.state().prvRBNCallsign, QStringLiteral("Q0QQ"));
+        QCOMPARE(h.services.rbnAddress, QStringLiteral("rbn.example.org:7300"));
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 12000);
+        QCOMPARE(h.view.windowTitle, QStringLiteral("Tarnlight v2.03 --- by Q0QQ --- Gateway Mode Enabled"));
+        QVERIFY(h.view.isVisible(QStringLiteral("cmdTest")));
+        QVERIFY(h.view.isEnabled(QStringLiteral("cmdTest")));
+        QVERIFY(!h.view.visibility.contains(QStringLiteral("cmdViewUserGuide_0")));
+    }
+
+    void formLoad_keepsFilesTheUserAlreadyHas() {
+        MonitorHarness h;
+        h.folder.write(QStringLiteral("SOTAWebsites.INI"), "[MySites]\r\n1Title=Mine\r\n1URL=https://example.org/\r\n");
+        h.folder.write(QStringLiteral("notify.wav"), "mine");
+        h.monitor.FormLoad(QString());
+        QCOMPARE(h.folder.read(QStringLiteral("SOTAWebsites.INI")),
+                 QByteArray("[MySites]\r\n1Title=Mine\r\n1URL=https://example.org/\r\n"));
+        QCOMPARE(h.folder.read(QStringLiteral("notify.wav")), QByteArray("mine"));
+        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("ding.wav"))));
+    }
+
+    void formLoad_failure_isShownLoggedAndEndsLoading() {
+        MonitorHarness h;
+        h.services.duringWebsitesLoad = [] { throw std::runtime_error("websites unreadable"); };
+        h.monitor.FormLoad(QString());
+
+        QCOMPARE(h.view.spotListText, QStringLiteral("FormLoad error 1: websites unreadable"));
+        QCOMPARE(h.eventLog().last(), QStringLiteral("FormLoad Error, Number=1 Error=websites unreadable"));
+        QCOMPARE(h.services.count("LoadKnownActivators"), 0);
+        QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+        QVERIFY(!h.state().prvFormLoading);
+        QVERIFY(!h.view.busy);
+    }
+
+    void initDelayFromCommandLine_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<float>("delay");
+        QTest::newRow("empty") << "" << 0.0f;
+        QTest::newRow("blanks") << "   " << 0.0f;
+        QTest::newRow("DELAY=30") << "DELAY=30" << 30.0f;
+        QTest::newRow("lower case") << "delay=30" << 30.0f;
+        QTest::newRow("blanks around") << "  Delay= 30  " << 30.0f;
+        QTest::newRow("fraction") << "DELAY=2.5" << 2.5f;
+        QTest::newRow("bare number") << "15" << 15.0f;
+        QTest::newRow("exactly DELAY=") << "DELAY=" << 0.0f;
+        QTest::newRow("DELAY= letters") << "DELAY=abc" << 0.0f;
+        QTest::newRow("other text") << "--verbose" << 0.0f;
+        QTest::newRow("number then text") << "20 seconds" << 20.0f;
+    }
+    void initDelayFromCommandLine() {
+        QFETCH(QString, commandLine);
+        QFETCH(float, delay);
+        QCOMPARE(InitDelayFromCommandLine(commandLine), delay);
+    }
+
+    void delay_countsDownAndConnectsWhenElapsed() {
+        MonitorHarness h;
+        h.monitor.FormLoad(QStringLiteral("delay=30"));
+
+        QCOMPARE(h.view.spotListText, QStringLiteral("Internet connections will be initialized in 30 seconds..."));
+        QVERIFY(!h.view.isEnabled(QStringLiteral("cmdReloadSpotList")));
+        QCOMPARE(h.state().prvInitDelayPending, qint16(1));
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+
+        h.clock.advanceSeconds(10);
+        h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.view.spotListText, QStringLiteral("Internet connections will be initialized in 20 seconds..."));
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+
+        h.clock.advanceSeconds(20);
+        h.monitor.tmrCheckSpots_Timer();
+        // The first spots at once; the first pass one full interval later.
+        QCOMPARE(h.services.calls.filter(QStringLiteral("GetSotawatchSpots")).size(), 1);
+        QCOMPARE(h.services.sotawatchCalls.at(0).sinceID, QString());
+        QCOMPARE(h.state().prvInitDelayPending, qint16(0));
+        QVERIFY(h.view.isEnabled(QStringLiteral("cmdReloadSpotList"), false));
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
+    }
+
+    void checkInterval_data() {
+        QTest::addColumn<QString>("secondsBetweenChecks");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("1") << "1" << 1000;
+        QTest::newRow("64") << "64" << 64000;
+        QTest::newRow("0 gives 5") << "0" << 5000;
+        QTest::newRow("65 gives 5") << "65" << 5000;
+        QTest::newRow("empty gives 5") << "" << 5000;
+        QTest::newRow("half to even") << "2.5" << 2000;
+    }
+    void checkInterval() {
+        QFETCH(QString, secondsBetweenChecks);
+        QFETCH(int, intervalMs);
+        MonitorHarness h;
+        h.controls().txtSecondsBetweenChecks = secondsBetweenChecks;
+        h.monitor.InitializeInternetConnections();
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), intervalMs);
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+    }
+
+    void secondsBetweenChecksLostFocus_restartsTimerWithAcceptedValue() {
+        MonitorHarness h;
+        h.monitor.FormLoad(QString());
+        h.controls().txtSecondsBetweenChecks = QStringLiteral("10");
+        h.monitor.SecondsBetweenChecksLostFocus();
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 10000);
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+
+        h.controls().txtSecondsBetweenChecks = QStringLiteral("2");
+        h.monitor.SecondsBetweenChecksLostFocus();
+        QCOMPARE(h.view.messages.size(), 1);
+        QCOMPARE(h.controls().txtSecondsBetweenChecks.value(), QStringLiteral("10"));
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 10000);
+    }
+
+    void tabChanged_savesOnlyWhenASettingsTabIsLeft_data() {
+        QTest::addColumn<int>("previousTab");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("spots") << 0 << false;
+        QTest::newRow("settings") << 1 << true;
+        QTest::newRow("logging") << 2 << true;
+        QTest::newRow("gateway") << 3 << true;
+        QTest::newRow("information") << 4 << false;
+    }
+    void tabChanged_savesOnlyWhenASettingsTabIsLeft() {
+        QFETCH(int, previousTab);
+        QFETCH(bool, saved);
+        MonitorHarness h;
+        h.monitor.TabChanged(previousTab, previousTab == 4 ? 0 : 4);
+        QCOMPARE(QFile::exists(h.folder.file(QStringLiteral("Tarnlight.INI"))), saved);
+    }
+
+    void closeAndUnload_logSaveAndCloseInOrder() {
+        MonitorHarness h;
+        h.monitor.FormLoad(QString());
+        h.services.calls.clear();
+        h.controls().txtMaximumSpotsInList = QStringLiteral("42");
+
+        h.monitor.FormQueryUnload();
+        QVERIFY(h.state().prvClosing);
+        h.monitor.FormUnload();
+
+        QCOMPARE(h.eventLog().mid(2), QStringList({" ", "Form_QueryUnload", "Form_Unload Begin", "Form_Unload End"}));
+        QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.services.calls, QStringList{"CloseRBNConnection"});
+        QVERIFY(h.folder.read(QStringLiteral("Tarnlight.INI")).contains("MaximumSpotsInList=42"));
+    }
+
+    void terminationSignals_askForClose_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void terminationSignals_askForClose() {
+        QFETCH(int, signalNumber);
+        MonitorHarness h;
+        QSignalSpy spy(&h.monitor, &Monitor::closeRequested);
+        std::raise(signalNumber);
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMonitor)
+#include "TestMonitor.moc"
