@@ -2,7 +2,9 @@
 
 #include "util/Wait.h"
 
+#include <QAudioDevice>
 #include <QFile>
+#include <QMediaDevices>
 #include <QUrl>
 #include <QtEndian>
 
@@ -22,6 +24,9 @@ QtSoundPlayer::QtSoundPlayer() = default;
 bool QtSoundPlayer::Play(const QString& path, bool waitUntilDone, int& result) {
     result = 0;
     m_effect.stop();
+    // Without an audio output nothing can be heard: report that playback did not start.
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return false;
     m_effect.setSource(QUrl::fromLocalFile(path));
     WaitUntil([this] { return m_effect.status() == QSoundEffect::Ready || m_effect.status() == QSoundEffect::Error; },
               LoadTimeoutSeconds);

@@ -12,7 +12,8 @@ public:
 
     // Starts playing the WAV file at path, replacing a sound still playing. With waitUntilDone the
     // call returns once the sound has finished; otherwise at once, the sound going on meanwhile.
-    // Returns whether playback started; when it did not, result holds the player's status value.
+    // Returns whether playback started; when it did not, result holds the player's status value
+    // (0 when there is no audio output).
     virtual bool Play(const QString& path, bool waitUntilDone, int& result) = 0;
 };
 

@@ -299,6 +299,14 @@ private slots:
         QCOMPARE(f.view.messages[0].icon, MonitorView::Icon::Exclamation);
     }
 
+    void qtSoundPlayer_reportsAFileItCannotPlay() {
+        TempAppFolder folder;
+        QtSoundPlayer player;
+        int result = -1;
+        QVERIFY(!player.Play(folder.write("text.wav", "not a sound"), true, result));
+        QVERIFY(result >= 0);
+    }
+
     void wavDuration_readsTheHeader() {
         TempAppFolder folder;
         // 16-bit mono at 8000 Hz: 16000 bytes a second; 4000 bytes of samples make 250 ms. A "LIST"
