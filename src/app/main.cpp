@@ -1,12 +1,14 @@
 #include "ui/frmTarnlight.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnlight"));
     QApplication::setOrganizationName(QStringLiteral("Tarnlight"));
     tarnlight::frmTarnlight window;
-    window.show();
+    // The start-up delay is read from the command line as one text.
+    window.Start(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
     return QApplication::exec();
 }

@@ -1,10 +1,337 @@
 #include "ui/frmTarnlight.h"
 
+#include "settings/KeychainPasswordStore.h"
+#include "spots/QtSoundPlayer.h"
+#include "ui/ControlBinder.h"
+#include "ui_TabGateway.h"
+#include "ui_TabInformation.h"
+#include "ui_TabLogging.h"
+#include "ui_TabSettings.h"
+#include "ui_TabSpots.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QUrl>
+
 namespace tarnlight {
 
-frmTarnlight::frmTarnlight(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Tarnlight"));
-    resize(900, 600);
+namespace {
+
+// A summit under a radio signal: the window's icon and the Information tab's picture.
+QPixmap SummitPicture(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    QPainterPath summit;
+    summit.moveTo(0.04 * s, 0.94 * s);
+    summit.lineTo(0.40 * s, 0.42 * s);
+    summit.lineTo(0.52 * s, 0.56 * s);
+    summit.lineTo(0.66 * s, 0.36 * s);
+    summit.lineTo(0.96 * s, 0.94 * s);
+    summit.closeSubpath();
+    painter.fillPath(summit, QColor(0x3b, 0x5b, 0x3f));
+    painter.setPen(QPen(QColor(0xd9, 0x6c, 0x1e), 0.05 * s, Qt::SolidLine, Qt::RoundCap));
+    for (int ring = 1; ring <= 2; ++ring) {
+        const qreal r = 0.11 * s * ring;
+        painter.drawArc(QRectF(0.66 * s - r, 0.32 * s - r, 2 * r, 2 * r), 35 * 16, 110 * 16);
+    }
+    return pixmap;
+}
+
+// A settings page scrolls rather than squeezing its frames when the window is made small.
+QWidget* Scrolling(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+QLabel* StatusLabel(const char* name, const QString& text, bool warning) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    if (warning)
+        label->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    label->hide();
+    return label;
+}
+
+QMessageBox::Icon MessageIcon(MonitorView::Icon icon) {
+    switch (icon) {
+    case MonitorView::Icon::Information:
+        return QMessageBox::Information;
+    case MonitorView::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case MonitorView::Icon::Critical:
+        return QMessageBox::Critical;
+    case MonitorView::Icon::Question:
+        return QMessageBox::Question;
+    case MonitorView::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+frmTarnlight::frmTarnlight(QWidget* parent) : frmTarnlight(nullptr, nullptr, parent) {}
+
+frmTarnlight::frmTarnlight(SoundPlayer& sound, PasswordStore& passwords, QWidget* parent)
+    : frmTarnlight(&sound, &passwords, parent) {}
+
+frmTarnlight::frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget* parent)
+    : QMainWindow(parent), m_tabSpots(std::make_unique<Ui::TabSpots>()),
+      m_tabSettings(std::make_unique<Ui::TabSettings>()), m_tabLogging(std::make_unique<Ui::TabLogging>()),
+      m_tabGateway(std::make_unique<Ui::TabGateway>()), m_tabInformation(std::make_unique<Ui::TabInformation>()),
+      m_ownSound(sound ? nullptr : std::make_unique<QtSoundPlayer>()),
+      m_ownPasswords(passwords ? nullptr : std::make_unique<KeychainPasswordStore>()),
+      m_monitor(*this, sound ? *sound : *m_ownSound, passwords ? *passwords : *m_ownPasswords) {
+    setObjectName(QStringLiteral("frmTarnlight"));
+    buildWindow();
+    m_binder = new ControlBinder(m_monitor.controls(), *this, this);
+    connectCommands();
+}
+
+frmTarnlight::~frmTarnlight() {
+    SetBusy(false);
+}
+
+void frmTarnlight::Start(const QString& commandLine) {
+    m_monitor.FormLoad(commandLine);
+}
+
+void frmTarnlight::buildWindow() {
+    const QPixmap picture = SummitPicture(128);
+    setWindowIcon(QIcon(picture));
+
+    m_SSTab1 = new QTabWidget;
+    m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto addTab = [this](auto& form, const QString& caption, bool scrolling) {
+        auto* page = new QWidget;
+        form.setupUi(page);
+        m_SSTab1->addTab(scrolling ? Scrolling(page) : page, caption);
+    };
+    addTab(*m_tabSpots, tr("Spots"), false);
+    addTab(*m_tabSettings, tr("Settings"), true);
+    addTab(*m_tabLogging, tr("Logging"), true);
+    addTab(*m_tabGateway, tr("RBN Gateway"), true);
+    addTab(*m_tabInformation, tr("Information"), true);
+
+    QPlainTextEdit* list = m_tabSpots->txtSPOTList;
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setPlainText(QStringLiteral("Connecting...\n"));
+    m_tabInformation->picTarnlight->setPixmap(picture);
+    QFont titleFont = m_tabInformation->lblProgramTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setBold(true);
+    m_tabInformation->lblProgramTitle->setFont(titleFont);
+
+    // The status line under the tabs: the check indicator, the connection warnings, the download
+    // picture and the UTC clock. Refresh and Test stay hidden unless the Monitor shows them.
+    auto* picDownload = new QLabel;
+    picDownload->setObjectName(QStringLiteral("picDownload"));
+    picDownload->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16));
+    picDownload->setToolTip(tr("Downloading..."));
+    picDownload->hide();
+    auto* cmdGetSPOTS = new QPushButton(QStringLiteral("Refresh"));
+    cmdGetSPOTS->setObjectName(QStringLiteral("cmdGetSPOTS"));
+    cmdGetSPOTS->hide();
+    auto* cmdTest = new QPushButton(QStringLiteral("Test"));
+    cmdTest->setObjectName(QStringLiteral("cmdTest"));
+    cmdTest->hide();
+    auto* lblUTCTime = new QLabel;
+    lblUTCTime->setObjectName(QStringLiteral("lblUTCTime"));
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(picDownload);
+    status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
+    status->addWidget(StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true));
+    status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true));
+    status->addWidget(
+        StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"), true));
+    status->addStretch();
+    status->addWidget(cmdGetSPOTS);
+    status->addWidget(cmdTest);
+    status->addWidget(lblUTCTime);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(m_SSTab1, 1);
+    layout->addLayout(status);
+    setCentralWidget(central);
+
+    // A comfortable first size, never larger than the screen's free area.
+    const QSize available = screen()->availableGeometry().size();
+    resize(QSize(1200, 760).boundedTo(available * 0.95));
+}
+
+void frmTarnlight::connectCommands() {
+    connect(m_SSTab1, &QTabWidget::currentChanged, this, &frmTarnlight::onTabChanged);
+    connect(m_tabSettings->cmdReloadSpotList, &QPushButton::clicked, &m_monitor, &Monitor::ReloadSpotList);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdGetSPOTS")), &QPushButton::clicked, &m_monitor,
+            &Monitor::Refresh);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
+    connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
+    connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
+    for (QWidget* edit : {m_tabSettings->txtSecondsBetweenChecks, m_tabSettings->txtDuplicateSpotFilteringPeriod,
+                          m_tabSettings->txtMaximumSpotsInList})
+        edit->installEventFilter(this);
+}
+
+bool frmTarnlight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move of the focus inside the window counts as leaving the box: switching to
+        // another application or opening a context menu does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            onLostFocus(watched);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmTarnlight::onLostFocus(QObject* edit) {
+    if (edit == m_tabSettings->txtSecondsBetweenChecks)
+        m_monitor.SecondsBetweenChecksLostFocus();
+    else if (edit == m_tabSettings->txtDuplicateSpotFilteringPeriod)
+        m_monitor.DuplicateSpotFilteringPeriodLostFocus();
+    else if (edit == m_tabSettings->txtMaximumSpotsInList)
+        m_monitor.MaximumSpotsInListLostFocus();
+}
+
+void frmTarnlight::onTabChanged(int newTab) {
+    const int previousTab = std::exchange(m_currentTab, newTab);
+    m_monitor.TabChanged(previousTab, newTab);
+    if (newTab == TabInformationIndex) {
+        // The first line of the websites list is a heading: start on the first entry.
+        QListWidget* websites = m_tabInformation->lstWebsites;
+        websites->setFocus();
+        if (websites->selectedItems().isEmpty() && websites->count() > 1)
+            websites->setCurrentRow(1);
+    }
+}
+
+void frmTarnlight::closeEvent(QCloseEvent* event) {
+    if (!std::exchange(m_unloaded, true)) {
+        m_monitor.FormQueryUnload();
+        m_monitor.FormUnload();
+    }
+    event->accept();
+}
+
+void frmTarnlight::SetControlVisible(const QString& objectName, bool visible) {
+    if (auto* control = findChild<QWidget*>(objectName))
+        control->setVisible(visible);
+}
+
+void frmTarnlight::SetControlEnabled(const QString& objectName, bool enabled) {
+    if (auto* control = findChild<QWidget*>(objectName))
+        control->setEnabled(enabled);
+}
+
+void frmTarnlight::SetSpotListText(const QString& text) {
+    // The list text separates lines with CR LF; the text box wants bare line feeds.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_tabSpots->txtSPOTList->setPlainText(shown);
+}
+
+void frmTarnlight::SetUTCTimeText(const QString& text) {
+    findChild<QLabel*>(QStringLiteral("lblUTCTime"))->setText(text);
+}
+
+void frmTarnlight::SetWindowTitle(const QString& title) {
+    setWindowTitle(title);
+}
+
+void frmTarnlight::SetProgramTitle(const QString& text) {
+    m_tabInformation->lblProgramTitle->setText(text);
+}
+
+void frmTarnlight::SetBusy(bool busy) {
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmTarnlight::ShowCentered() {
+    // The screen's available area leaves out the task bar and any other panels.
+    // The frame is only known once the window is shown, so the position is corrected then.
+    const QRect area = screen()->availableGeometry();
+    auto centre = [this, &area] {
+        QRect frame = frameGeometry();
+        frame.moveCenter(area.center());
+        move(frame.topLeft());
+    };
+    centre();
+    show();
+    centre();
+}
+
+bool frmTarnlight::IsMinimized() const {
+    return isMinimized();
+}
+
+void frmTarnlight::RestoreWindow() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+int frmTarnlight::CurrentTab() const {
+    return m_SSTab1->currentIndex();
+}
+
+void frmTarnlight::SetCurrentTab(int tab) {
+    m_SSTab1->setCurrentIndex(tab);
+}
+
+MonitorView::Button frmTarnlight::ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons) {
+    QMessageBox box(MessageIcon(icon), title, text, QMessageBox::Ok, this);
+    if (buttons == Buttons::OkCancel) {
+        // The only question asked is whether to delete something: Cancel is the safe default.
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
+    return box.exec() == QMessageBox::Ok ? Button::Ok : Button::Cancel;
+}
+
+QString frmTarnlight::ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) {
+    return QFileDialog::getOpenFileName(this, title, initialPath, filter);
+}
+
+QString frmTarnlight::ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) {
+    // Spot logs are appended to, never replaced, so choosing an existing file needs no warning.
+    return QFileDialog::getSaveFileName(this, title, initialPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+bool frmTarnlight::OpenInViewer(const QString& urlOrPath) {
+    const QUrl url(urlOrPath);
+    // A one-letter "scheme" is a drive letter, not a scheme.
+    const bool isUrl = url.isValid() && url.scheme().size() > 1;
+    return QDesktopServices::openUrl(isUrl ? url : QUrl::fromLocalFile(urlOrPath));
+}
+
+bool frmTarnlight::ViewTextFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace tarnlight

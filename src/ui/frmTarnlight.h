@@ -1,15 +1,93 @@
 #pragma once
 
+#include "settings/PasswordStore.h"
+#include "shell/Monitor.h"
+#include "spots/SoundPlayer.h"
+#include "util/MonitorView.h"
+
 #include <QMainWindow>
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace Ui {
+class TabSpots;
+class TabSettings;
+class TabLogging;
+class TabGateway;
+class TabInformation;
+} // namespace Ui
 
 namespace tarnlight {
 
-// The main window.
-class frmTarnlight : public QMainWindow {
+class ControlBinder;
+
+// The main window: the five tabs with every control, the status line below them, and the screen
+// side of the monitor. It owns the Monitor, shows what the Monitor asks for (MonitorView) and
+// hands the user's actions to it.
+class frmTarnlight : public QMainWindow, public MonitorView {
     Q_OBJECT
 
 public:
+    enum Tab { TabSpotsIndex, TabSettingsIndex, TabLoggingIndex, TabGatewayIndex, TabInformationIndex };
+
+    // The window of the application, with the real sound player and the desktop's secret store.
     explicit frmTarnlight(QWidget* parent = nullptr);
+    // The window with a given sound player and secret store, which must outlive it.
+    frmTarnlight(SoundPlayer& sound, PasswordStore& passwords, QWidget* parent = nullptr);
+    ~frmTarnlight() override;
+
+    // Runs the start-up sequence; the command line is the program's arguments as one text.
+    void Start(const QString& commandLine);
+
+    Monitor& monitor() { return m_monitor; }
+
+    void SetControlVisible(const QString& objectName, bool visible) override;
+    void SetControlEnabled(const QString& objectName, bool enabled) override;
+    void SetSpotListText(const QString& text) override;
+    void SetUTCTimeText(const QString& text) override;
+    void SetWindowTitle(const QString& title) override;
+    void SetProgramTitle(const QString& text) override;
+    void SetBusy(bool busy) override;
+    void ShowCentered() override;
+    bool IsMinimized() const override;
+    void RestoreWindow() override;
+    int CurrentTab() const override;
+    void SetCurrentTab(int tab) override;
+    Button ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons = Buttons::Ok) override;
+    QString ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) override;
+    QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) override;
+    bool OpenInViewer(const QString& urlOrPath) override;
+    bool ViewTextFile(const QString& path) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget* parent);
+    void buildWindow();
+    void connectCommands();
+    void onTabChanged(int newTab);
+    void onLostFocus(QObject* edit);
+
+    std::unique_ptr<Ui::TabSpots> m_tabSpots;
+    std::unique_ptr<Ui::TabSettings> m_tabSettings;
+    std::unique_ptr<Ui::TabLogging> m_tabLogging;
+    std::unique_ptr<Ui::TabGateway> m_tabGateway;
+    std::unique_ptr<Ui::TabInformation> m_tabInformation;
+    QTabWidget* m_SSTab1 = nullptr;
+
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    std::unique_ptr<PasswordStore> m_ownPasswords;
+    Monitor m_monitor;
+    ControlBinder* m_binder = nullptr;
+
+    int m_currentTab = TabSpotsIndex;
+    bool m_busy = false;
+    bool m_unloaded = false;
 };
 
 } // namespace tarnlight

@@ -1,0 +1,456 @@
+#include "support/InMemoryPasswordStore.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/TempAppFolder.h"
+#include "ui/frmTarnlight.h"
+#include "util/Version.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+namespace {
+
+// Watches for message boxes while it lives: records each one and answers it with a button.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.append({box->windowTitle(), box->text()});
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        m_timer.start(10);
+    }
+
+    struct Seen {
+        QString title;
+        QString text;
+    };
+    QList<Seen> seen;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestfrmTarnlight : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempAppFolder> m_folder;
+    std::unique_ptr<RecordingSoundPlayer> m_sound;
+    std::unique_ptr<InMemoryPasswordStore> m_passwords;
+    std::unique_ptr<frmTarnlight> m_window;
+
+    // A window that has run its start-up; the delay keeps it off the network.
+    frmTarnlight& started(const QString& commandLine = QStringLiteral("DELAY=3600")) {
+        m_window = std::make_unique<frmTarnlight>(*m_sound, *m_passwords);
+        m_window->Start(commandLine);
+        m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            qWarning("the window did not become active");
+        return *m_window;
+    }
+    template <typename W = QWidget> W* control(const QString& name) const { return m_window->findChild<W*>(name); }
+
+    // A window that went online at once, checking every 5 seconds, against servers that are not
+    // there.
+    frmTarnlight& startedOnline() {
+        m_folder->write(QStringLiteral("Tarnlight.INI"), "[General]\r\nSecondsBetweenChecks=5\r\n"
+                                                         "[URLTemplates]\r\n"
+                                                         "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
+                                                         "Twitter=http://127.0.0.1:1/search.json\r\n"
+                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
+        return started(QString());
+    }
+
+    // Types a new text into a box and moves the focus on, as a user leaving the box does.
+    void typeAndLeave(const QString& name, const QString& text) {
+        auto* edit = control<QLineEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        control(QStringLiteral("txtFilterStation"))->setFocus();
+    }
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<TempAppFolder>();
+        m_sound = std::make_unique<RecordingSoundPlayer>();
+        m_passwords = std::make_unique<InMemoryPasswordStore>();
+    }
+    void cleanup() {
+        m_window.reset();
+        m_folder.reset();
+    }
+
+    void controls_eachHasItsWidget() {
+        frmTarnlight& w = started();
+        const Controls& controls = w.monitor().controls();
+        for (const QString& name : controls.names()) {
+            switch (controls.member(name)->kind()) {
+            case Controls::Kind::Text:
+                QVERIFY2(control<QLineEdit>(name), qPrintable(name));
+                break;
+            case Controls::Kind::Check:
+                QVERIFY2(control<QCheckBox>(name), qPrintable(name));
+                break;
+            case Controls::Kind::Option:
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_0")), qPrintable(name));
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_3")), qPrintable(name));
+                break;
+            }
+        }
+        QVERIFY(control<QRadioButton>(QStringLiteral("optPlaySoundWhen_6")));
+        QVERIFY(!control<QRadioButton>(QStringLiteral("optPlaySoundWhen_7")));
+        QCOMPARE(control<QLineEdit>(QStringLiteral("txtSotawatchPassword"))->echoMode(), QLineEdit::Password);
+    }
+
+    void controls_carryTheirCaptionsAndTips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        const QString guide =
+            QStringLiteral("Click to view the User Guide. You must have a PDF reader installed to view it.");
+        QTest::newRow("reload") << "cmdReloadSpotList"
+                                << "Reload Spot List"
+                                << "This button is useful for testing filters and reloads the spot list as if the "
+                                   "program had just started up.";
+        QTest::newRow("refresh") << "cmdGetSPOTS"
+                                 << "Refresh"
+                                 << "";
+        QTest::newRow("test") << "cmdTest"
+                              << "Test"
+                              << "";
+        QTest::newRow("play") << "cmdPlayAlertSound"
+                              << "Play"
+                              << "Play the alert sound.";
+        QTest::newRow("rbn enabled") << "chkReverseBeaconSpotsEnabled"
+                                     << "Enable Reverse Beacon Network Spots"
+                                     << "";
+        QTest::newRow("rbn callsign") << "txtRBNCallsign"
+                                      << ""
+                                      << "Your callsign, it is used to login to Reverse Beacon Network and to "
+                                         "identify spots of you.";
+        QTest::newRow("watchdog") << "txtRBNMaxMinutesSinceLastRawSpotReceived"
+                                  << "0"
+                                  << "The RBN connection will be reset if this period of time elapses without any "
+                                     "raw RBN spots being received.";
+        QTest::newRow("gateway") << "chkRBNSendAllSpotsToSotawatch"
+                                 << "Enable Gateway: Send Alert-matched Spots of Everyone"
+                                 << "";
+        QTest::newRow("login") << "txtSotawatchLogin"
+                               << ""
+                               << "The SOTAwatch account login (typically a callsign) that is used to send in spots "
+                                  "via the Spotlite form.";
+        QTest::newRow("template") << "txtSpotCommentTemplate"
+                                  << ""
+                                  << "This template is used to format the comment in the spot sent to Sotawatch. The "
+                                     "following tokens can be used:  XXX=speed value, YYY=S/N ratio value, "
+                                     "ZZZ=skimmer callsign";
+        QTest::newRow("gateway sound") << "txtGatewaySound"
+                                       << "ding.wav"
+                                       << "";
+        QTest::newRow("select log") << "cmdSelectLogFile2"
+                                    << "Browse..."
+                                    << "Used to select or specify a log file.";
+        QTest::newRow("view log") << "cmdViewLogFile1"
+                                  << "View Log"
+                                  << "";
+        QTest::newRow("delete log") << "cmdDeleteLogFile2"
+                                    << "Delete Log"
+                                    << "";
+        QTest::newRow("log 1") << "txtLogFile1"
+                               << "SOTASpotLog.txt"
+                               << "A file name without a folder is kept in the Tarnlight folder.";
+        QTest::newRow("option 5") << "optPlaySoundWhen_5"
+                                  << "New Summit, Station, Frequency or Mode"
+                                  << "";
+        QTest::newRow("format 3") << "optLogFormat2_3"
+                                  << "Pipe delimited"
+                                  << "";
+        QTest::newRow("websites") << "lstWebsites"
+                                  << ""
+                                  << "Double-click an item to view it on the web.";
+        QTest::newRow("view website") << "cmdViewOnWeb"
+                                      << "View Website"
+                                      << "";
+        QTest::newRow("guide 0") << "cmdViewUserGuide_0"
+                                 << "View User Guide" << guide;
+        QTest::newRow("guide 1") << "cmdViewUserGuide_1"
+                                 << "View User Guide" << guide;
+        QTest::newRow("event log") << "cmdViewEventLog"
+                                   << "View Event Log"
+                                   << "";
+        QTest::newRow("checking") << "lblCheckingForSpots"
+                                  << "Checking for Spots..."
+                                  << "";
+        QTest::newRow("no twitter") << "lblNoConnectionToTwitter"
+                                    << "No Connection to Twitter"
+                                    << "";
+        QTest::newRow("no sotawatch") << "lblNoSotawatchConnection"
+                                      << "No Connection to Sotawatch"
+                                      << "";
+        QTest::newRow("no rbn") << "lblNoConnectionToRBN"
+                                << "No Connection to Reverse Beacon Network"
+                                << "";
+    }
+    void controls_carryTheirCaptionsAndTips() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, tip);
+        started();
+        QWidget* widget = control(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->property("text").toString(), caption);
+        QCOMPARE(widget->toolTip(), tip);
+    }
+
+    void tabs_holdTheirFrames_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("filters") << 1 << "fraFilters"
+                                 << "Filters";
+        QTest::newRow("general") << 1 << "fraGeneralSettings"
+                                 << "General Settings";
+        QTest::newRow("sounds") << 1 << "fraAlertSounds"
+                                << "Alert Sounds";
+        QTest::newRow("alert when") << 1 << "fraAlertWhen"
+                                    << "Alert When...";
+        QTest::newRow("misc") << 1 << "fraMiscellaneous"
+                              << "Miscellaneous";
+        QTest::newRow("rbn") << 1 << "fraReverseBeaconNetworkFilters"
+                             << "Reverse Beacon Network Filters";
+        QTest::newRow("log 1") << 2 << "fraLogFile1"
+                               << "Log File 1";
+        QTest::newRow("log 2") << 2 << "fraLogFile2"
+                               << "Log File 2";
+        QTest::newRow("gateway") << 3 << "fraSendReverseBeaconNetworkSpotsToSotawatch"
+                                 << "Send Reverse Beacon Network Spots to Sotawatch";
+        QTest::newRow("gateway logging") << 3 << "fraGatewayLogging"
+                                         << "Gateway Logging";
+        QTest::newRow("web") << 4 << "fraOnTheWeb"
+                             << "On The Web";
+    }
+    void tabs_holdTheirFrames() {
+        QFETCH(int, tab);
+        QFETCH(QString, frame);
+        QFETCH(QString, title);
+        started();
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information"};
+        QCOMPARE(tabs->count(), captions.size());
+        QCOMPARE(tabs->tabText(tab), captions[tab]);
+        auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
+        QVERIFY(box);
+        QCOMPARE(box->title(), title);
+    }
+
+    void tabs_userGuideButtonsSitOnTheirTabs() {
+        started();
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        QVERIFY(tabs->widget(4)->findChild<QWidget*>(QStringLiteral("cmdViewUserGuide_0")));
+        QVERIFY(tabs->widget(1)->findChild<QWidget*>(QStringLiteral("cmdViewUserGuide_1")));
+        QVERIFY(tabs->widget(0)->findChild<QWidget*>(QStringLiteral("txtSPOTList")));
+    }
+
+    void startup_showsTheWindowAsAtFirstStart() {
+        frmTarnlight& w = started();
+        auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
+        QVERIFY(list->isReadOnly());
+        QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(QFontInfo(list->font()).fixedPitch());
+        QCOMPARE(w.CurrentTab(), 0);
+        for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
+                                 "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
+            QVERIFY2(control(QString::fromLatin1(name))->isHidden(), name);
+        // No user guide in the application folder: neither button shows.
+        QVERIFY(control(QStringLiteral("cmdViewUserGuide_0"))->isHidden());
+        QVERIFY(control(QStringLiteral("cmdViewUserGuide_1"))->isHidden());
+        QVERIFY(control<QRadioButton>(QStringLiteral("optPlaySoundWhen_1"))->isChecked());
+        QVERIFY(control<QRadioButton>(QStringLiteral("optLogFormat2_1"))->isChecked());
+        QVERIFY(control<QCheckBox>(QStringLiteral("chkShowWindowOnAlert"))->isChecked());
+
+        // Centred in the screen's free area.
+        const QRect area = w.screen()->availableGeometry();
+        QVERIFY((w.frameGeometry().center() - area.center()).manhattanLength() <= 2);
+    }
+
+    void startup_titleTellsWhetherTheGatewayIsOn_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("no settings file") << QByteArray() << QString();
+        QTest::newRow("gateway off") << QByteArray("[Gateway]\r\nRBNSendAllSpotsToSotawatch=0\r\n") << QString();
+        QTest::newRow("gateway on") << QByteArray("[Gateway]\r\nRBNSendAllSpotsToSotawatch=1\r\n")
+                                    << QStringLiteral(" --- Gateway Mode Enabled");
+    }
+    void startup_titleTellsWhetherTheGatewayIsOn() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, suffix);
+        if (!settings.isEmpty())
+            m_folder->write(QStringLiteral("Tarnlight.INI"), settings);
+        frmTarnlight& w = started();
+        const QString program = QStringLiteral("Tarnlight v") + GetVersionText();
+        QCOMPARE(w.windowTitle(), program + QStringLiteral(" --- by Q0QQ") + suffix);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblProgramTitle"))->text(), program);
+    }
+
+    void view_showsWhatTheMonitorAsks() {
+        frmTarnlight& w = started();
+        w.SetSpotListText(QStringLiteral("UTC  Station\r\n====\r\n\r\n1200Z  K1ABC"));
+        QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtSPOTList"))->toPlainText(),
+                 QStringLiteral("UTC  Station\n====\n\n1200Z  K1ABC"));
+        w.SetUTCTimeText(QStringLiteral("Current Time: 12:34 UTC"));
+        QCOMPARE(control<QLabel>(QStringLiteral("lblUTCTime"))->text(), QStringLiteral("Current Time: 12:34 UTC"));
+
+        w.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
+        QVERIFY(control(QStringLiteral("lblNoConnectionToRBN"))->isVisible());
+        w.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
+        QVERIFY(!control(QStringLiteral("cmdReloadSpotList"))->isEnabled());
+        w.SetControlVisible(QStringLiteral("noSuchControl"), true); // ignored
+
+        w.SetCurrentTab(3);
+        QCOMPARE(w.CurrentTab(), 3);
+        w.SetCurrentTab(7); // no such tab: nothing changes
+        QCOMPARE(w.CurrentTab(), 3);
+
+        w.SetBusy(true);
+        w.SetBusy(true);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        w.SetBusy(false);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void view_asksWithTheRightButtons() {
+        frmTarnlight& w = started();
+        {
+            MessageBoxAnswerer answerer(QMessageBox::Ok);
+            QCOMPARE(w.ShowMessage("View Website", "No website was selected.", MonitorView::Icon::Information),
+                     MonitorView::Button::Ok);
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen[0].title, QStringLiteral("View Website"));
+        }
+        MessageBoxAnswerer answerer(QMessageBox::Cancel);
+        QCOMPARE(w.ShowMessage("Delete Log File", "Are you sure that you want to delete the log file?",
+                               MonitorView::Icon::Question, MonitorView::Buttons::OkCancel),
+                 MonitorView::Button::Cancel);
+        QCOMPARE(answerer.defaultButton, QMessageBox::Cancel);
+    }
+
+    void validation_leavingABoxChecksIt_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("seconds too short") << "txtSecondsBetweenChecks"
+                                           << "2"
+                                           << "The Seconds Between Checks for New Spots must be between 3 and 60"
+                                           << "5";
+        QTest::newRow("seconds fine") << "txtSecondsBetweenChecks"
+                                      << "10"
+                                      << ""
+                                      << "10";
+        QTest::newRow("period zero") << "txtDuplicateSpotFilteringPeriod"
+                                     << "0"
+                                     << "The Duplicate Spot Filtering Period (minutes) must be at least 1 minute."
+                                     << "0";
+        QTest::newRow("period fine") << "txtDuplicateSpotFilteringPeriod"
+                                     << "3"
+                                     << ""
+                                     << "3";
+    }
+    void validation_leavingABoxChecksIt() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, textAfter);
+        startedOnline();
+        m_window->SetCurrentTab(1);
+        MessageBoxAnswerer answerer;
+        typeAndLeave(box, typed);
+        if (message.isEmpty()) {
+            QVERIFY(answerer.seen.isEmpty());
+        } else {
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen[0].title, QStringLiteral("Settings"));
+            QCOMPARE(answerer.seen[0].text, message);
+        }
+        QCOMPARE(control<QLineEdit>(box)->text(), textAfter);
+    }
+
+    void validation_newCheckPeriodAppliesAtOnce() {
+        frmTarnlight& w = startedOnline();
+        w.SetCurrentTab(1);
+        typeAndLeave(QStringLiteral("txtSecondsBetweenChecks"), QStringLiteral("10"));
+        QCOMPARE(w.monitor().tmrCheckSpots().interval(), 10000);
+    }
+
+    void tabs_informationTabStartsOnTheFirstWebsite() {
+        frmTarnlight& w = started();
+        auto* websites = control<QListWidget>(QStringLiteral("lstWebsites"));
+        websites->clear();
+        websites->addItems({"==== General Information ====", "SOTA", "Sotawatch"});
+        w.SetCurrentTab(4);
+        QCOMPARE(websites->currentRow(), 1);
+        QCOMPARE(QApplication::focusWidget(), websites);
+
+        // A line the user chose stays chosen.
+        websites->setCurrentRow(2);
+        w.SetCurrentTab(0);
+        w.SetCurrentTab(4);
+        QCOMPARE(websites->currentRow(), 2);
+    }
+
+    // Which tabs save is the Monitor's rule; here the window must hand it the tab that was left.
+    void tabs_leavingTheSettingsTabSaves() {
+        frmTarnlight& w = started();
+        const QString ini = m_folder->file(QStringLiteral("Tarnlight.INI"));
+        w.SetCurrentTab(4);
+        w.SetCurrentTab(1);
+        QVERIFY(!QFile::exists(ini));
+        w.SetCurrentTab(0);
+        QVERIFY(QFile::exists(ini));
+    }
+
+    void commands_playButtonPlaysTheAlertSound() {
+        m_folder->write(QStringLiteral("notify.wav"), QByteArray("RIFF"));
+        started();
+        MessageBoxAnswerer answerer;
+        control<QPushButton>(QStringLiteral("cmdPlayAlertSound"))->click();
+        QCOMPARE(m_sound->played.size(), 1);
+        QCOMPARE(m_sound->played[0].path, m_folder->file(QStringLiteral("notify.wav")));
+        QVERIFY(answerer.seen.isEmpty());
+    }
+
+    void close_savesAndLogsTheUnload() {
+        frmTarnlight& w = started();
+        control<QLineEdit>(QStringLiteral("txtFilterStation"))->setText(QStringLiteral("G4*"));
+        w.close();
+        QVERIFY(m_folder->read(QStringLiteral("Tarnlight.INI")).contains("FilterStation=G4*"));
+        const QByteArray log = m_folder->read(QStringLiteral("TarnlightEventLog.txt"));
+        QVERIFY(log.contains("Form_QueryUnload"));
+        QVERIFY(log.contains("Form_Unload End"));
+    }
+};
+
+QTEST_MAIN(TestfrmTarnlight)
+#include "TestfrmTarnlight.moc"
