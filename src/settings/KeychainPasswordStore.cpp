@@ -33,7 +33,9 @@ PasswordStore::Result KeychainPasswordStore::Run(QKeychain::Job* job, const QStr
     });
     QTimer::singleShot(m_timeoutMs, &loop, &QEventLoop::quit);
     job->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // A job may also finish within start(), before the loop could see the quit.
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     if (finished && error == QKeychain::NoError)
         return Result::Ok;

@@ -2,6 +2,7 @@
 #include "settings/HiddenSettings.h"
 #include "settings/INIFile.h"
 #include "settings/SettingsCatalogue.h"
+#include "support/DefaultLocale.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
 #include "support/TempAppFolder.h"
@@ -14,6 +15,7 @@
 
 using namespace tarnlight;
 using tarnlight::test::dataFile;
+using tarnlight::test::DefaultLocale;
 using tarnlight::test::InMemoryPasswordStore;
 using tarnlight::test::RecordingMonitorView;
 using tarnlight::test::TempAppFolder;
@@ -59,6 +61,10 @@ private slots:
     void validateSecondsBetweenChecks();
     void validateDuplicateSpotFilteringPeriod_data();
     void validateDuplicateSpotFilteringPeriod();
+
+private:
+    // Numbers in the expected texts are written with a decimal point.
+    DefaultLocale m_locale{QLocale::c()};
 };
 
 void TestSettingsCatalogue::load_keyRules_data() {
@@ -235,8 +241,7 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
 
 void TestSettingsCatalogue::load_fractionShownInUsersLocale() {
     // The box is read back through the user's locale, so it must show the locale's separator.
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     TempAppFolder folder;
     Controls controls;
     HiddenSettings hidden;
@@ -244,9 +249,7 @@ void TestSettingsCatalogue::load_fractionShownInUsersLocale() {
     QString errString;
     const QString path = folder.write(SettingsFile, "[Gateway]\nSOTAWatchAlertArchivingIntervalInHours=1,5\n");
 
-    const int result = LoadSettings(path, controls, hidden, passwords, errString);
-    QLocale::setDefault(previous);
-    QCOMPARE(result, -1);
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), -1);
     QCOMPARE(controls.txtSOTAWatchAlertArchivingIntervalInHours.value(), QStringLiteral("1,5"));
 }
 
