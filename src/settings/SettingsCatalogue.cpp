@@ -102,6 +102,7 @@ public:
             state = stored;
     }
 
+    // A hidden text taken as it stands, empty when missing.
     void hiddenText(const QString& section, const QString& key, QString& state) {
         if (const QString stored = value(section, key); !failed())
             state = stored;
@@ -171,12 +172,12 @@ private:
     std::optional<qint64> whole(std::optional<double> number, Rounding rounding) {
         if (!number || failed())
             return std::nullopt;
-        const qint64 whole = rounding == Rounding::Down ? WholePart(*number) : RoundedValue(*number);
-        if (!FitsSetting(whole)) {
+        const qint64 integer = rounding == Rounding::Down ? WholePart(*number) : RoundedValue(*number);
+        if (!FitsSetting(integer)) {
             m_failure = Overflow;
             return std::nullopt;
         }
-        return whole;
+        return integer;
     }
 
     // The value a whole-number setting takes, or nothing when it keeps its value.
