@@ -19,8 +19,6 @@ constexpr int FinishMarginSeconds = 2;
 
 } // namespace
 
-QtSoundPlayer::QtSoundPlayer() = default;
-
 bool QtSoundPlayer::Play(const QString& path, bool waitUntilDone, int& result) {
     result = 0;
     m_effect.stop();
@@ -50,19 +48,24 @@ qint64 WavDurationMs(const QString& path) {
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
         return 0;
     quint32 byteRate = 0;
-    // Walk the chunks: "fmt " gives the bytes per second, "data" the length of the samples.
-    while (!file.atEnd()) {
+    // Walk the chunks: "fmt " gives the bytes per second, "data" the length of the samples. Other
+    // chunks are skipped by seeking, so a damaged length never makes us read a huge block.
+    for (;;) {
         const QByteArray header = file.read(8);
         if (header.size() < 8)
             return 0;
         const quint32 size = qFromLittleEndian<quint32>(header.constData() + 4);
         if (header.startsWith("data"))
             return byteRate == 0 ? 0 : static_cast<qint64>(size) * 1000 / byteRate;
-        const QByteArray body = file.read(size + (size & 1));
-        if (header.startsWith("fmt ") && body.size() >= 12)
-            byteRate = qFromLittleEndian<quint32>(body.constData() + 8);
+        const qint64 next = file.pos() + size + (size & 1);
+        if (header.startsWith("fmt ")) {
+            const QByteArray format = file.read(16);
+            if (format.size() >= 12)
+                byteRate = qFromLittleEndian<quint32>(format.constData() + 8);
+        }
+        if (!file.seek(next))
+            return 0;
     }
-    return 0;
 }
 
 } // namespace tarnlight

@@ -9,7 +9,6 @@ namespace tarnlight {
 // The SoundPlayer of the application, on QSoundEffect. One sound plays at a time.
 class QtSoundPlayer : public SoundPlayer {
 public:
-    QtSoundPlayer();
     bool Play(const QString& path, bool waitUntilDone, int& result) override;
 
 private:

@@ -33,6 +33,11 @@ bool WriteLine(QFile& file, const QString& line) {
     return file.write(bytes) == bytes.size();
 }
 
+// A spot's extra line before or after its own, unless it is blank.
+bool WriteExtraLine(QFile& file, const QString& line) {
+    return line.trimmed().isEmpty() || WriteLine(file, line);
+}
+
 } // namespace
 
 void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int formatCode) {
@@ -44,11 +49,8 @@ void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int f
     for (const SpotPtr& spot : colSpots) {
         if (!spot)
             continue;
-        const QString preceding = spot->LogLinePreceeding.trimmed();
-        const QString following = spot->LogLineFollowing.trimmed();
-        if ((!preceding.isEmpty() && !WriteLine(file, spot->LogLinePreceeding)) ||
-            !WriteLine(file, LogLine(spot, formatCode)) ||
-            (!following.isEmpty() && !WriteLine(file, spot->LogLineFollowing)))
+        if (!WriteExtraLine(file, spot->LogLinePreceeding) || !WriteLine(file, LogLine(spot, formatCode)) ||
+            !WriteExtraLine(file, spot->LogLineFollowing))
             return;
     }
 }

@@ -327,6 +327,9 @@ private slots:
         wav += chunk("fmt ", fmt) + chunk("LIST", "abc") + chunk("data", QByteArray(4000, 0));
         QCOMPARE(WavDurationMs(folder.write("tone.wav", wav)), 250);
         QCOMPARE(WavDurationMs(folder.write("cut.wav", wav.left(30))), 0);
+        QByteArray damaged = wav.left(36) + "LIST";
+        damaged += QByteArray::fromHex("f0ffffff");
+        QCOMPARE(WavDurationMs(folder.write("damaged.wav", damaged)), 0);
         QCOMPARE(WavDurationMs(folder.write("text.wav", "not a sound")), 0);
         QCOMPARE(WavDurationMs(folder.file("absent.wav")), 0);
     }
