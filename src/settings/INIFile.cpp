@@ -131,8 +131,8 @@ bool IsStorableKey(const QString& name) {
            !name.startsWith(u';') && !name.startsWith(u'#');
 }
 
-// Marked read-only: no write permission for anyone, which holds even for a user who could
-// override it.
+// A file that nobody may write is left alone, even by a user (such as root) whose rights would
+// let the write through.
 bool IsReadOnly(const QFileInfo& info) {
     return !info.isWritable() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 
 namespace tarnlight {
@@ -60,7 +59,9 @@ using SpotPtr = std::shared_ptr<Spot>;
 using SpotCollection = Collection<SpotPtr>;
 
 // The key of a spot in collections that hold one spot per station and kHz: the base callsign
-// followed by the frequency in MHz rounded to three decimals, as the shortest decimal text.
+// followed by the frequency in MHz rounded to three decimals (halves away from zero), as the
+// shortest decimal text: 14.0620 gives "14.062", 7.0 gives "7". A float and a double of the same
+// reading give the same key.
 QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz);
 
 // Test switches handed with each pass to the spot readers and the alert sounds.

@@ -120,6 +120,11 @@ private slots:
         QVERIFY(WriteINIValue(path, "General", "Long", value));
         QCOMPARE(ReadINIValue(path, "General", "Long"), value.left(127));
         QVERIFY(folder.read("Long.ini").contains(value.toUtf8()));
+
+        // A character of two UTF-16 units across the limit is left out whole.
+        const QString emojiAtTheLimit = QString(126, u'a') + QString::fromUtf8("\U0001F600") + "b";
+        QVERIFY(WriteINIValue(path, "General", "Emoji", emojiAtTheLimit));
+        QCOMPARE(ReadINIValue(path, "General", "Emoji"), QString(126, u'a'));
     }
 
     void write_replacesValueInPlaceKeepingTheRest_data() {
