@@ -177,7 +177,7 @@ void frmTarnlight::buildWindow() {
 
     // A comfortable first size, never larger than the screen's free area.
     const QSize available = screen()->availableGeometry().size();
-    resize(QSize(1200, 760).boundedTo(available * 0.95));
+    resize(QSize(1280, 780).boundedTo(available * 0.95));
 }
 
 void frmTarnlight::connectCommands() {
