@@ -5,7 +5,7 @@
 namespace tarnlight {
 
 namespace {
-// The date a time without a date stands on.
+// The zero date: the date a time without a date stands on.
 const QDate timeOnlyDate(1899, 12, 30);
 
 // Rewrites a locale's date or time pattern for the general form: a two-digit year becomes four
@@ -80,7 +80,9 @@ bool ReadFixedForms(const QString& text, QDate& date, QTime& time) {
 
 bool ReadGeneralForm(const QString& text, QDate& date, QTime& time) {
     const QLocale locale;
-    const QDateTime dateTime = locale.toDateTime(text, GeneralDateTimePattern(locale));
+    // Read as UTC, so that a wall-clock time skipped by summer time still reads.
+    const QDateTime dateTime =
+        locale.toDateTime(text + QStringLiteral(" UTC"), GeneralDateTimePattern(locale) + QStringLiteral(" t"));
     if (dateTime.isValid()) {
         date = dateTime.date();
         time = dateTime.time();
@@ -91,12 +93,21 @@ bool ReadGeneralForm(const QString& text, QDate& date, QTime& time) {
     return date.isValid();
 }
 
-// Whole units since the epoch, rounded down also before it.
+// Whole units since the epoch, rounded down also before it. A date-time never set counts as the
+// zero date, so that a time stamp not yet taken lies long ago.
 qint64 WholeUnits(const QDateTime& dateTime, qint64 unitMs) {
-    const qint64 ms = dateTime.toMSecsSinceEpoch();
+    const qint64 ms = (dateTime.isValid() ? dateTime : QDateTime(timeOnlyDate, QTime(0, 0))).toMSecsSinceEpoch();
     return ms >= 0 ? ms / unitMs : -((-ms + unitMs - 1) / unitMs);
 }
 } // namespace
+
+QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec spec) {
+    const QDateTime made(date, time, spec);
+    if (made.isValid() || spec != Qt::LocalTime || !date.isValid() || !time.isValid())
+        return made;
+    const QDateTime hourBefore = QDateTime(date, time, Qt::UTC).addSecs(-3600);
+    return QDateTime(hourBefore.date(), hourBefore.time(), Qt::LocalTime).addSecs(3600);
+}
 
 QDateTime ReadDate(const QString& text, Qt::TimeSpec spec) {
     const QString simplified = text.simplified();
@@ -105,7 +116,7 @@ QDateTime ReadDate(const QString& text, Qt::TimeSpec spec) {
     QDate date;
     QTime time;
     if (ReadFixedForms(simplified, date, time) || ReadGeneralForm(simplified, date, time))
-        return QDateTime(date, time, spec);
+        return MakeDateTime(date, time, spec);
     return {};
 }
 

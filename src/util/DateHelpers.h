@@ -5,6 +5,11 @@
 
 namespace tarnlight {
 
+// The date-time of a date and a time. A local wall-clock time that a change to summer time skips
+// is taken as the moment an hour later (02:30 on such a night is 03:30 summer time), so that a
+// real date and time is never invalid.
+QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec spec = Qt::LocalTime);
+
 // True when the text is a date or time in one of the forms the system meets (see ReadDate).
 bool IsValidDate(const QString& text);
 
@@ -24,7 +29,9 @@ QString FormatGeneralDate(const QDateTime& dateTime);
 QString FormatFixedDate(const QDateTime& dateTime);
 
 // Signed to - from in whole minutes (seconds), counting unit boundaries crossed: both values
-// are truncated to the unit first, so 12:00:59 to 12:01:00 is one minute.
+// are truncated to the unit first, so 12:00:59 to 12:01:00 is one minute. Real time is counted
+// (a change of daylight saving time adds no hour). An invalid date-time counts as the zero date,
+// 1899-12-30 00:00 local time.
 qint64 WholeMinuteDifference(const QDateTime& from, const QDateTime& to);
 qint64 WholeSecondDifference(const QDateTime& from, const QDateTime& to);
 

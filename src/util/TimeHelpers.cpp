@@ -1,6 +1,7 @@
 #include "util/TimeHelpers.h"
 
 #include "util/Clock.h"
+#include "util/DateHelpers.h"
 
 #include <QLocale>
 
@@ -26,7 +27,7 @@ QDateTime UTCToLocal(const QDateTime& utc) {
         return {};
     // Shift the wall-clock value by today's offset, whatever the date of the value itself.
     const QDateTime shifted = QDateTime(utc.date(), utc.time(), Qt::UTC).addSecs(-60LL * UTCOffsetMinutes());
-    return QDateTime(shifted.date(), shifted.time(), Qt::LocalTime);
+    return MakeDateTime(shifted.date(), shifted.time(), Qt::LocalTime);
 }
 
 } // namespace tarnlight

@@ -99,6 +99,21 @@ private slots:
         QCOMPARE(UTCToLocal(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC)).time(), expected);
     }
 
+    void skippedLocalTime_isTakenAsAnHourLater() {
+        // 02:30 on the night the clocks go forward does not exist on the US west coast.
+        const QDateTime read = ReadDate("2026-03-08 02:30:00");
+        QVERIFY(read.isValid());
+        {
+            DefaultLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
+            QCOMPARE(ReadDate("3/8/2026 2:30:00 AM"), read);
+        }
+        const bool skipped = m_zone->summerOffset != m_zone->winterOffset;
+        QCOMPARE(read.time(), skipped ? QTime(3, 30) : QTime(2, 30));
+        FixedClock clock(summerNoon);
+        const QDateTime utc = QDateTime(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC).addSecs(60 * m_zone->summerOffset);
+        QCOMPARE(UTCToLocal(utc), read);
+    }
+
     void utcToLocal_invalidGivesInvalid() {
         QVERIFY(!UTCToLocal(QDateTime()).isValid());
         QVERIFY(!UTCToLocal(ReadDate("not a date")).isValid());
