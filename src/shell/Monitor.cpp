@@ -60,15 +60,6 @@ int checkIntervalMs(const Controls& controls) {
     return static_cast<int>(seconds >= 1 && seconds <= 64 ? seconds : DefaultSecondsBetweenChecks) * 1000;
 }
 
-QString programTitle() {
-    return QStringLiteral("Tarnlight v") + GetVersionText();
-}
-
-QString windowCaption(bool gatewayModeEnabled) {
-    return programTitle() + QStringLiteral(" --- by Q0QQ") +
-           (gatewayModeEnabled ? QStringLiteral(" --- Gateway Mode Enabled") : QString());
-}
-
 QString countdownText(const QString& seconds) {
     return QStringLiteral("Internet connections will be initialized in ") + seconds + QStringLiteral(" seconds...");
 }
@@ -112,7 +103,7 @@ void Monitor::startUp(const QString& commandLine) {
     InstallDefaultFiles();
 
     WriteToEventLog(QString(), QString());
-    WriteToEventLog(QString(), programTitle() + QStringLiteral(" launching, UTC Date/Time=") + UTCNowString());
+    WriteToEventLog(QString(), GetProgramTitle() + QStringLiteral(" launching, UTC Date/Time=") + UTCNowString());
 
     s.prvRBNConnected = false;
     s.prvRBNLoggedIn = false;
@@ -136,8 +127,8 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
 
     showUTCTime();
-    m_view.SetWindowTitle(windowCaption(ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
-    m_view.SetProgramTitle(programTitle());
+    m_view.SetWindowTitle(GetWindowCaption(ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+    m_view.SetProgramTitle(GetProgramTitle());
     m_view.ShowCentered();
     letEventsRun();
 

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace tarnlight {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the event loop's thread, so that a stop
@@ -21,8 +19,6 @@ signals:
 private:
     CloseSignals();
     void readSignal();
-
-    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace tarnlight

@@ -9,4 +9,13 @@ QString GetVersionText() {
     return QString::number(VersionMajor) + separator + QStringLiteral("%1").arg(VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
+QString GetProgramTitle() {
+    return QStringLiteral("Tarnlight v") + GetVersionText();
+}
+
+QString GetWindowCaption(bool gatewayModeEnabled) {
+    return GetProgramTitle() + QStringLiteral(" --- by Q0QQ") +
+           (gatewayModeEnabled ? QStringLiteral(" --- Gateway Mode Enabled") : QString());
+}
+
 } // namespace tarnlight
