@@ -6,7 +6,7 @@ namespace tarnlight {
 
 namespace {
 // The zero date: the date a time without a date stands on.
-const QDate timeOnlyDate(1899, 12, 30);
+const QDate zeroDate(1899, 12, 30);
 
 // Rewrites a locale's date or time pattern for the general form: a two-digit year becomes four
 // digits (so that the text reads back in the right century) and the zone name is dropped (it
@@ -66,7 +66,7 @@ bool ReadFixedForms(const QString& text, QDate& date, QTime& time) {
         datePart = lastBlank < 0 ? QString() : text.left(lastBlank);
     }
     if (datePart.isEmpty()) {
-        date = timeOnlyDate;
+        date = zeroDate;
         return true;
     }
     static const char* const datePatterns[] = {"d MMM yyyy", "d MMMM yyyy", "MMM d yyyy", "MMMM d yyyy", "yyyy-MM-dd"};
@@ -96,7 +96,7 @@ bool ReadGeneralForm(const QString& text, QDate& date, QTime& time) {
 // Whole units since the epoch, rounded down also before it. A date-time never set counts as the
 // zero date, so that a time stamp not yet taken lies long ago.
 qint64 WholeUnits(const QDateTime& dateTime, qint64 unitMs) {
-    const qint64 ms = (dateTime.isValid() ? dateTime : QDateTime(timeOnlyDate, QTime(0, 0))).toMSecsSinceEpoch();
+    const qint64 ms = (dateTime.isValid() ? dateTime : QDateTime(zeroDate, QTime(0, 0))).toMSecsSinceEpoch();
     return ms >= 0 ? ms / unitMs : -((-ms + unitMs - 1) / unitMs);
 }
 } // namespace

@@ -2,32 +2,29 @@
 
 namespace tarnlight {
 
-namespace {
-QString TrimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-} // namespace
-
 void SplitString(const QString& text, const QString& delimiter, QStringList& pieces, int& count) {
     if (text.isEmpty())
         return;
     count = 0;
     const qsizetype capacity = pieces.size();
-    QString remainder = text;
+    // The remainder is text[start, end); it is cut in place, so a long text is read once.
+    qsizetype start = 0;
+    qsizetype end = text.size();
     while (count < capacity) {
-        const qsizetype at = delimiter.isEmpty() ? -1 : remainder.indexOf(delimiter);
+        qsizetype at = delimiter.isEmpty() ? -1 : text.indexOf(delimiter, start);
+        if (at + delimiter.size() > end)
+            at = -1;
         if (at < 0) {
-            pieces[count++] = remainder;
+            pieces[count++] = text.mid(start, end - start);
             return;
         }
-        pieces[count++] = remainder.left(at);
-        remainder = TrimBlanks(remainder.mid(at + delimiter.size()));
+        pieces[count++] = text.mid(start, at - start);
+        // The remainder loses its blanks at both ends before it is cut again.
+        start = at + delimiter.size();
+        while (end > start && text.at(end - 1) == u' ')
+            --end;
+        while (start < end && text.at(start) == u' ')
+            ++start;
     }
 }
 

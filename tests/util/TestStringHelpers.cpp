@@ -23,6 +23,8 @@ private slots:
                                                                         << "," << 2 << QStringList{" a ", "b"} << 2;
         QTest::newRow("full array drops the rest") << "a,b,c,d"
                                                    << "," << 2 << QStringList{"a", "b"} << 2;
+        QTest::newRow("trailing blanks go with the first cut") << "a  b  "
+                                                               << "  " << 3 << QStringList{"a", "b", "-"} << 2;
         QTest::newRow("trailing delimiter gives an empty last piece") << "a,"
                                                                       << "," << 3 << QStringList{"a", "", "-"} << 2;
         QTest::newRow("no delimiter in text") << "abc"
@@ -49,6 +51,16 @@ private slots:
         SplitString(text, delimiter, pieces, filled);
         QCOMPARE(pieces, expected);
         QCOMPARE(filled, count);
+    }
+
+    void splitString_longTextWithManyPieces() {
+        const QString text = QStringLiteral("DX de W1AW  14025.0  CQ\r\n").repeated(100000);
+        QStringList pieces(200001);
+        int count = 0;
+        SplitString(text, "DX de", pieces, count);
+        QCOMPARE(count, 100001);
+        QCOMPARE(pieces.at(0), QString());
+        QCOMPARE(pieces.at(100000), QStringLiteral("W1AW  14025.0  CQ\r\n"));
     }
 };
 
