@@ -1,3 +1,4 @@
+#include "settings/INIFile.h"
 #include "shell/CommandLine.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
@@ -29,7 +30,11 @@ private slots:
 
         for (const char* name : {"notify.wav", "ding.wav", "chimes.wav", "SOTAWebsites.INI"})
             QVERIFY2(QFile::exists(h.folder.file(QString::fromLatin1(name))), name);
-        QVERIFY(h.folder.read(QStringLiteral("SOTAWebsites.INI")).contains("1URL=https://www.sota.org.uk/"));
+        const QString websites = h.folder.file(QStringLiteral("SOTAWebsites.INI"));
+        QCOMPARE(ReadINIValue(websites, QStringLiteral("General"), QStringLiteral("1URL")),
+                 QStringLiteral("https://www.sota.org.uk/"));
+        QVERIFY(!ReadINIValue(websites, QStringLiteral("General"), QStringLiteral("1Title")).isEmpty());
+        QVERIFY(QFile::permissions(websites) & QFile::WriteOwner); // the user may edit it
 
         const QStringList log = h.eventLog();
         QCOMPARE(log.size(), 2);
@@ -141,9 +146,9 @@ private slots:
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
         QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
 
+        // The real timer drives the countdown.
         h.clock.advanceSeconds(10);
-        h.monitor.tmrCheckSpots_Timer();
-        QCOMPARE(h.view.spotListText, QStringLiteral("Internet connections will be initialized in 20 seconds..."));
+        QTRY_COMPARE(h.view.spotListText, QStringLiteral("Internet connections will be initialized in 20 seconds..."));
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
         QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
