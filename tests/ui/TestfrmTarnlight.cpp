@@ -340,6 +340,37 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The tabs and the spot list keep their distances to the window's right and bottom edges, and
+    // the status line stays at the bottom.
+    void resize_tabsAndSpotListFollowTheWindow() {
+        frmTarnlight& w = started();
+        QWidget* tabs = control(QStringLiteral("SSTab1"));
+        QWidget* list = control(QStringLiteral("txtSPOTList"));
+        QWidget* clock = control(QStringLiteral("lblUTCTime"));
+        auto margins = [&] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            return QList<int>{w.width() - tabs->width(), w.height() - tabs->height(), w.width() - list->width(),
+                              w.height() - list->height(), w.height() - clock->mapTo(&w, QPoint()).y()};
+        };
+        w.resize(760, 560);
+        const QList<int> before = margins();
+        w.resize(520, 380);
+        QCOMPARE(margins(), before);
+        QCOMPARE(w.size(), QSize(520, 380));
+        w.resize(780, 590);
+        QCOMPARE(margins(), before);
+    }
+
+    void view_minimisedWindowComesBack() {
+        frmTarnlight& w = started();
+        w.showMinimized();
+        QVERIFY(w.IsMinimized());
+        w.RestoreWindow();
+        QVERIFY(!w.IsMinimized());
+        QVERIFY(w.isVisible());
+    }
+
     void view_asksWithTheRightButtons() {
         frmTarnlight& w = started();
         {
