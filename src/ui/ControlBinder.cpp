@@ -74,8 +74,11 @@ void ControlBinder::show(const QString& name) {
     const QScopedValueRollback showing(m_showing, true);
     const QVariant value = m_controls.member(name)->variant();
     if (QLineEdit* edit = m_edits.value(name)) {
-        if (edit->text() != value.toString())
+        if (edit->text() != value.toString()) {
             edit->setText(value.toString());
+            // A long path or template shows its beginning.
+            edit->setCursorPosition(0);
+        }
     } else if (QCheckBox* box = m_boxes.value(name)) {
         showCheck(box, value.toInt());
     } else if (QButtonGroup* group = m_groups.value(name)) {

@@ -103,7 +103,7 @@ frmTarnlight::frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget
       m_monitor(*this, sound ? *sound : *m_ownSound, passwords ? *passwords : *m_ownPasswords) {
     setObjectName(QStringLiteral("frmTarnlight"));
     buildWindow();
-    m_binder = new ControlBinder(m_monitor.controls(), *this, this);
+    m_binder = std::make_unique<ControlBinder>(m_monitor.controls(), *this);
     connectCommands();
 }
 

@@ -83,7 +83,8 @@ private:
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<PasswordStore> m_ownPasswords;
     Monitor m_monitor;
-    ControlBinder* m_binder = nullptr;
+    // Goes before the Monitor, whose controls it binds.
+    std::unique_ptr<ControlBinder> m_binder;
 
     int m_currentTab = TabSpotsIndex;
     bool m_busy = false;
