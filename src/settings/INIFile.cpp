@@ -1,5 +1,6 @@
 #include "settings/INIFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -72,7 +73,7 @@ INILine ParseLine(const QByteArray& head, QStringDecoder& utf8) {
 // Reads a file line by line: the head of each line, and on request the rest of a long one.
 class LineReader {
 public:
-    explicit LineReader(QFile& file) : m_file(file) {}
+    explicit LineReader(QIODevice& file) : m_file(file) {}
 
     bool next(QByteArray& head) {
         if (!m_file.isOpen() || m_file.atEnd())
@@ -98,13 +99,13 @@ public:
 private:
     bool isLast(const QByteArray& piece) const { return piece.endsWith('\n') || m_file.atEnd(); }
 
-    QFile& m_file;
+    QIODevice& m_file;
     bool m_complete = true;
 };
 
 // Reads the file from its start up to the first line of the key within a section of that name
 // (a section may appear more than once); false when there is none.
-bool FindValue(QFile& file, const QString& sectionName, const QString& keyName, QString& value) {
+bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyName, QString& value) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     LineReader reader(file);
     QByteArray head;
@@ -122,15 +123,6 @@ bool FindValue(QFile& file, const QString& sectionName, const QString& keyName, 
     return false;
 }
 
-bool IsStorableSection(const QString& name) {
-    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(u']');
-}
-
-bool IsStorableKey(const QString& name) {
-    return !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(u'=') && !name.startsWith(u'[') &&
-           !name.startsWith(u';') && !name.startsWith(u'#');
-}
-
 // A file that nobody may write is left alone, even by a user (such as root) whose rights would
 // let the write through.
 bool IsReadOnly(const QFileInfo& info) {
@@ -144,58 +136,38 @@ QString CutToLimit(const QString& value) {
     return value.left(value.at(MaxINIValueLength - 1).isHighSurrogate() ? MaxINIValueLength - 1 : MaxINIValueLength);
 }
 
-} // namespace
-
-QString TrimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && IsBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString ReadINIValue(const QString& path, const QString& section, const QString& key) {
+// Whether the names can be stored so that they read back: not empty after trimming, no line
+// break, no "]" in the section, and a key that would not read as "=", a section or a comment.
+bool IsStorable(const QString& section, const QString& key) {
     const QString sectionName = TrimBlanks(section);
     const QString keyName = TrimBlanks(key);
-    if (path.isEmpty() || sectionName.isEmpty() || keyName.isEmpty())
-        return QString();
-    QFile file(path);
-    QString value;
-    if (!file.open(QIODevice::ReadOnly) || !FindValue(file, sectionName, keyName, value))
-        return QString();
-    return CutToLimit(value);
+    const auto hasLineBreak = [](const QString& name) { return name.contains(u'\r') || name.contains(u'\n'); };
+    return !sectionName.isEmpty() && !keyName.isEmpty() && !hasLineBreak(sectionName) && !hasLineBreak(keyName) &&
+           !sectionName.contains(u']') && !keyName.contains(u'=') && !keyName.startsWith(u'[') &&
+           !keyName.startsWith(u';') && !keyName.startsWith(u'#');
 }
 
-bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {
-    const QString sectionName = TrimBlanks(section);
-    const QString keyName = TrimBlanks(key);
-    if (path.isEmpty() || sectionName.isEmpty() || keyName.isEmpty() || !IsStorableSection(sectionName) ||
-        !IsStorableKey(keyName))
-        return false;
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || IsReadOnly(info)))
-        return false;
-    QFile source(path);
-    if (info.exists() && !source.open(QIODevice::ReadOnly))
-        return false;
+// Values are single-line text.
+QString SingleLine(const QString& value) {
+    QString line = value;
+    return line.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+// Copies source (which may be closed: no file yet) to target with the value stored under the
+// key: everything read is copied unchanged, except the key's own line; new lines take the line
+// end the source already uses. The names are trimmed and storable. False when the source cannot
+// be read again from its start.
+bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
+    const QString& sectionName = entry.section;
+    const QString& keyName = entry.key;
     // A key already present in a later repeat of the section is replaced there; only a key that
     // is nowhere goes to the end of the section's first appearance.
     QString unused;
     const bool present = source.isOpen() && FindValue(source, sectionName, keyName, unused);
     if (source.isOpen() && !source.seek(0))
         return false;
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
+    const QByteArray valueBytes = SingleLine(entry.value).toUtf8();
 
-    QString singleLine = value;
-    singleLine.replace(u'\r', u' ').replace(u'\n', u' ');
-    const QByteArray valueBytes = singleLine.toUtf8();
-
-    // Everything read is copied unchanged, except the key's own line; new lines take the line
-    // end the file already uses.
     QByteArray eol;
     char lastByte = '\n';
     bool lastLineBlank = true;
@@ -249,9 +221,6 @@ bool WriteINIValue(const QString& path, const QString& section, const QString& k
         reader.rest(put);
         lastLineBlank = line.kind == INILine::Blank;
     }
-    if (source.isOpen() && source.error() != QFile::NoError)
-        return false;
-
     if (!stored) {
         endLastLine();
         if (!inSection) {
@@ -262,7 +231,82 @@ bool WriteINIValue(const QString& path, const QString& section, const QString& k
         put(keyName.toUtf8() + '=' + valueBytes + lineEnd());
         put(heldBlankLines);
     }
+    return true;
+}
+
+} // namespace
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString ReadINIValue(const QString& path, const QString& section, const QString& key) {
+    const QString sectionName = TrimBlanks(section);
+    const QString keyName = TrimBlanks(key);
+    if (path.isEmpty() || sectionName.isEmpty() || keyName.isEmpty())
+        return QString();
+    QFile file(path);
+    QString value;
+    if (!file.open(QIODevice::ReadOnly) || !FindValue(file, sectionName, keyName, value))
+        return QString();
+    return CutToLimit(value);
+}
+
+bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {
+    return IsStorable(section, key) && WriteINIValues(path, {{section, key, value}});
+}
+
+bool WriteINIValues(const QString& path, const QList<INIValue>& values) {
+    QList<INIValue> storable;
+    for (const INIValue& entry : values) {
+        if (IsStorable(entry.section, entry.key))
+            storable.append({TrimBlanks(entry.section), TrimBlanks(entry.key), entry.value});
+    }
+    if (storable.isEmpty())
+        return true;
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || IsReadOnly(info)))
+        return false;
+    QFile file(path);
+    if (info.exists() && !file.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    // Each value is stored into the text left by the one before; only the last pass writes the file.
+    QByteArray text;
+    for (qsizetype i = 0; i < storable.size(); ++i) {
+        QBuffer previous(&text);
+        if (i > 0)
+            previous.open(QIODevice::ReadOnly);
+        QByteArray next;
+        QBuffer buffer(&next);
+        buffer.open(QIODevice::WriteOnly);
+        QIODevice& source = i == 0 ? static_cast<QIODevice&>(file) : previous;
+        QIODevice& sink = i == storable.size() - 1 ? static_cast<QIODevice&>(target) : buffer;
+        if (!StoreValue(source, sink, storable.at(i)) || file.error() != QFileDevice::NoError)
+            return false;
+        previous.close();
+        text = std::move(next);
+    }
     return target.commit();
+}
+
+QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending) {
+    for (auto entry = pending.crbegin(); entry != pending.crend(); ++entry) {
+        if (IsStorable(entry->section, entry->key) && SameName(TrimBlanks(entry->section), TrimBlanks(section)) &&
+            SameName(TrimBlanks(entry->key), TrimBlanks(key)))
+            return CutToLimit(TrimBlanks(SingleLine(entry->value)));
+    }
+    return ReadINIValue(path, section, key);
 }
 
 } // namespace tarnlight

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace tarnlight {
@@ -22,6 +23,23 @@ QString ReadINIValue(const QString& path, const QString& section, const QString&
 // empty, when the name cannot be stored (a line break, "=" in a key or "]" in a section), when
 // the file is marked read-only, or when the write fails. Line breaks in a value become blanks.
 bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// One value to store under a section and key.
+struct INIValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Stores the values in order, each as WriteINIValue would, with one atomic rewrite of the file;
+// a value whose names WriteINIValue would refuse is passed over, and with nothing to store the
+// file is not touched. False when the path is empty, when the file is marked read-only, or when
+// the write fails; the file is then as it was.
+bool WriteINIValues(const QString& path, const QList<INIValue>& values);
+
+// The value the key will read once the pending values are stored: the last of them under the
+// section and key, else the one in the file.
+QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending);
 
 // The text without leading and trailing blanks (spaces and tabs).
 QString TrimBlanks(const QString& text);

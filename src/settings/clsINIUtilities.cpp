@@ -5,6 +5,7 @@
 #include "util/NumberHelpers.h"
 
 #include <QRandomGenerator>
+#include <utility>
 
 namespace tarnlight {
 
@@ -21,7 +22,7 @@ constexpr int LengthDigits = 2;
 } // namespace
 
 QString clsINIUtilities::ReadStringKey(const QString& section, const QString& key) const {
-    return TrimBlanks(ReadINIValue(INIPath, section, key));
+    return TrimBlanks(ReadINIValue(INIPath, section, key, m_pending));
 }
 
 bool clsINIUtilities::ReadTrueFalseKey(const QString& section, const QString& key) const {
@@ -32,11 +33,14 @@ double clsINIUtilities::ReadNumericKey(const QString& section, const QString& ke
     return LeadingNumber(ReadStringKey(section, key));
 }
 
-void clsINIUtilities::WriteStringKey(const QString& section, const QString& key, const QString& value) const {
-    WriteINIValue(INIPath, section, key, TrimBlanks(value));
+void clsINIUtilities::WriteStringKey(const QString& section, const QString& key, const QString& value) {
+    if (m_updating)
+        m_pending.append({section, key, TrimBlanks(value)});
+    else
+        WriteINIValue(INIPath, section, key, TrimBlanks(value));
 }
 
-void clsINIUtilities::WriteTrueFalseKey(const QString& section, const QString& key, int flag) const {
+void clsINIUtilities::WriteTrueFalseKey(const QString& section, const QString& key, int flag) {
     WriteStringKey(section, key, flag == -1 || flag == 1 ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -55,7 +59,7 @@ QString clsINIUtilities::ReadEncryptedKey(const QString& section, const QString&
 }
 
 void clsINIUtilities::WriteEncryptedKey(const QString& section, const QString& key, const QString& value,
-                                        std::optional<int> totalLength) const {
+                                        std::optional<int> totalLength) {
     if (value.size() > 99)
         return;
     const int n = totalLength.value_or(qMax(40, static_cast<int>(value.size()) + 5));
@@ -66,12 +70,21 @@ void clsINIUtilities::WriteEncryptedKey(const QString& section, const QString& k
     WriteStringKey(section, key, QString::number(selector) + ScrambleText(plain, selector));
 }
 
-void clsINIUtilities::WriteIntegerKey(const QString& section, const QString& key, double value) const {
+void clsINIUtilities::WriteIntegerKey(const QString& section, const QString& key, double value) {
     WriteStringKey(section, key, QString::number(RoundedValue(value)));
 }
 
-void clsINIUtilities::WriteIntegerKey(const QString& section, const QString& key, const QString& value) const {
+void clsINIUtilities::WriteIntegerKey(const QString& section, const QString& key, const QString& value) {
     WriteIntegerKey(section, key, SafeVal(value));
+}
+
+void clsINIUtilities::BeginUpdate() {
+    m_updating = true;
+}
+
+bool clsINIUtilities::EndUpdate() {
+    m_updating = false;
+    return WriteINIValues(INIPath, std::exchange(m_pending, {}));
 }
 
 } // namespace tarnlight

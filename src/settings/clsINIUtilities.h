@@ -1,12 +1,15 @@
 #pragma once
 
+#include "settings/INIFile.h"
+
 #include <QString>
 #include <optional>
 
 namespace tarnlight {
 
 // Typed reads and writes of one INI-style file. A missing file, section or key reads as "",
-// False or 0; a failed write leaves the file as it was.
+// False or 0; a failed write leaves the file as it was. Without BeginUpdate every write stores
+// at once.
 class clsINIUtilities {
 public:
     // The full path of the file; the owner sets it once after creating the object.
@@ -19,9 +22,9 @@ public:
     // The value's leading number, with "." as the decimal point whatever the locale; 0 when none.
     double ReadNumericKey(const QString& section, const QString& key) const;
     // Stores the value without leading and trailing blanks.
-    void WriteStringKey(const QString& section, const QString& key, const QString& value) const;
+    void WriteStringKey(const QString& section, const QString& key, const QString& value);
     // Stores "True" when the flag is True (-1) or 1, otherwise "False".
-    void WriteTrueFalseKey(const QString& section, const QString& key, int flag) const;
+    void WriteTrueFalseKey(const QString& section, const QString& key, int flag);
     // A flag as a check box value: 1 when ReadTrueFalseKey would give True, else 0.
     qint16 ReadOldCheckBoxKey(const QString& section, const QString& key) const;
     // A value stored by WriteEncryptedKey; empty when the stored text is shorter than 4 characters.
@@ -30,11 +33,22 @@ public:
     // and random filler up to the total length (the value's length + 5, at least 40, when not
     // given). Values of more than 99 characters do not fit the length and are not stored.
     void WriteEncryptedKey(const QString& section, const QString& key, const QString& value,
-                           std::optional<int> totalLength = std::nullopt) const;
+                           std::optional<int> totalLength = std::nullopt);
     // Stores the value rounded to a whole number (halves to even) as plain decimal text.
-    void WriteIntegerKey(const QString& section, const QString& key, double value) const;
+    void WriteIntegerKey(const QString& section, const QString& key, double value);
     // A number typed into the window, read as the user's locale writes it; empty text stores "0".
-    void WriteIntegerKey(const QString& section, const QString& key, const QString& value) const;
+    void WriteIntegerKey(const QString& section, const QString& key, const QString& value);
+
+    // Writes made between BeginUpdate() and EndUpdate() are kept in memory and stored with one
+    // atomic rewrite of the file by EndUpdate(), which returns false when that store fails (the
+    // file is then as it was). Reads during an update see the pending values. A BeginUpdate
+    // inside an update changes nothing; writes of an update never ended are not stored.
+    void BeginUpdate();
+    bool EndUpdate();
+
+private:
+    bool m_updating = false;
+    QList<INIValue> m_pending;
 };
 
 } // namespace tarnlight

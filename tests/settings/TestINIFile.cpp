@@ -36,6 +36,20 @@ const QByteArray MessyFile = "\xEF\xBB\xBF"
                              "[Last]\r\n"
                              "NoLineEnd=end";
 
+// A save's worth of writes: values replaced in place, in a repeated section, new keys and a new
+// section, a key written twice, values with blanks, line breaks and over the length limit, and
+// names that cannot be stored.
+void WriteSettings(clsINIUtilities& ini) {
+    ini.WriteStringKey("general", "FILTERSTATION", "  M0XYZ  ");
+    ini.WriteStringKey("General", "Second", "replaced in the repeated section");
+    ini.WriteIntegerKey("General", "New", 2.5);
+    ini.WriteTrueFalseKey("Gateway", "GatewayEnabled", -1);
+    ini.WriteStringKey("Gateway", "Comment", "two\r\nlines");
+    ini.WriteStringKey("Last", "Long", QString(200, u'x'));
+    ini.WriteStringKey("General", "a=b", "refused");
+    ini.WriteStringKey("General", "New", "written twice");
+}
+
 } // namespace
 
 class TestINIFile : public QObject {
@@ -275,6 +289,54 @@ private slots:
     }
 
     // clsINIUtilities
+
+    void update_storesEveryWriteWithOneRewriteAtItsEnd() {
+        TempAppFolder folder;
+        clsINIUtilities oneByOne;
+        oneByOne.INIPath = folder.write("OneByOne.ini", MessyFile);
+        WriteSettings(oneByOne);
+
+        clsINIUtilities ini;
+        ini.INIPath = folder.write("Settings.ini", MessyFile);
+        ini.BeginUpdate();
+        ini.BeginUpdate();
+        WriteSettings(ini);
+        QCOMPARE(folder.read("Settings.ini"), MessyFile);
+        // Reads during the update see what the file will hold.
+        for (const auto& [section, key] : {std::pair{"General", "FilterStation"},
+                                           {"GENERAL", "new"},
+                                           {"Gateway", "Comment"},
+                                           {"Last", "Long"},
+                                           {"Last", "NoLineEnd"},
+                                           {"General", "a=b"}})
+            QCOMPARE(ini.ReadStringKey(section, key), oneByOne.ReadStringKey(section, key));
+        QVERIFY(ini.ReadTrueFalseKey("Gateway", "GatewayEnabled"));
+
+        QVERIFY(ini.EndUpdate());
+        QCOMPARE(folder.read("Settings.ini"), folder.read("OneByOne.ini"));
+        // After the update writes store at once again.
+        ini.WriteStringKey("General", "After", "at once");
+        QCOMPARE(ReadINIValue(ini.INIPath, "General", "After"), QString("at once"));
+        QVERIFY(ini.EndUpdate());
+    }
+
+    void update_failedStoreLeavesTheFileAsItWas() {
+        TempAppFolder folder;
+        clsINIUtilities ini;
+        ini.INIPath = folder.write("Settings.ini", "[General]\r\nKey=old\r\n");
+        QVERIFY(QFile::setPermissions(ini.INIPath, QFile::ReadOwner | QFile::ReadGroup));
+        ini.BeginUpdate();
+        WriteSettings(ini);
+        QVERIFY(!ini.EndUpdate());
+        QCOMPARE(folder.read("Settings.ini"), QByteArray("[General]\r\nKey=old\r\n"));
+        QCOMPARE(ini.ReadStringKey("General", "FilterStation"), QString());
+
+        ini.INIPath = folder.file("NoSuchFolder/Settings.ini");
+        ini.BeginUpdate();
+        WriteSettings(ini);
+        QVERIFY(!ini.EndUpdate());
+        QVERIFY(!QFile::exists(ini.INIPath));
+    }
 
     void readTrueFalseKey_acceptsTheTrueWords_data() {
         QTest::addColumn<QByteArray>("stored");
