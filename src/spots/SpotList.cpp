@@ -21,11 +21,14 @@ QString Spaces(int count) {
     return count > 0 ? QString(count, u' ') : QString();
 }
 
-// The value with every delimiter in it replaced.
+// The value on one line, with every delimiter in it replaced.
 QString Field(const QString& value, const QString& delimiter, const QString& replacement = QStringLiteral("-")) {
-    if (delimiter.isEmpty())
-        return value;
-    return QString(value).replace(delimiter, replacement);
+    const QString field = OneLine(value);
+    return delimiter.isEmpty() ? field : QString(field).replace(delimiter, replacement);
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
 } // namespace
@@ -59,7 +62,7 @@ QString SpotToListLine(const SpotPtr& spot) {
                    FormatFrequencyColumn(spot->FrequencyString, frequencyInMhz, FrequencyColumnWidth) +
                    PadLeft(spot->ModeString, 6) + PadLeft(spot->OperatorName.left(13), 14) +
                    PadLeft(spot->Comment.left(60), 61) + PadLeft(u'[' + spot->Spotter + u']', 12);
-    return line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    return OneLine(line).replace(QStringLiteral("\\/"), QStringLiteral("/"));
 }
 
 QString PadLeft(const QString& text, int width) {
@@ -75,7 +78,7 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
     // Digits and one decimal point: a comma, or anything else, stands for a point.
     QString t = text;
     for (QChar& c : t) {
-        if (!c.isDigit() && c != u'.')
+        if (!IsDigit(c) && c != u'.')
             c = u'.';
     }
     const int firstPoint = t.indexOf(u'.');
@@ -104,7 +107,7 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
     float frequencyInMhz = 0;
     const QString frequency =
         FormatFrequencyColumn(spot->FrequencyString, frequencyInMhz, FrequencyColumnWidth).trimmed();
-    const QString mhz = SingleToText(spot->FrequencyInMhz).replace(u'.', QLocale::system().decimalPoint());
+    const QString mhz = SingleToText(spot->FrequencyInMhz).replace(u'.', QLocale().decimalPoint());
     const QStringList fields = {
         Field(FormatGeneralDate(spot->LocalDateAndTime), delimiter),
         Field(spot->UTCTime, delimiter),
@@ -122,6 +125,15 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
         Field(spot->ID, delimiter),
     };
     return fields.join(delimiter);
+}
+
+QString OneLine(const QString& text) {
+    QString line = text;
+    for (QChar& c : line) {
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return line;
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view) {

@@ -15,8 +15,8 @@ QString SpotListHeader();
 // are separated by CR LF; there is none after the last.
 QString BuildSpotListText(const SpotCollection& colSpots);
 
-// The spot's line of ten right-aligned columns (170 characters when every value fits); empty for
-// an absent spot.
+// The spot's line of ten right-aligned columns (170 characters when every value fits), line breaks
+// in values shown as blanks; empty for an absent spot.
 QString SpotToListLine(const SpotPtr& spot);
 
 // The text with spaces in front up to the width; a longer text comes back unchanged.
@@ -27,8 +27,13 @@ QString PadLeft(const QString& text, int width);
 QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int width);
 
 // The spot's 14 log fields, each but the last followed by the delimiter; a delimiter inside a
-// value becomes "-" (in the frequency field it is dropped). Empty for an absent spot.
+// value becomes "-" (in the frequency field it is dropped), a line break a blank. Empty for an
+// absent spot.
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
+
+// The text with every carriage return and line feed turned into a blank, so that a value from
+// outside never splits a list or log line; the length stays, and with it the columns.
+QString OneLine(const QString& text);
 
 // Clears the spot list, lets the window repaint, and shows the list text of the collection.
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view);

@@ -28,8 +28,9 @@ QString LogLine(const SpotPtr& spot, int formatCode) {
     }
 }
 
+// Writes the text as one line: a line break inside it would split the record in two.
 bool WriteLine(QFile& file, const QString& line) {
-    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray bytes = (OneLine(line) + QStringLiteral("\r\n")).toUtf8();
     return file.write(bytes) == bytes.size();
 }
 

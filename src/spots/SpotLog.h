@@ -15,7 +15,8 @@ enum SpotLogFormat { LogFormatText = 0, LogFormatComma = 1, LogFormatTab = 2, Lo
 constexpr int RawSpotLog = 99;
 
 // Appends the spots to the file, creating it when missing: per spot its preceding log line (when
-// any), its line in the format, and its following log line (when any), each ending in CR LF.
+// any), its line in the format, and its following log line (when any), each on one line ending in
+// CR LF (a line break inside a value is written as a blank).
 // Nothing is written, and no file is made, for an empty collection or an empty path. A failure
 // ends the call; the lines written so far stay.
 void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int formatCode);

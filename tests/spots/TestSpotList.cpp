@@ -1,4 +1,5 @@
 #include "spots/SpotList.h"
+#include "support/DefaultLocale.h"
 #include "support/RecordingMonitorView.h"
 #include "support/SpotFixtures.h"
 #include "util/DateHelpers.h"
@@ -76,6 +77,18 @@ private slots:
         QVERIFY(SpotToListLine(MakeSpot(spot)).endsWith(" QRT/QSY" + Blanks(5) + "[K6XYZ]"));
     }
 
+    void lineBreaksInValues_keepTheSpotOnOneLine() {
+        Spot spot = fittingSpot();
+        spot.Comment = "QRV\r\nnow";
+        spot.OperatorName = "Ann\n";
+        const QString line = SpotToListLine(MakeSpot(spot));
+        QCOMPARE(line.size(), 170);
+        QVERIFY(line.endsWith("Ann " + Blanks(53) + "QRV  now" + Blanks(5) + "[K6XYZ]"));
+        const QString delimited = SpotToDelimitedText(MakeSpot(spot), ",");
+        QVERIFY(delimited.contains(",Ann ,QRV  now,"));
+        QVERIFY(!line.contains(u'\r') && !line.contains(u'\n') && !delimited.contains(u'\n'));
+    }
+
     void buildSpotListText_keepsOrderSkipsHiddenAndShiftsOnlyLongLines() {
         Spot longStation = fittingSpot();
         longStation.ID = "long";
@@ -122,6 +135,8 @@ private slots:
         QTest::newRow("too long is cut") << "1296.123456" << 11 << " 1296.12345" << 1296.123456f;
         QTest::newRow("empty") << "" << 11 << Blanks(11) << 0.0f;
         QTest::newRow("letters") << "abc" << 11 << "     .     " << 0.0f;
+        QTest::newRow("other scripts' digits are not digits")
+            << u"\u0661\u0664.\u0660\u0666"_qs << 11 << "     .     " << 0.0f;
         QTest::newRow("narrow width raised to 10") << "14.062" << 4 << "   14.062 " << 14.062f;
     }
     void formatFrequencyColumn() {
@@ -158,6 +173,13 @@ private slots:
         const QString date = FormatGeneralDate(spot.LocalDateAndTime).replace(delimiter, "-");
         QCOMPARE(SpotToDelimitedText(MakeSpot(spot), delimiter), date + delimiter + fields);
         QCOMPARE(SpotToDelimitedText(SpotPtr(), delimiter), QString());
+    }
+
+    void delimitedText_frequencyTakesTheLocalesDecimalSeparator() {
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const SpotPtr spot = MakeSpot(fittingSpot());
+        QCOMPARE(SpotToDelimitedText(spot, "\t").split(u'\t').at(7), "14,062");
+        QCOMPARE(SpotToDelimitedText(spot, ",").split(u',').at(7), "14-062");
     }
 };
 

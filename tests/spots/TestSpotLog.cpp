@@ -19,7 +19,7 @@ namespace {
 const QDateTime Now(QDate(2026, 12, 18), QTime(14, 5, 6));
 
 // Two spots: the first with a line before it (and a blank one after, which is not written), the
-// second with a line after it.
+// second with a line after it and line breaks inside its comment and raw text.
 SpotCollection twoSpots() {
     return SpotsOf({
         MakeSpot({.FrequencyString = "14.062",
@@ -30,10 +30,10 @@ SpotCollection twoSpots() {
                   .Spot = "DX de K6XYZ-#: 14062.0 W6ABC CW 12 dB 20 WPM CQ 1234Z ---- <1>",
                   .Station = "W6ABC",
                   .UTCTime = "12:34"}),
-        MakeSpot({.Comment = "QRV, 5 W",
+        MakeSpot({.Comment = "QRV,\r\n5 W",
                   .ID = "2",
                   .LogLineFollowing = "after the second",
-                  .Spot = "second raw",
+                  .Spot = "second\nraw",
                   .Station = "K6DEF"}),
     });
 }
@@ -77,7 +77,11 @@ private slots:
         WriteSpotsToFile(twoSpots(), " " + folder.file("log.txt") + " ", formatCode);
         const QString expected =
             "earlier line\r\nbefore the first\r\n" + spotLines[0] + "\r\n" + spotLines[1] + "\r\nafter the second\r\n";
-        QCOMPARE(readFile(folder.file("log.txt")), expected);
+        const QString written = readFile(folder.file("log.txt"));
+        QCOMPARE(written, expected);
+        // Every spot stays on its own line, whatever its values hold.
+        QCOMPARE(written.count(u'\n'), 5);
+        QCOMPARE(written.count(u'\r'), 5);
     }
 
     void writeSpotsToFile_writesNothingForNoSpotsOrNoPath() {
