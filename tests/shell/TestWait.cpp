@@ -33,6 +33,19 @@ private slots:
         QCOMPARE(clock.LocalNow(), QDateTime(QDate(2026, 12, 18), QTime(10, 0, 5, 100)));
         QVERIFY(checks < 100); // it slept between looks instead of spinning
     }
+
+    // A wall clock that stands still or is set back must not keep the wait going for ever.
+    void waitUntil_endsWithinItsTimeoutWhateverTheClockDoes_data() {
+        QTest::addColumn<int>("clockStepSeconds");
+        QTest::newRow("clock stands still") << 0;
+        QTest::newRow("clock set back") << -3600;
+    }
+    void waitUntil_endsWithinItsTimeoutWhateverTheClockDoes() {
+        QFETCH(int, clockStepSeconds);
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+        QTimer::singleShot(0, [&clock, clockStepSeconds] { clock.advanceSeconds(clockStepSeconds); });
+        QVERIFY(!WaitUntil([] { return false; }, 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWait)
