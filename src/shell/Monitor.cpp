@@ -50,8 +50,13 @@ qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
 }
 
-qint64 wholeNumber(const Controls::Text& box) {
-    return WholePart(SafeVal(box.value()));
+// A field's number as a 32-bit argument; a value beyond that range takes the nearer end.
+int fitted(qint64 value) {
+    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+int wholeNumber(const Controls::Text& box) {
+    return fitted(WholePart(SafeVal(box.value())));
 }
 
 // The check timer's period: the seconds-between-checks field when it is 1 to 64, else 5 seconds.
@@ -96,6 +101,11 @@ void Monitor::FormLoad(const QString& commandLine) {
     }
     s.prvFormLoading = false;
     m_view.SetBusy(false);
+    // A close handled while loading (a stop signal, or the window closed during a slow first
+    // load) came before the application's event loop ran, so that loop would never hear of it
+    // and the process would stay without a window: end the loop as soon as it starts.
+    if (s.prvClosing)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void Monitor::startUp(const QString& commandLine) {
@@ -263,7 +273,7 @@ void Monitor::refreshAlertsWhenDue() {
 
     QString errString;
     const int result = m_services->GetAlertsFromSotawatchHTMLPage(
-        s.prvURLSotawatchAlerts, static_cast<int>(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime)),
+        s.prvURLSotawatchAlerts, fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime)),
         s.prvMaxAlertAgeInHours, s.colAlerts, s.colAlertStations, s.colKnownActivators, errString);
     if (result == -1) {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
@@ -292,15 +302,14 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
     if (result != -1 || newSpots.isEmpty())
         return;
 
-    const qint64 dupeAge = wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes);
-    const qint64 finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
-    const qint64 sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
+    const int dupeAge = wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes);
+    const int finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
+    const int sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     QString errString;
     m_services->PerformGatewayProcessing(
-        newSpots, static_cast<int>(dupeAge < 1 ? 30 : dupeAge), static_cast<int>(finalDelay < 0 ? 0 : finalDelay),
-        static_cast<int>(sameStation < 5 ? 5 : sameStation), m_controls.txtGatewaySound.value().trimmed(),
-        ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully), ticked(m_controls.chkGatewayPlaySoundSpotIsDupe),
-        errString);
+        newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay, sameStation < 5 ? 5 : sameStation,
+        m_controls.txtGatewaySound.value().trimmed(), ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
+        ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     addToSpotList(newSpots, filter, testSettings);
@@ -316,7 +325,7 @@ void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& fi
 void Monitor::trimAndShowSpotList() {
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
     if (maximum > 0)
-        TrimCollection(static_cast<int>(std::min<qint64>(maximum, INT_MAX)), m_state->prvColSpots);
+        TrimCollection(fitted(maximum), m_state->prvColSpots);
     DisplaySpotList(m_state->prvColSpots, m_view);
 }
 

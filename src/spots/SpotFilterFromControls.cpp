@@ -4,6 +4,9 @@
 #include "spots/SpotFilter.h"
 #include "util/NumberHelpers.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tarnlight {
 
 namespace {
@@ -11,8 +14,9 @@ QString text(const Controls::Text& box) {
     return box.value().trimmed();
 }
 
+// The whole part as a 32-bit member; a number beyond that range takes the nearer end.
 qint32 wholeNumber(const Controls::Text& box) {
-    return static_cast<qint32>(WholePart(SafeVal(box.value())));
+    return static_cast<qint32>(std::clamp<qint64>(WholePart(SafeVal(box.value())), INT32_MIN, INT32_MAX));
 }
 
 bool ticked(const Controls::Check& box) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -210,6 +211,9 @@ private slots:
         QTest::newRow("whole parts kept") << "12.9"
                                           << "3.7"
                                           << "60.5" << 12 << 3 << 60;
+        QTest::newRow("beyond 32 bits") << "99999999999"
+                                        << "-99999999999"
+                                        << "99999999999" << INT_MAX << 0 << INT_MAX;
     }
     void gatewayArguments_haveTheirFloors() {
         QFETCH(QString, dupeAge);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <stdexcept>
 
@@ -230,6 +231,24 @@ private slots:
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.services.calls, QStringList{"CloseRBNConnection"});
         QVERIFY(h.folder.read(QStringLiteral("Tarnlight.INI")).contains("MaximumSpotsInList=42"));
+    }
+
+    // A stop request that arrives while loading is handled before the application's event loop
+    // runs; that loop must still end as soon as it starts.
+    void closeDuringLoad_endsTheEventLoopWhenItStarts() {
+        MonitorHarness h;
+        h.services.duringWebsitesLoad = [&h] {
+            h.monitor.FormQueryUnload();
+            h.monitor.FormUnload();
+        };
+        h.monitor.FormLoad(QString());
+        QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     void terminationSignals_askForClose_data() {

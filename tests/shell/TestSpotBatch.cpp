@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <limits>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -148,9 +149,11 @@ private slots:
         QVERIFY(!filter.NoSpotSourceFiltering);
 
         controls.optPlaySoundWhen = -1;
+        controls.txtDuplicateSpotFilteringPeriod = QStringLiteral("99999999999"); // beyond 32 bits
         SpotFilter unselected;
         SetSpotFilterFromControls(controls, false, unselected);
         QCOMPARE(unselected.PlaySoundWhen, qint16(0));
+        QCOMPARE(unselected.DuplicateSpotFilteringPeriod, std::numeric_limits<qint32>::max());
     }
 };
 
