@@ -1,5 +1,7 @@
 #include "settings/INIFile.h"
 
+#include "util/PathHelpers.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -121,12 +123,6 @@ bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyNa
         }
     }
     return false;
-}
-
-// A file that nobody may write is left alone, even by a user (such as root) whose rights would
-// let the write through.
-bool IsReadOnly(const QFileInfo& info) {
-    return !info.isWritable() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }
 
 QString CutToLimit(const QString& value) {
@@ -273,7 +269,7 @@ bool WriteINIValues(const QString& path, const QList<INIValue>& values) {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || IsReadOnly(info)))
+    if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
         return false;
     QFile file(path);
     if (info.exists() && !file.open(QIODevice::ReadOnly))

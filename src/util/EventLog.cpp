@@ -3,6 +3,7 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/PathHelpers.h"
 
 #include <QFile>
 
@@ -13,7 +14,7 @@ void WriteToEventLog(const QString& fileName, const QString& message) {
     try {
         const QString name = fileName.trimmed();
         QFile file(AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (IsReadOnlyFile(file.fileName()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         const QString line = message.isEmpty() ? QStringLiteral(" ")
                                                : FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ") + message;

@@ -34,6 +34,12 @@ bool FileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+bool IsReadOnlyFile(const QString& path) {
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isFile() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
 qint64 FileLength(const QString& path) {
     return FileExists(path) ? QFileInfo(path).size() : 0;
 }

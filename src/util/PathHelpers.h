@@ -21,6 +21,10 @@ QString GetExtension(const QString& path);
 
 bool FileExists(const QString& path);
 
+// True when the file is there and marked read-only: nobody has the right to write it. Such a file
+// is left alone even by a user (such as root) whose rights would let a write through.
+bool IsReadOnlyFile(const QString& path);
+
 // The length of the file in bytes; 0 when it is absent.
 qint64 FileLength(const QString& path);
 

@@ -79,10 +79,8 @@ private slots:
         TempAppFolder folder;
         FixedClock clock(now);
         const QString path = folder.write(logName, "old\r\n");
+        // Also a user whose rights would let the write through (root) leaves it alone.
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-        QFile probe(path);
-        if (probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            QSKIP("this user may write read-only files (running as root)");
         WriteToEventLog("", "lost");
         QCOMPARE(folder.read(logName), QByteArray("old\r\n"));
     }

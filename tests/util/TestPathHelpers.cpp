@@ -1,3 +1,5 @@
+#include "support/TempAppFolder.h"
+#include "util/AppFolder.h"
 #include "util/PathHelpers.h"
 
 #include <QDir>
@@ -6,6 +8,7 @@
 #include <QTest>
 
 using namespace tarnlight;
+using tarnlight::test::TempAppFolder;
 
 class TestPathHelpers : public QObject {
     Q_OBJECT
@@ -91,12 +94,29 @@ private slots:
         QVERIFY(!FileExists(""));
         QCOMPARE(FileLength(dir.filePath("absent.txt")), qint64(0));
 
+        QVERIFY(!IsReadOnlyFile(file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(IsReadOnlyFile(file)); // also for a user whose rights would let a write through
+        QVERIFY(!IsReadOnlyFile(dir.path()));
+        QVERIFY(!IsReadOnlyFile(dir.filePath("absent.txt")));
+
         QVERIFY(DeleteFile(file));
         QVERIFY(!QFile::exists(file));
         QVERIFY(DeleteFile(file)); // nothing left to delete
         QVERIFY(DeleteFile(""));
         QVERIFY(!DeleteFile(dir.path())); // folders are left alone
         QVERIFY(QDir(dir.path()).exists());
+    }
+
+    void appFolder_isTheNamedFolderCreatedWhenMissing() {
+        TempAppFolder temp;
+        const QString folder = temp.file("not/yet");
+        qputenv("TARNLIGHT_FOLDER", folder.toUtf8());
+        QCOMPARE(AppFolder(), folder + u'/');
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(AppFilePath("Tarnlight.INI"), folder + "/Tarnlight.INI");
+        QCOMPARE(AppFilePath("logs/spots.txt"), folder + "/logs/spots.txt");
+        QCOMPARE(AppFilePath("/var/log/spots.txt"), QString("/var/log/spots.txt"));
     }
 };
 
