@@ -18,9 +18,9 @@ QString AppFolder() {
 }
 
 QString AppFilePath(const QString& fileName) {
-    if (fileName.contains(u'/') || fileName.contains(u'\\'))
-        return fileName;
-    return AppFolder() + fileName;
+    // A relative folder part is taken from the application folder too, never from wherever the
+    // program happened to be started.
+    return QDir::isAbsolutePath(fileName) ? fileName : AppFolder() + fileName;
 }
 
 } // namespace tarnlight

@@ -8,7 +8,8 @@ namespace tarnlight {
 // set, else the per-user data folder. Created when missing.
 QString AppFolder();
 
-// A file name in the application folder; a name that has a folder part is returned as it is.
+// A file name in the application folder; an absolute path is returned as it is, and a relative
+// one ("logs/spots.txt") lies within the application folder.
 QString AppFilePath(const QString& fileName);
 
 } // namespace tarnlight
