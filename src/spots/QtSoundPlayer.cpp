@@ -15,7 +15,10 @@ namespace {
 // Loading a WAV file is asynchronous; it takes far less than this.
 constexpr int LoadTimeoutSeconds = 5;
 // Added to a sound's length when waiting for it to finish.
-constexpr int FinishMarginSeconds = 2;
+constexpr qint64 FinishMarginSeconds = 2;
+// The longest wait for a sound to finish: an alert sound lasts seconds, and a damaged header never
+// holds the program longer than this.
+constexpr qint64 MaxFinishWaitSeconds = 600;
 
 } // namespace
 
@@ -34,8 +37,9 @@ bool QtSoundPlayer::Play(const QString& path, bool waitUntilDone, int& result) {
     }
     m_effect.play();
     if (waitUntilDone) {
-        const int lengthSeconds = static_cast<int>((WavDurationMs(path) + 999) / 1000);
-        WaitUntil([this] { return !m_effect.isPlaying(); }, lengthSeconds + FinishMarginSeconds);
+        const qint64 lengthSeconds = (WavDurationMs(path) + 999) / 1000;
+        const int waitSeconds = static_cast<int>(qMin(lengthSeconds + FinishMarginSeconds, MaxFinishWaitSeconds));
+        WaitUntil([this] { return !m_effect.isPlaying(); }, waitSeconds);
     }
     return true;
 }
@@ -55,8 +59,9 @@ qint64 WavDurationMs(const QString& path) {
         if (header.size() < 8)
             return 0;
         const quint32 size = qFromLittleEndian<quint32>(header.constData() + 4);
+        // The samples are what the file holds, whatever a damaged length claims.
         if (header.startsWith("data"))
-            return byteRate == 0 ? 0 : static_cast<qint64>(size) * 1000 / byteRate;
+            return byteRate == 0 ? 0 : qMin<qint64>(size, file.size() - file.pos()) * 1000 / byteRate;
         const qint64 next = file.pos() + size + (size & 1);
         if (header.startsWith("fmt ")) {
             const QByteArray format = file.read(16);

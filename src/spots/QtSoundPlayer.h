@@ -15,7 +15,8 @@ private:
     QSoundEffect m_effect;
 };
 
-// The playing time of a PCM WAV file in milliseconds, from its header; 0 when it has none.
+// The playing time of a PCM WAV file in milliseconds, from its header and the samples the file
+// holds; 0 when it has no header.
 qint64 WavDurationMs(const QString& path);
 
 } // namespace tarnlight

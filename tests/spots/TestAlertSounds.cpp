@@ -129,6 +129,23 @@ private slots:
         QCOMPARE(f.view.tab, sounds ? 0 : 2);
     }
 
+    void playAlertSounds_matchesMustComeFromOneListedSpot() {
+        // The summit is listed for another station, the station for another summit, and the station
+        // on this summit for another band: the station on this summit on this band is still news.
+        Fixture f;
+        const SpotCollection listed = SpotsOf({
+            MakeSpot({.BandInMhz = 14, .ID = "other station", .Station = "K6DEF", .SummitDesignator = "W6/CT-001"}),
+            MakeSpot({.BandInMhz = 14, .ID = "other summit", .Station = "W6ABC", .SummitDesignator = "W6/CT-002"}),
+            MakeSpot({.BandInMhz = 7, .ID = "other band", .Station = "W6ABC", .SummitDesignator = "W6/CT-001"}),
+        });
+        const SpotCollection newSpots =
+            SpotsOf({MakeSpot({.BandInMhz = 14, .ID = "new", .Station = "W6ABC", .SummitDesignator = "W6/CT-001"})});
+        f.play(newSpots, listWith(newSpots, listed), soundFilter(3));
+        QCOMPARE(f.player.played.size(), 1);
+        f.play(newSpots, listWith(newSpots, listed), soundFilter(2));
+        QCOMPARE(f.player.played.size(), 1);
+    }
+
     void playAlertSounds_twoNewSpotsOfOneSummitSeeEachOther() {
         Fixture f;
         const SpotCollection newSpots =
@@ -327,6 +344,9 @@ private slots:
         wav += chunk("fmt ", fmt) + chunk("LIST", "abc") + chunk("data", QByteArray(4000, 0));
         QCOMPARE(WavDurationMs(folder.write("tone.wav", wav)), 250);
         QCOMPARE(WavDurationMs(folder.write("cut.wav", wav.left(30))), 0);
+        QByteArray overlong = wav; // the data chunk claims far more samples than the file holds
+        qToLittleEndian<quint32>(0xfffffff0, overlong.data() + 52);
+        QCOMPARE(WavDurationMs(folder.write("overlong.wav", overlong)), 250);
         QByteArray damaged = wav.left(36) + "LIST";
         damaged += QByteArray::fromHex("f0ffffff");
         QCOMPARE(WavDurationMs(folder.write("damaged.wav", damaged)), 0);
