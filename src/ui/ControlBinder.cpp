@@ -40,9 +40,11 @@ void ControlBinder::bindText(Controls::Text& member, QLineEdit* edit) {
 
 void ControlBinder::bindCheck(Controls::Check& member, QCheckBox* box) {
     m_boxes.insert(member.name(), box);
+    // Qt numbers its states unchecked 0, partially checked 1, checked 2; a box's value is 1 when
+    // ticked and 2 when greyed.
     connect(box, &QCheckBox::stateChanged, this, [this, &member](int state) {
         if (!m_showing)
-            member = state;
+            member = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
     });
 }
 
@@ -88,14 +90,10 @@ void ControlBinder::show(const QString& name) {
 
 void ControlBinder::showCheck(QCheckBox* box, int value) {
     const Qt::CheckState state = value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked;
-    if (box->checkState() == state)
-        return;
-    // Greyed is a value a box can be given, not one the user cycles through.
-    if (state == Qt::PartiallyChecked)
-        box->setTristate(true);
+    // Greyed is a value a box can be given, not one the user cycles through: once the box has
+    // left it, by the logic or by a click, clicks only tick and untick.
+    box->setTristate(state == Qt::PartiallyChecked);
     box->setCheckState(state);
-    if (state != Qt::PartiallyChecked)
-        box->setTristate(false);
 }
 
 void ControlBinder::showOption(QButtonGroup* group, int index) {

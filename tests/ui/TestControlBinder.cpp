@@ -73,10 +73,18 @@ private slots:
         QCOMPARE(checkedIndex(f.format1), 3);
         QCOMPARE(checkedIndex(f.format2), 1);
 
-        // Greyed only when set so: once cleared, a click just ticks and unticks.
+        // Greyed only when set so: once cleared, by the logic or by a click, a click just ticks
+        // and unticks.
         f.controls.chkEnableLogging1 = 0;
         QVERIFY(!f.logging->isTristate());
         QCOMPARE(f.logging->checkState(), Qt::Unchecked);
+        f.controls.chkEnableLogging1 = 2;
+        QList<int> clicked;
+        for (int i = 0; i < 3; ++i) {
+            f.logging->click();
+            clicked << f.controls.chkEnableLogging1.value();
+        }
+        QCOMPARE(clicked, QList<int>({1, 0, 1}));
     }
 
     void binding_noOptionClearsTheGroup_data() {
@@ -104,10 +112,15 @@ private slots:
         QCOMPARE(f.controls.txtFilterStation.value(), QStringLiteral("K1"));
         QCOMPARE(changes.count(), 2); // one per key, nothing echoed back
 
+        // A click unticks and ticks: 0 and 1, never the greyed 2.
         changes.clear();
         f.logging->click();
         QCOMPARE(f.controls.chkEnableLogging1.value(), 0);
         QCOMPARE(changes.count(), 1);
+        f.logging->click();
+        QCOMPARE(f.controls.chkEnableLogging1.value(), 1);
+        QCOMPARE(f.logging->checkState(), Qt::Checked);
+        QCOMPARE(changes.count(), 2);
 
         // Choosing another option unchecks the old one as well; the model hears the new index only.
         changes.clear();
