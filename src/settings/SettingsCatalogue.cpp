@@ -38,6 +38,7 @@ constexpr int LogFormatOptions = 4;
 
 const Failure InvalidPropertyValue{380, QStringLiteral("Invalid property value")};
 const Failure Overflow{6, QStringLiteral("Overflow")};
+const Failure FileAccessError{75, QStringLiteral("Path/File access error")};
 
 const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
 
@@ -203,12 +204,14 @@ bool BoxWholeNumber(const Controls::Text& box, int& number) {
     return FitsSetting(whole);
 }
 
-// Restricts the settings file to its owner, creating it when it is not there yet.
+// Closes the settings file to everyone but its owner, creating it when it is not there yet. The
+// owner's own rights stay as they are: a file the user made read-only stays read-only.
 void MakeOwnerOnly(const QString& path) {
     QFile file(path);
     if (!file.exists() && file.open(QIODevice::WriteOnly))
         file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(file.permissions() &
+                        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 // The Sotawatch password, from the file where a run without a secret store left it (then the
@@ -378,6 +381,9 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
                                                       "password is kept scrambled in Tarnlight.INI"));
     }
 
+    // Every key goes into one rewrite of the file: a save that fails or is cut short leaves the
+    // file as it was, never half old and half new.
+    ini.BeginUpdate();
     ini.WriteIntegerKey(General, QStringLiteral("FilterAlertSounds"), c.chkFilterAlertSounds);
     ini.WriteIntegerKey(General, QStringLiteral("FilterSpotDisplay"), c.chkFilterSpotDisplay);
     ini.WriteStringKey(General, QStringLiteral("FilterStation"), c.txtFilterStation);
@@ -448,6 +454,10 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_OSType"), QStringLiteral("0"));
     ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_WinVersion"),
                        QStringLiteral("%1.%2").arg(kernel.majorVersion()).arg(kernel.minorVersion()));
+    if (!ini.EndUpdate()) {
+        errString = FileAccessError.description;
+        return FileAccessError.number;
+    }
     return -1;
 }
 

@@ -26,11 +26,12 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
 // enabled. The window calls it right after LoadSettings.
 void ShowGatewayBoxesAfterLoading(MonitorView& view);
 
-// Writes the controls' settings to Tarnlight.INI in the application folder; hidden keys are left
-// as they are in the file. The Sotawatch password goes to the secret store, and Tarnlight.INI
-// holds none; without a store it is kept scrambled in the file, which is then made readable by
-// its owner only, and the event log says so once. -1 on success, else the failure's number with
-// its description in errString.
+// Writes the controls' settings to Tarnlight.INI in the application folder, all in one atomic
+// rewrite of the file; hidden keys are left as they are in the file. The Sotawatch password goes
+// to the secret store, and Tarnlight.INI holds none; without a store it is kept scrambled in the
+// file, which is then made readable by its owner only, and the event log says so once. -1 on
+// success, else the failure's number with its description in errString (the file is then as it
+// was).
 int SaveSettings(const Controls& controls, PasswordStore& passwords, QString& errString);
 
 // The check of txtSecondsBetweenChecks when the user leaves it. A rounded value outside 3 to 60 is

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace tarnlight;
 using tarnlight::test::dataFile;
@@ -35,6 +37,37 @@ QStringList secretStoreLines(const TempAppFolder& folder) {
     return lines.filter(QStringLiteral("secret store"));
 }
 
+// Counts, from the kernel's file events, how often a file of a folder is created or replaced
+// while the counter lives.
+class ReplacementCounter {
+public:
+    ReplacementCounter(const QString& folder, const QString& name)
+        : m_fd(inotify_init1(IN_NONBLOCK)), m_name(QFile::encodeName(name)) {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~ReplacementCounter() { close(m_fd); }
+    ReplacementCounter(const ReplacementCounter&) = delete;
+    ReplacementCounter& operator=(const ReplacementCounter&) = delete;
+
+    int count() const {
+        int replacements = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (const char* p = buffer; p < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && m_name == event->name)
+                    ++replacements;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return replacements;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
+
 } // namespace
 
 class TestSettingsCatalogue : public QObject {
@@ -53,6 +86,7 @@ private slots:
     void save_storedForms_data();
     void save_storedForms();
     void save_keepsHandEditedHiddenKeys();
+    void save_failedRewriteLeavesFileAsItWas();
     void save_writesTroubleshootingInfo();
     void password_withStoreNeverInFile();
     void password_withoutStoreScrambledInOwnerOnlyFile();
@@ -383,7 +417,10 @@ void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
     QString errString;
     QCOMPARE(LoadSettings(folder.file(SettingsFile), controls, hidden, passwords, errString), -1);
 
+    // The whole save is one rewrite of the file.
+    const ReplacementCounter replacements(folder.path(), SettingsFile);
     QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(replacements.count(), 1);
     const QString path = folder.file(SettingsFile);
     QCOMPARE(ReadINIValue(path, QStringLiteral("General"), QStringLiteral("MaxAlertAgeInHours")),
              QStringLiteral("24.9"));
@@ -402,6 +439,26 @@ void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
     for (const char* hiddenKey : {"RBNHost", "RBNPort", "MaxAlertAgeInHours", "TestButton", "SpotliteSpotSubmitURL",
                                   "URLTemplates", "LogRawSpots"})
         QVERIFY2(!written.contains(QLatin1String(hiddenKey)), hiddenKey);
+}
+
+void TestSettingsCatalogue::save_failedRewriteLeavesFileAsItWas() {
+    TempAppFolder folder;
+    const QByteArray before = "[General]\r\nFilterStation=G4*\r\nMaxAlertAgeInHours=24\r\n";
+    const QString path = folder.write(SettingsFile, before);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Controls controls;
+    InMemoryPasswordStore passwords;
+    passwords.available = false;
+    controls.txtFilterStation = QStringLiteral("K1*");
+    controls.txtSotawatchPassword = QStringLiteral("hunter2");
+    QString errString;
+
+    QCOMPARE(SaveSettings(controls, passwords, errString), 75);
+    QCOMPARE(errString, QStringLiteral("Path/File access error"));
+    QCOMPARE(folder.read(SettingsFile), before);
+    // Closed to others for the password, but still read-only as the user made it.
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner);
 }
 
 void TestSettingsCatalogue::save_writesTroubleshootingInfo() {
