@@ -5,7 +5,8 @@
 namespace tarnlight {
 
 QString GetVersionText() {
-    const QString separator = QLocale::system().toString(1.23).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");
+    // The separator of the number formatting in use, the one SafeVal reads typed numbers with.
+    const QString separator = QLocale().toString(1.23).contains(u',') ? QStringLiteral(",") : QStringLiteral(".");
     return QString::number(VersionMajor) + separator + QStringLiteral("%1").arg(VersionMinor, 2, 10, QLatin1Char('0'));
 }
 

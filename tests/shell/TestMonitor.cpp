@@ -2,8 +2,10 @@
 #include "shell/CommandLine.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "support/DefaultLocale.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
+#include "util/Version.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -113,6 +115,19 @@ private slots:
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
         QVERIFY(!h.state().prvFormLoading);
         QVERIFY(!h.view.busy);
+    }
+
+    void caption_usesTheDecimalSeparatorOfTheNumberFormatting_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("decimal point") << QLocale(QLocale::English) << "Tarnlight v2.03 --- by Q0QQ";
+        QTest::newRow("decimal comma") << QLocale(QLocale::German) << "Tarnlight v2,03 --- by Q0QQ";
+    }
+    void caption_usesTheDecimalSeparatorOfTheNumberFormatting() {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, caption);
+        DefaultLocale pinned(locale);
+        QCOMPARE(GetWindowCaption(false), caption);
     }
 
     void initDelayFromCommandLine_data() {
