@@ -233,10 +233,16 @@ void Monitor::CheckForSpots() {
         SpotFilter filter;
         makeSpotFilter(filter);
 
-        takeSotawatchSpots(testSettings, filter);
-        if (ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+        // Every step may let events run and so handle a close of the window. Once the window is
+        // closing, the steps still to come are left out: they would only reopen the RBN connection
+        // that unload has closed, or post spots after the window has gone.
+        const bool& closing = m_state->prvClosing;
+        if (!closing)
+            takeSotawatchSpots(testSettings, filter);
+        if (!closing && ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
             refreshAlertsWhenDue();
-            takeRBNSpots(testSettings, filter);
+            if (!closing)
+                takeRBNSpots(testSettings, filter);
         }
 
         m_view.SetControlVisible(QStringLiteral("picDownload"), false);

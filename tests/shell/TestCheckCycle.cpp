@@ -309,12 +309,18 @@ private slots:
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
     }
 
-    void closeRequestDuringAPass_leavesTheTimerDisarmed() {
+    void closeDuringAPass_leavesTheTimerDisarmedAndSkipsTheStepsLeft() {
         RunningMonitor h;
-        h.services.duringSotawatchRead = [&] { h.monitor.FormQueryUnload(); };
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.services.duringSotawatchRead = [&] {
+            h.monitor.FormQueryUnload();
+            h.monitor.FormUnload();
+        };
         h.monitor.tmrCheckSpots_Timer();
         QVERIFY(!h.state().prvCheckInProgress);
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+        // The RBN connection that unload closed is not serviced (and so not reopened) afterwards.
+        QCOMPARE(h.services.calls, QStringList({"GetSotawatchSpots", "CloseRBNConnection"}));
     }
 
     void reloadDuringALongPass_givesUpAfterFiveSecondsWithAMessage() {
