@@ -261,6 +261,18 @@ private slots:
         input.Add(MakeSpot({.ID = "X", .Station = "K6ZZZ"}));
         filter.GetFilteredSpots(input, filtered);
         QVERIFY(filtered.isEmpty());
+
+        // Spots without an ID are all kept in order, and one that fails is left out like any other.
+        const SpotPtr noID = MakeSpot({.Station = "K6AAA"});
+        const SpotPtr failingNoID = MakeSpot({.Station = "W6BBB"});
+        input.Clear();
+        input.Add(noID);
+        input.Add(failingNoID);
+        input.Add(MakeSpot({.Station = "K6CCC"}));
+        filter.GetFilteredSpots(input, filtered);
+        QCOMPARE(filtered.Count(), 2);
+        QCOMPARE(filtered.Item(1).get(), noID.get());
+        QCOMPARE(filtered.Item(2)->Station, "K6CCC");
     }
 
     void getFilteredSpots_emptyInputGivesEmptyOutputAndFalse() {
