@@ -128,12 +128,7 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
 }
 
 QString OneLine(const QString& text) {
-    QString line = text;
-    for (QChar& c : line) {
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return line;
+    return QString(text).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view) {
