@@ -48,19 +48,23 @@ bool SpotFilter::GetFilteredSpots(const SpotCollection& colSpots, SpotCollection
 }
 
 bool GetFilteredSpots(const SpotFilter& filter, const SpotCollection& colSpots, SpotCollection& colFiltered) {
-    colFiltered.Clear();
-    if (colSpots.isEmpty())
+    if (colSpots.isEmpty()) {
+        colFiltered.Clear();
         return false;
+    }
     // One spot per ID, in input order; the spots that fail a criterion are then left out. Building
     // the result from the survivors removes exactly the failing spots, also those without an ID.
+    // The input is read in full before colFiltered is replaced, so both may be one collection.
     SpotCollection unique;
     for (const SpotPtr& spot : colSpots)
         AddSpotToCollection(spot, unique);
+    SpotCollection passing;
     for (const auto& entry : unique.entries()) {
         const Spot& spot = *entry.item;
         if (DisplayCriteriaHold(filter, spot) && (filter.NoSpotSourceFiltering || SourceAllowed(filter, spot)))
-            colFiltered.Add(entry.item, entry.key);
+            passing.Add(entry.item, entry.key);
     }
+    colFiltered = std::move(passing);
     return true;
 }
 

@@ -273,6 +273,10 @@ private slots:
         QCOMPARE(filtered.Count(), 2);
         QCOMPARE(filtered.Item(1).get(), noID.get());
         QCOMPARE(filtered.Item(2)->Station, "K6CCC");
+
+        // The input may be filtered in place.
+        filter.GetFilteredSpots(input, input);
+        QCOMPARE(input.Count(), 2);
     }
 
     void getFilteredSpots_emptyInputGivesEmptyOutputAndFalse() {
