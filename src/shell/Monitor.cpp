@@ -166,7 +166,8 @@ void Monitor::InitializeInternetConnections() {
     WindowState& s = *m_state;
     LoadInitialSpots();
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
-    if (!s.prvRBNCallsign.isEmpty() && ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+    // A close handled meanwhile has closed the connection for good.
+    if (!s.prvRBNCallsign.isEmpty() && ticked(m_controls.chkReverseBeaconSpotsEnabled) && !s.prvClosing) {
         QString errString;
         m_services->OpenRBNConnection(s.prvRBNHost, s.prvRBNPort, errString);
     }

@@ -252,12 +252,15 @@ private slots:
     // runs; that loop must still end as soon as it starts.
     void closeDuringLoad_endsTheEventLoopWhenItStarts() {
         MonitorHarness h;
+        h.folder.write(QStringLiteral("Tarnlight.INI"),
+                       "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n");
         h.services.duringWebsitesLoad = [&h] {
             h.monitor.FormQueryUnload();
             h.monitor.FormUnload();
         };
         h.monitor.FormLoad(QString());
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
+        QCOMPARE(h.services.count("OpenRBNConnection"), 0); // unload closed it for good
 
         QTimer giveUp;
         giveUp.setSingleShot(true);
