@@ -108,10 +108,10 @@ public:
     Check chkRBNFilterKnownActivators{this, "chkRBNFilterKnownActivators", 1};
     Check chkRBNFilterSotawatchMatchingAlert{this, "chkRBNFilterSotawatchMatchingAlert", 1};
     Check chkRBNFilterDuplicateSpots{this, "chkRBNFilterDuplicateSpots", 1};
-    Text txtRBNMaxMinutesBeforeAlertTime{this, "txtRBNMaxMinutesBeforeAlertTime"};
-    Text txtRBNMaxMinutesAfterAlertTime{this, "txtRBNMaxMinutesAfterAlertTime"};
-    Text txtDuplicateSpotFilteringPeriod{this, "txtDuplicateSpotFilteringPeriod"};
-    Text txtSOTAAlertsRefreshInterval{this, "txtSOTAAlertsRefreshInterval"};
+    Text txtRBNMaxMinutesBeforeAlertTime{this, "txtRBNMaxMinutesBeforeAlertTime", QStringLiteral("120")};
+    Text txtRBNMaxMinutesAfterAlertTime{this, "txtRBNMaxMinutesAfterAlertTime", QStringLiteral("120")};
+    Text txtDuplicateSpotFilteringPeriod{this, "txtDuplicateSpotFilteringPeriod", QStringLiteral("10")};
+    Text txtSOTAAlertsRefreshInterval{this, "txtSOTAAlertsRefreshInterval", QStringLiteral("15")};
     Text txtRBNMaxMinutesSinceLastRawSpotReceived{this, "txtRBNMaxMinutesSinceLastRawSpotReceived",
                                                   QStringLiteral("0")};
     Text txtRBNFilterStation{this, "txtRBNFilterStation"};
@@ -135,11 +135,11 @@ public:
     Text txtSotawatchPassword{this, "txtSotawatchPassword"};
     Check chkRBNSendAllSpotsToSotawatch{this, "chkRBNSendAllSpotsToSotawatch"};
     Check chkRBNSendMySpotsToSotawatch{this, "chkRBNSendMySpotsToSotawatch"};
-    Text txtSotawatchDupeSpotMaxAgeInMinutes{this, "txtSotawatchDupeSpotMaxAgeInMinutes"};
+    Text txtSotawatchDupeSpotMaxAgeInMinutes{this, "txtSotawatchDupeSpotMaxAgeInMinutes", QStringLiteral("30")};
     Text txtGatewayDelayBeforeFinalDupeCheckAndSend{this, "txtGatewayDelayBeforeFinalDupeCheckAndSend",
                                                     QStringLiteral("0")};
-    Text txtGatewayMinimumSecondsBetweenSpotsOfSameStation{
-        this, "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", QStringLiteral("0")};
+    Text txtGatewayMinimumSecondsBetweenSpotsOfSameStation{this, "txtGatewayMinimumSecondsBetweenSpotsOfSameStation",
+                                                           QStringLiteral("0")};
     Text txtGatewaySound{this, "txtGatewaySound", QStringLiteral("ding.wav")};
     Check chkGatewayPlaySoundSpotSentSuccessfully{this, "chkGatewayPlaySoundSpotSentSuccessfully"};
     Check chkGatewayPlaySoundSpotIsDupe{this, "chkGatewayPlaySoundSpotIsDupe"};
@@ -150,7 +150,6 @@ public:
 signals:
     // Emitted after the member of that name took a new value.
     void changed(const QString& name);
-
 };
 
 } // namespace tarnlight

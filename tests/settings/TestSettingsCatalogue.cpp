@@ -77,6 +77,7 @@ private slots:
     void load_keyRules_data();
     void load_keyRules();
     void load_withoutFileKeepsFirstStartValues();
+    void firstStart_minuteBoxesAsWithoutTheirKeys();
     void load_hiddenKeysReplaceBuiltInValues();
     void load_hiddenValuesOutOfUseKeepBuiltInValues();
     void load_fractionShownInUsersLocale();
@@ -213,6 +214,24 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     QCOMPARE(controls.txtSotawatchPassword.value(), QString());
     QCOMPARE(hidden.prvRBNPort, 7000);
     QVERIFY(!QFile::exists(folder.file(SettingsFile)));
+}
+
+void TestSettingsCatalogue::firstStart_minuteBoxesAsWithoutTheirKeys() {
+    // An empty box would read as 0: a zero-minute alert window and duplicate period, and the alerts
+    // page fetched every minute, which a save would then make lasting.
+    TempAppFolder folder;
+    Controls firstStart;
+    Controls loaded;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    QCOMPARE(
+        LoadSettings(folder.write(SettingsFile, "[General]\nFilterBand=20m\n"), loaded, hidden, passwords, errString),
+        -1);
+    for (const char* name :
+         {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
+          "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes"})
+        QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 
 void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
