@@ -13,12 +13,37 @@ char16_t Shift(qsizetype position, int selector) {
     return static_cast<char16_t>(std::clamp<qint64>(16 * qint64(selector) + position, 1, 129));
 }
 
-// Shifts every character by direction times its shift. Codes wrap within 16 bits, so the two
-// directions undo each other for any text.
+// The code units a scrambled text may hold: those that a settings file stores and reads back as
+// they are in a value. Control characters (line breaks among them) and the halves of surrogate
+// pairs are left out; they are kept unshifted, so a character beyond 16 bits survives too.
+constexpr int FirstUnit = 0x20;
+constexpr int SurrogatesStart = 0xD800;
+constexpr int SurrogatesEnd = 0xE000;
+constexpr int UnitCount = (SurrogatesStart - FirstUnit) + (0x10000 - SurrogatesEnd);
+
+bool IsShifted(char16_t unit) {
+    return unit >= FirstUnit && (unit < SurrogatesStart || unit >= SurrogatesEnd);
+}
+
+// Moves a unit by an amount within the units a scrambled text may hold, wrapping at their ends:
+// an ordinary addition for printable ASCII, and undone by the opposite amount for any unit.
+char16_t MoveUnit(char16_t unit, int amount) {
+    int index = unit - FirstUnit;
+    if (unit >= SurrogatesEnd)
+        index -= SurrogatesEnd - SurrogatesStart;
+    index = ((index + amount) % UnitCount + UnitCount) % UnitCount;
+    const int moved = index + FirstUnit;
+    return static_cast<char16_t>(moved < SurrogatesStart ? moved : moved + (SurrogatesEnd - SurrogatesStart));
+}
+
+// Shifts every character by direction times its shift.
 QString ShiftText(const QString& text, int selector, int direction) {
-    QString result(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        result[i] = QChar(static_cast<char16_t>(text.at(i).unicode() + direction * Shift(i + 1, selector)));
+    QString result = text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (IsShifted(unit))
+            result[i] = QChar(MoveUnit(unit, direction * Shift(i + 1, selector)));
+    }
     return result;
 }
 

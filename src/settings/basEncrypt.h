@@ -6,7 +6,8 @@ namespace tarnlight {
 
 // Reversible scrambling of stored secrets: the character at position i (from 1) is shifted up
 // by a positive amount that grows with the position and the selector, capped so that printable
-// ASCII stays within 0..255. The scrambled text has the length of the plain text.
+// ASCII stays within 0..255. The scrambled text has the length of the plain text, and a settings
+// file stores it and reads it back unchanged whenever it would do so for the plain text.
 QString ScrambleText(const QString& text, int selector);
 // The exact inverse of ScrambleText with the same selector.
 QString UnscrambleText(const QString& text, int selector);

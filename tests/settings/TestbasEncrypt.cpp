@@ -63,10 +63,29 @@ private slots:
         }
     }
 
+    void scramble_isUndoneForAnyTextAndSelector_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accents and euro") << QString::fromUtf8("pässwörd \u20AC");
+        QTest::newRow("beyond 16 bits") << QString::fromUtf8("\U0001F600x\U0001F511");
+        QTest::newRow("just below the surrogates") << QString(40, QChar(0xD7F0));
+        QTest::newRow("top of 16 bits, which wraps") << QString(40, QChar(0xFFF5));
+        QTest::newRow("controls and a lone surrogate") << QString("a") + QChar(0) + QChar(0xDC00) + QChar(0xFFFF);
+    }
     void scramble_isUndoneForAnyTextAndSelector() {
-        const QString text = QString::fromUtf8("pässwörd \u20AC \U0001F600 ") + QChar(0xFFFF) + QChar(0);
-        for (int selector : {-3, 0, 1, 9, 1000})
+        QFETCH(QString, text);
+        for (int selector : {-3, 0, 1, 5, 9, 1000})
             QCOMPARE(UnscrambleText(ScrambleText(text, selector), selector), text);
+        // A scrambled text the settings file cannot hold would lose the secret.
+        TempAppFolder folder;
+        clsINIUtilities ini;
+        ini.INIPath = folder.file("Settings.ini");
+        ini.WriteStringKey("Gateway", "Plain", text);
+        if (ini.ReadStringKey("Gateway", "Plain") != text)
+            return; // the file cannot hold the plain text either
+        for (int selector = 1; selector <= 5; ++selector) {
+            ini.WriteStringKey("Gateway", "Scrambled", ScrambleText(text, selector));
+            QCOMPARE(UnscrambleText(ini.ReadStringKey("Gateway", "Scrambled"), selector), text);
+        }
     }
 
     void randomCharacter_staysWithinItsKind_data() {
