@@ -289,6 +289,11 @@ private slots:
         QVERIFY(control<QRadioButton>(QStringLiteral("optPlaySoundWhen_1"))->isChecked());
         QVERIFY(control<QRadioButton>(QStringLiteral("optLogFormat2_1"))->isChecked());
         QVERIFY(control<QCheckBox>(QStringLiteral("chkShowWindowOnAlert"))->isChecked());
+        // The "my spots" gateway box is out of use; the "all spots" one is offered.
+        QVERIFY(control(QStringLiteral("chkRBNSendMySpotsToSotawatch"))->isHidden());
+        QVERIFY(!control(QStringLiteral("chkRBNSendMySpotsToSotawatch"))->isEnabled());
+        QVERIFY(!control(QStringLiteral("chkRBNSendAllSpotsToSotawatch"))->isHidden());
+        QVERIFY(control(QStringLiteral("chkRBNSendAllSpotsToSotawatch"))->isEnabled());
 
         // Centred in the screen's free area.
         const QRect area = w.screen()->availableGeometry();
