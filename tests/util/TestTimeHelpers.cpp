@@ -11,7 +11,8 @@ using tarnlight::test::DefaultLocale;
 using tarnlight::test::FixedClock;
 
 namespace {
-// The zones this program runs under (through TZ) and their offsets (UTC = local + offset).
+// The zones this program runs under (through TZ) and their offsets (UTC = local + offset). The
+// zones are given by their rules, so that no time zone database needs to be installed.
 struct Zone {
     const char* tz;
     int summerOffset;
@@ -19,9 +20,9 @@ struct Zone {
 };
 
 constexpr Zone zones[] = {
-    {"UTC", 0, 0},
-    {"Asia/Kolkata", -330, -330},
-    {"America/Los_Angeles", 420, 480},
+    {"UTC0", 0, 0},
+    {"IST-5:30", -330, -330},             // India
+    {"PST8PDT,M3.2.0,M11.1.0", 420, 480}, // the US west coast
 };
 
 const Zone* CurrentZone() {
@@ -46,7 +47,7 @@ private slots:
     void initTestCase() {
         m_zone = CurrentZone();
         if (!m_zone)
-            QSKIP("run with TZ set to UTC, Asia/Kolkata or America/Los_Angeles");
+            QSKIP("run with TZ set to one of the zones above");
     }
 
     void offset_isTheOneInForceNow_data() {
