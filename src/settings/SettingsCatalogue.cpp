@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
 #include <QVersionNumber>
@@ -216,12 +217,12 @@ void MakeOwnerOnly(const QString& path) {
 
 // The Sotawatch password, from the file where a run without a secret store left it (then the
 // newest one), else from the store; empty when neither has one.
-QString ReadSotawatchPassword(SettingsReader& in, PasswordStore& passwords) {
+QString ReadSotawatchPassword(SettingsReader& in, const QString& path, PasswordStore& passwords) {
     const QString scrambled = in.value(Gateway, SotawatchPasswordKey);
     if (!scrambled.isEmpty())
         return UnscrambleText(scrambled, PasswordSelector);
     QString password;
-    passwords.Read(SotawatchPasswordKey, password);
+    passwords.Read(SotawatchPasswordStoreKey(path), password);
     return password;
 }
 
@@ -271,7 +272,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
 
     in.text(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
     if (!in.failed())
-        c.txtSotawatchPassword = ReadSotawatchPassword(in, passwords);
+        c.txtSotawatchPassword = ReadSotawatchPassword(in, path, passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
     in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
     in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,
@@ -335,6 +336,10 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
 
 } // namespace
 
+QString SotawatchPasswordStoreKey(const QString& settingsPath) {
+    return SotawatchPasswordKey + u' ' + QFileInfo(settingsPath).absolutePath();
+}
+
 int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden, PasswordStore& passwords,
                  QString& errString) {
     errString.clear();
@@ -372,7 +377,7 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     // The password goes to the secret store; only without one is it kept, scrambled, in the file,
     // which is then closed to other users before the secret is written.
     const QString password = c.txtSotawatchPassword.value().trimmed();
-    const bool inStore = passwords.Write(SotawatchPasswordKey, password) == PasswordStore::Result::Ok;
+    const bool inStore = passwords.Write(SotawatchPasswordStoreKey(ini.INIPath), password) == PasswordStore::Result::Ok;
     const QString storedPassword = inStore ? QString() : ScrambleText(password, PasswordSelector);
     if (!storedPassword.isEmpty()) {
         MakeOwnerOnly(ini.INIPath);

@@ -9,8 +9,13 @@ class MonitorView;
 class PasswordStore;
 struct HiddenSettings;
 
-// The secret store's key (and the INI key in section "Gateway") of the Sotawatch password.
+// The INI key, in section "Gateway", of the Sotawatch password.
 inline const QString SotawatchPasswordKey = QStringLiteral("SotawatchPassword");
+
+// The secret store's key of the Sotawatch password that belongs to the settings file at
+// settingsPath: each application folder has its own, so that one folder never reads, replaces or
+// clears another's password.
+QString SotawatchPasswordStoreKey(const QString& settingsPath);
 
 // Reads the settings file at path into the controls and the hidden settings. A missing file
 // changes nothing. The first value a control rejects (a check box value other than 0, 1 or 2, a

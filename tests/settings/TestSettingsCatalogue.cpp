@@ -6,6 +6,7 @@
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
 #include "support/TempAppFolder.h"
+#include "util/AppFolder.h"
 #include "util/Version.h"
 
 #include <QFile>
@@ -92,6 +93,7 @@ private slots:
     void password_withStoreNeverInFile();
     void password_withoutStoreScrambledInOwnerOnlyFile();
     void password_leftInFileMovesToStore();
+    void password_eachFolderKeepsItsOwn();
     void validateSecondsBetweenChecks_data();
     void validateSecondsBetweenChecks();
     void validateDuplicateSpotFilteringPeriod_data();
@@ -202,7 +204,7 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     Controls controls;
     HiddenSettings hidden;
     InMemoryPasswordStore passwords;
-    passwords.secrets.insert(SotawatchPasswordKey, QStringLiteral("secret"));
+    passwords.secrets.insert(SotawatchPasswordStoreKey(folder.file(SettingsFile)), QStringLiteral("secret"));
     QString errString;
 
     QCOMPARE(LoadSettings(folder.file(SettingsFile), controls, hidden, passwords, errString), -1);
@@ -505,7 +507,7 @@ void TestSettingsCatalogue::password_withStoreNeverInFile() {
     QString errString;
 
     QCOMPARE(SaveSettings(controls, passwords, errString), -1);
-    QCOMPARE(passwords.secrets.value(SotawatchPasswordKey), QStringLiteral("hunter2"));
+    QCOMPARE(passwords.secrets.value(SotawatchPasswordStoreKey(folder.file(SettingsFile))), QStringLiteral("hunter2"));
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
     QVERIFY(secretStoreLines(folder).isEmpty());
 
@@ -517,7 +519,7 @@ void TestSettingsCatalogue::password_withStoreNeverInFile() {
     // Clearing the password removes it from the store.
     loaded.txtSotawatchPassword = QString();
     QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
-    QVERIFY(!passwords.secrets.contains(SotawatchPasswordKey));
+    QVERIFY(!passwords.secrets.contains(SotawatchPasswordStoreKey(folder.file(SettingsFile))));
 }
 
 void TestSettingsCatalogue::password_withoutStoreScrambledInOwnerOnlyFile() {
@@ -556,7 +558,7 @@ void TestSettingsCatalogue::password_leftInFileMovesToStore() {
     TempAppFolder folder;
     Controls controls;
     InMemoryPasswordStore passwords;
-    passwords.secrets.insert(SotawatchPasswordKey, QStringLiteral("older"));
+    passwords.secrets.insert(SotawatchPasswordStoreKey(folder.file(SettingsFile)), QStringLiteral("older"));
     passwords.available = false;
     controls.txtSotawatchPassword = QStringLiteral("newer");
     QString errString;
@@ -569,8 +571,35 @@ void TestSettingsCatalogue::password_leftInFileMovesToStore() {
     QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
     QCOMPARE(loaded.txtSotawatchPassword.value(), QStringLiteral("newer"));
     QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
-    QCOMPARE(passwords.secrets.value(SotawatchPasswordKey), QStringLiteral("newer"));
+    QCOMPARE(passwords.secrets.value(SotawatchPasswordStoreKey(folder.file(SettingsFile))), QStringLiteral("newer"));
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
+}
+
+void TestSettingsCatalogue::password_eachFolderKeepsItsOwn() {
+    InMemoryPasswordStore passwords;
+    QString errString;
+    auto firstStartThenSave = [&](const QString& password) {
+        Controls controls;
+        HiddenSettings hidden;
+        LoadSettings(AppFilePath(SettingsFile), controls, hidden, passwords, errString);
+        controls.txtSotawatchPassword = password;
+        return SaveSettings(controls, passwords, errString);
+    };
+    auto loadedPassword = [&](const TempAppFolder& folder) {
+        Controls controls;
+        HiddenSettings hidden;
+        LoadSettings(folder.file(SettingsFile), controls, hidden, passwords, errString);
+        return controls.txtSotawatchPassword.value();
+    };
+
+    auto alpha = std::make_unique<TempAppFolder>();
+    QCOMPARE(firstStartThenSave(QStringLiteral("alpha")), -1);
+    auto other = std::make_unique<TempAppFolder>();
+    // A fresh folder without a password: its save must not clear the first folder's.
+    QCOMPARE(firstStartThenSave(QString()), -1);
+    QCOMPARE(loadedPassword(*other), QString());
+    other.reset();
+    QCOMPARE(loadedPassword(*alpha), QStringLiteral("alpha"));
 }
 
 void TestSettingsCatalogue::validateSecondsBetweenChecks_data() {
