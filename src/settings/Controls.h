@@ -152,4 +152,9 @@ signals:
     void changed(const QString& name);
 };
 
+// Whether a check box is ticked (value 1; a greyed box is not).
+inline bool Ticked(const Controls::Check& box) {
+    return box.value() == 1;
+}
+
 } // namespace tarnlight

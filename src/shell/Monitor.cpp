@@ -42,10 +42,6 @@ constexpr int UnexpectedFailureNumber = 1;
 const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 const QString UserGuideFileName = QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf");
 
-bool ticked(const Controls::Check& box) {
-    return box.value() == 1;
-}
-
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
 }
@@ -137,7 +133,7 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
 
     showUTCTime();
-    m_view.SetWindowTitle(GetWindowCaption(ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+    m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
     m_view.SetProgramTitle(GetProgramTitle());
     m_view.ShowCentered();
     letEventsRun();
@@ -167,7 +163,7 @@ void Monitor::InitializeInternetConnections() {
     LoadInitialSpots();
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
     // A close handled meanwhile has closed the connection for good.
-    if (!s.prvRBNCallsign.isEmpty() && ticked(m_controls.chkReverseBeaconSpotsEnabled) && !s.prvClosing) {
+    if (!s.prvRBNCallsign.isEmpty() && Ticked(m_controls.chkReverseBeaconSpotsEnabled) && !s.prvClosing) {
         QString errString;
         m_services->OpenRBNConnection(s.prvRBNHost, s.prvRBNPort, errString);
     }
@@ -240,7 +236,7 @@ void Monitor::CheckForSpots() {
         const bool& closing = m_state->prvClosing;
         if (!closing)
             takeSotawatchSpots(testSettings, filter);
-        if (!closing && ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+        if (!closing && Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
             refreshAlertsWhenDue();
             if (!closing)
                 takeRBNSpots(testSettings, filter);
@@ -254,7 +250,7 @@ void Monitor::CheckForSpots() {
 
 void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter) {
     WindowState& s = *m_state;
-    const bool viaRSS = ticked(m_controls.chkSOTAWatchSpotsViaRSS);
+    const bool viaRSS = Ticked(m_controls.chkSOTAWatchSpotsViaRSS);
     const QString sinceID = s.prvColSpots.isEmpty() ? QString() : s.prvLatestSpotID;
     SpotCollection newSpots;
     QString errString;
@@ -315,8 +311,8 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
     QString errString;
     m_services->PerformGatewayProcessing(
         newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay, sameStation < 5 ? 5 : sameStation,
-        m_controls.txtGatewaySound.value().trimmed(), ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
-        ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
+        m_controls.txtGatewaySound.value().trimmed(), Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
+        Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     addToSpotList(newSpots, filter, testSettings);
@@ -345,7 +341,7 @@ void Monitor::LoadInitialSpots() {
         makeSpotFilter(filter);
         SpotCollection newSpots;
         QString errString;
-        m_services->GetSotawatchSpots(ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
+        m_services->GetSotawatchSpots(Ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
                                       s.colKnownActivators, s.prvLatestSpotID, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
@@ -353,7 +349,7 @@ void Monitor::LoadInitialSpots() {
         AppendSpotsToCollection(newSpots, s.prvColSpots);
         trimAndShowSpotList();
         PlayAlertSounds(s.prvColSpots, s.prvColSpots, filter, testSettings, &m_view,
-                        !ticked(m_controls.chkAlertSoundsOnStartup), m_sound);
+                        !Ticked(m_controls.chkAlertSoundsOnStartup), m_sound);
     } catch (const std::exception&) {
     }
 }
@@ -394,12 +390,13 @@ void Monitor::Test() {
 }
 
 void Monitor::SecondsBetweenChecksLostFocus() {
-    int newPeriodSeconds = 0;
-    if (!ValidateSecondsBetweenChecks(m_controls, m_view, m_tmrCheckSpots.interval() / 1000, newPeriodSeconds))
-        return;
-    // During the start-up countdown the timer ticks every 100 ms; the field is read when the
+    // During the start-up countdown the timer ticks every 100 ms and no check period is in force
+    // yet: a rejected value is put back to the default period, and the field is read when the
     // countdown ends.
-    if (m_state->prvInitDelayPending == 1)
+    const bool countingDown = m_state->prvInitDelayPending == 1;
+    const int currentPeriodSeconds = countingDown ? DefaultSecondsBetweenChecks : m_tmrCheckSpots.interval() / 1000;
+    int newPeriodSeconds = 0;
+    if (!ValidateSecondsBetweenChecks(m_controls, m_view, currentPeriodSeconds, newPeriodSeconds) || countingDown)
         return;
     m_tmrCheckSpots.stop();
     m_tmrCheckSpots.setInterval(newPeriodSeconds * 1000);

@@ -18,10 +18,6 @@ QString text(const Controls::Text& box) {
 qint32 wholeNumber(const Controls::Text& box) {
     return static_cast<qint32>(std::clamp<qint64>(WholePart(SafeVal(box.value())), INT32_MIN, INT32_MAX));
 }
-
-bool ticked(const Controls::Check& box) {
-    return box.value() == 1;
-}
 } // namespace
 
 void SetSpotFilterFromControls(const Controls& controls, bool rbnShowAllSpottedTypes, SpotFilter& objSpotFilter) {
@@ -32,23 +28,23 @@ void SetSpotFilterFromControls(const Controls& controls, bool rbnShowAllSpottedT
     f.mode = text(controls.txtFilterMode);
     f.Spotter = text(controls.txtFilterSpotter);
     f.Points = text(controls.txtFilterPoints);
-    f.AlertSpotSourceSotawatch = ticked(controls.chkAlertSpotSourceSotawatch);
-    f.AlertSpotSourceRBNMatched = ticked(controls.chkAlertSpotSourceRBNMatched);
-    f.AlertSpotSourceRBNUnmatched = ticked(controls.chkAlertSpotSourceRBNUnmatched);
-    f.ShowWindowOnAlert = ticked(controls.chkShowWindowOnAlert);
-    f.FilterAlertSounds = ticked(controls.chkFilterAlertSounds);
+    f.AlertSpotSourceSotawatch = Ticked(controls.chkAlertSpotSourceSotawatch);
+    f.AlertSpotSourceRBNMatched = Ticked(controls.chkAlertSpotSourceRBNMatched);
+    f.AlertSpotSourceRBNUnmatched = Ticked(controls.chkAlertSpotSourceRBNUnmatched);
+    f.ShowWindowOnAlert = Ticked(controls.chkShowWindowOnAlert);
+    f.FilterAlertSounds = Ticked(controls.chkFilterAlertSounds);
     f.AlertSound = text(controls.txtAlertSound);
     // The "Alert When..." group: with no option selected the filter keeps "Never".
     if (controls.optPlaySoundWhen >= 0)
         f.PlaySoundWhen = static_cast<qint16>(controls.optPlaySoundWhen.value());
-    f.FilterSpotDisplay = ticked(controls.chkFilterSpotDisplay);
-    f.FilterLog1 = ticked(controls.chkFilterLog1);
-    f.FilterLog2 = ticked(controls.chkFilterLog2);
+    f.FilterSpotDisplay = Ticked(controls.chkFilterSpotDisplay);
+    f.FilterLog1 = Ticked(controls.chkFilterLog1);
+    f.FilterLog2 = Ticked(controls.chkFilterLog2);
     f.DuplicateSpotFilteringPeriod = wholeNumber(controls.txtDuplicateSpotFilteringPeriod);
     f.IncludeAllSpotTypes = rbnShowAllSpottedTypes;
-    f.FilterKnownActivators = ticked(controls.chkRBNFilterKnownActivators);
-    f.FilterSotawatchMatchingAlert = ticked(controls.chkRBNFilterSotawatchMatchingAlert);
-    f.FilterDuplicateSpots = ticked(controls.chkRBNFilterDuplicateSpots);
+    f.FilterKnownActivators = Ticked(controls.chkRBNFilterKnownActivators);
+    f.FilterSotawatchMatchingAlert = Ticked(controls.chkRBNFilterSotawatchMatchingAlert);
+    f.FilterDuplicateSpots = Ticked(controls.chkRBNFilterDuplicateSpots);
     f.RBNStation = text(controls.txtRBNFilterStation);
     f.RBNBand = text(controls.txtRBNFilterBand);
     f.RBNMode = text(controls.txtRBNFilterMode);

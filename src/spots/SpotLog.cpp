@@ -61,7 +61,7 @@ void WriteSpotLog(const Controls& controls, int logNumber, const SpotCollection&
     int formatCode = LogFormatText;
     if (logNumber == 1 || logNumber == 2) {
         const bool first = logNumber == 1;
-        if ((first ? controls.chkEnableLogging1 : controls.chkEnableLogging2) != 1)
+        if (!Ticked(first ? controls.chkEnableLogging1 : controls.chkEnableLogging2))
             return;
         fileName = (first ? controls.txtLogFile1 : controls.txtLogFile2).value().trimmed();
         if (fileName.isEmpty())

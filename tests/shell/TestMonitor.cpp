@@ -215,6 +215,23 @@ private slots:
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 10000);
     }
 
+    void secondsBetweenChecksLostFocus_duringCountdownPutsBackTheDefaultPeriod() {
+        MonitorHarness h;
+        h.monitor.FormLoad(QStringLiteral("DELAY=3600"));
+        h.controls().txtSecondsBetweenChecks = QStringLiteral("2");
+        h.monitor.SecondsBetweenChecksLostFocus();
+        QCOMPARE(h.view.messages.size(), 1);
+        QCOMPARE(h.controls().txtSecondsBetweenChecks.value(), QStringLiteral("5"));
+
+        h.controls().txtSecondsBetweenChecks = QStringLiteral("20");
+        h.monitor.SecondsBetweenChecksLostFocus();
+        // The countdown goes on; the accepted field applies when it ends.
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
+        h.clock.advanceSeconds(3600);
+        h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.monitor.tmrCheckSpots().interval(), 20000);
+    }
+
     void tabChanged_savesOnlyWhenASettingsTabIsLeft_data() {
         QTest::addColumn<int>("previousTab");
         QTest::addColumn<bool>("saved");
