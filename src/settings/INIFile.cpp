@@ -1,6 +1,7 @@
 #include "settings/INIFile.h"
 
 #include "util/PathHelpers.h"
+#include "util/StringHelpers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -143,12 +144,6 @@ bool IsStorable(const QString& section, const QString& key) {
            !keyName.startsWith(u';') && !keyName.startsWith(u'#');
 }
 
-// Values are single-line text.
-QString SingleLine(const QString& value) {
-    QString line = value;
-    return line.replace(u'\r', u' ').replace(u'\n', u' ');
-}
-
 // Copies source (which may be closed: no file yet) to target with the value stored under the
 // key: everything read is copied unchanged, except the key's own line; new lines take the line
 // end the source already uses. The names are trimmed and storable. False when the source cannot
@@ -162,7 +157,7 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
     const bool present = source.isOpen() && FindValue(source, sectionName, keyName, unused);
     if (source.isOpen() && !source.seek(0))
         return false;
-    const QByteArray valueBytes = SingleLine(entry.value).toUtf8();
+    const QByteArray valueBytes = OneLine(entry.value).toUtf8();
 
     QByteArray eol;
     char lastByte = '\n';
@@ -300,7 +295,7 @@ QString ReadINIValue(const QString& path, const QString& section, const QString&
     for (auto entry = pending.crbegin(); entry != pending.crend(); ++entry) {
         if (IsStorable(entry->section, entry->key) && SameName(TrimBlanks(entry->section), TrimBlanks(section)) &&
             SameName(TrimBlanks(entry->key), TrimBlanks(key)))
-            return CutToLimit(TrimBlanks(SingleLine(entry->value)));
+            return CutToLimit(TrimBlanks(OneLine(entry->value)));
     }
     return ReadINIValue(path, section, key);
 }

@@ -4,6 +4,7 @@
 #include "util/DateHelpers.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
+#include "util/StringHelpers.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -125,10 +126,6 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
         Field(spot->ID, delimiter),
     };
     return fields.join(delimiter);
-}
-
-QString OneLine(const QString& text) {
-    return QString(text).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view) {

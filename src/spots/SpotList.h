@@ -31,10 +31,6 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
 // absent spot.
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
 
-// The text with every carriage return and line feed turned into a blank, so that a value from
-// outside never splits a list or log line; the length stays, and with it the columns.
-QString OneLine(const QString& text);
-
 // Clears the spot list, lets the window repaint, and shows the list text of the collection.
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view);
 

@@ -5,6 +5,7 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/StringHelpers.h"
 
 #include <QFile>
 

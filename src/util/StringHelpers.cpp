@@ -28,4 +28,8 @@ void SplitString(const QString& text, const QString& delimiter, QStringList& pie
     }
 }
 
+QString OneLine(const QString& text) {
+    return QString(text).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 } // namespace tarnlight

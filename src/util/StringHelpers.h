@@ -11,4 +11,9 @@ namespace tarnlight {
 // remainder is the last piece, and what does not fit is dropped. Empty text changes nothing.
 void SplitString(const QString& text, const QString& delimiter, QStringList& pieces, int& count);
 
+// The text with every carriage return and line feed turned into a blank, so that a value from
+// outside never splits a line of a list, a log or a settings file; the length stays, and with it
+// the columns.
+QString OneLine(const QString& text);
+
 } // namespace tarnlight
