@@ -88,7 +88,7 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
     else
         t = t.left(firstPoint + 1) + t.mid(firstPoint + 1).remove(u'.');
     // The text now holds digits around one point, so it reads the same in every locale.
-    frequencyInMhz = static_cast<float>(LeadingNumber(t));
+    frequencyInMhz = SingleValue(LeadingNumber(t));
 
     // Trailing zeros beyond the third decimal say nothing.
     const int point = t.indexOf(u'.');

@@ -66,6 +66,10 @@ double SafeVal(const QString& text) {
     return LeadingNumber(NormalizeNumberText(text));
 }
 
+float SingleValue(double value) {
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0;
+}
+
 qint64 RoundedValue(double value) {
     // The default floating-point rounding mode sends halves to the even neighbour.
     return ToWhole(std::nearbyint(value));

@@ -15,6 +15,10 @@ double LeadingNumber(const QString& text);
 // The leading number of a user's field, read after NormalizeNumberText; 0 when none.
 double SafeVal(const QString& text);
 
+// The number in single precision; one beyond the range of a float reads as no number (0), as a
+// number too large for a double does.
+float SingleValue(double value);
+
 // The nearest whole number, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 qint64 RoundedValue(double value);
 

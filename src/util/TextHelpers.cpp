@@ -115,7 +115,7 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword) {
         number += c;
     }
     // Comments are written by others, with "." as the decimal point whatever the user's locale.
-    return float(LeadingNumber(number));
+    return SingleValue(LeadingNumber(number));
 }
 
 } // namespace tarnlight

@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("letters") << "abc" << 11 << "     .     " << 0.0f;
         QTest::newRow("other scripts' digits are not digits")
             << u"\u0661\u0664.\u0660\u0666"_qs << 11 << "     .     " << 0.0f;
+        QTest::newRow("number beyond a float's range") << QString(40, u'9') << 11 << " 9999999999" << 0.0f;
         QTest::newRow("narrow width raised to 10") << "14.062" << 4 << "   14.062 " << 14.062f;
     }
     void formatFrequencyColumn() {

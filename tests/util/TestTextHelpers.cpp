@@ -124,6 +124,7 @@ private slots:
                                     << "S-" << 0.0f;
         QTest::newRow("empty keyword") << "S-2"
                                        << "" << 0.0f;
+        QTest::newRow("number beyond a float's range") << "S-" + QString(40, u'9') << "S-" << 0.0f;
         QTest::newRow("text that grows when upper-cased") << QString::fromUtf16(u"Stra\u00DFe S+4") << "s+" << 4.0f;
     }
     void numberAfterKeyword() {
