@@ -9,6 +9,7 @@
 #include "ui_TabSettings.h"
 #include "ui_TabSpots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -188,6 +189,12 @@ void frmTarnlight::connectCommands() {
     connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
     connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
+    // The desktop's keys for closing a window and for quitting both close this one, the way the
+    // window's close button does.
+    auto* closeWindow = new QAction(this);
+    closeWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
     for (QWidget* edit : {m_tabSettings->txtSecondsBetweenChecks, m_tabSettings->txtDuplicateSpotFilteringPeriod,
                           m_tabSettings->txtMaximumSpotsInList})
         edit->installEventFilter(this);

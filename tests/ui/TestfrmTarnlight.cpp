@@ -367,6 +367,25 @@ private slots:
         QCOMPARE(margins(), before);
     }
 
+    // In a narrow window a sound file box keeps room to show a file name; the frame scrolls instead.
+    void resize_soundBoxesStayReadableWhenNarrow_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("alert sound") << int(frmTarnlight::TabSettingsIndex) << "txtAlertSound";
+        QTest::newRow("gateway sound") << int(frmTarnlight::TabGatewayIndex) << "txtGatewaySound";
+    }
+    void resize_soundBoxesStayReadableWhenNarrow() {
+        QFETCH(int, tab);
+        QFETCH(QString, box);
+        frmTarnlight& w = started();
+        w.SetCurrentTab(tab);
+        w.resize(520, 380);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        auto* edit = control<QLineEdit>(box);
+        QVERIFY(edit->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("chimes.wav")) + 16);
+    }
+
     void view_minimisedWindowComesBack() {
         frmTarnlight& w = started();
         w.showMinimized();
@@ -475,6 +494,22 @@ private slots:
         QCOMPARE(m_sound->played.size(), 1);
         QCOMPARE(m_sound->played[0].path, m_folder->file(QStringLiteral("notify.wav")));
         QVERIFY(answerer.seen.isEmpty());
+    }
+
+    // The desktop's keys for closing a window and quitting close it as its close button does.
+    void close_desktopKeysCloseTheWindow_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("close window") << QKeySequence(Qt::CTRL | Qt::Key_W);
+        QTest::newRow("quit") << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    }
+    void close_desktopKeysCloseTheWindow() {
+        QFETCH(QKeySequence, keys);
+        frmTarnlight& w = started();
+        w.SetCurrentTab(frmTarnlight::TabSettingsIndex);
+        control(QStringLiteral("txtFilterStation"))->setFocus();
+        QTest::keySequence(&w, keys);
+        QVERIFY(!w.isVisible());
+        QVERIFY(m_folder->read(QStringLiteral("TarnlightEventLog.txt")).contains("Form_Unload End"));
     }
 
     void close_savesAndLogsTheUnload() {
