@@ -67,7 +67,9 @@ INILine ParseLine(const QByteArray& head, QStringDecoder& utf8) {
             line.valueStart = equals + 1;
             while (line.valueStart < line.text.size() && IsBlank(line.text.at(line.valueStart)))
                 ++line.valueStart;
-            line.value = TrimBlanks(line.text.mid(line.valueStart));
+            // A stray carriage return (an old line end, or a file cut after one) is no part of a
+            // value, which is always one line.
+            line.value = TrimBlanks(OneLine(line.text.mid(line.valueStart)));
         }
     }
     return line;

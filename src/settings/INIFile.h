@@ -13,7 +13,8 @@ namespace tarnlight {
 // The longest value a read returns; longer values come back cut to this many characters.
 inline constexpr int MaxINIValueLength = 127;
 
-// The value stored under the key, trimmed of blanks and cut to MaxINIValueLength characters.
+// The value stored under the key, trimmed of blanks and cut to MaxINIValueLength characters; a
+// stray carriage return in it reads as a blank.
 // Empty when an argument is empty, when the file, section or key is missing, or on any failure.
 QString ReadINIValue(const QString& path, const QString& section, const QString& key);
 

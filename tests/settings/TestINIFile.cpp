@@ -14,7 +14,7 @@ namespace {
 
 // A hand-edited file with most of what a reader meets: a byte order mark, lines before any
 // section, comments, a header without "]", lines without "=", blanks everywhere, a repeated
-// section, mixed line ends and a line in Latin-1.
+// section, mixed line ends, stray carriage returns and a line in Latin-1.
 const QByteArray MessyFile = "\xEF\xBB\xBF"
                              "Orphan=before any section\r\n"
                              "; a comment=not a key\r\n"
@@ -31,6 +31,7 @@ const QByteArray MessyFile = "\xEF\xBB\xBF"
                              "Summit=Pic du Midi d'Oss\xE9u\n"
                              "[General]\r\n"
                              "Second=from the repeated section\r\n"
+                             "Stray=a\rb\r\r\n"
                              "#Hash=commented out\r\n"
                              "\tTabbed\t=\tvalue\t\r\n"
                              "[Last]\r\n"
@@ -83,6 +84,9 @@ private slots:
                               << "value";
         QTest::newRow("Latin-1 line") << "ReverseBeaconNetwork"
                                       << "Summit" << QString::fromUtf8("Pic du Midi d'Osséu");
+        QTest::newRow("stray carriage returns read as blanks") << "General"
+                                                               << "Stray"
+                                                               << "a b";
         QTest::newRow("no line end at the end") << "Last"
                                                 << "NoLineEnd"
                                                 << "end";
