@@ -115,7 +115,8 @@ QDateTime ReadDate(const QString& text, Qt::TimeSpec spec) {
         return {};
     QDate date;
     QTime time;
-    if (ReadFixedForms(simplified, date, time) || ReadGeneralForm(simplified, date, time))
+    // A signed year ("-2026") is read by the date patterns but is no date the system meets.
+    if ((ReadFixedForms(simplified, date, time) || ReadGeneralForm(simplified, date, time)) && date.year() > 0)
         return MakeDateTime(date, time, spec);
     return {};
 }

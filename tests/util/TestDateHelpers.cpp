@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("words") << "hello world";
         QTest::newRow("good date, bad time") << "17 Dec 2026 25:00:00";
         QTest::newRow("colons only") << "::";
+        QTest::newRow("signed year, fixed form") << "-2026-12-17 12:34:56";
+        QTest::newRow("signed year, feed form") << "1 Mar -2014";
         QTest::newRow("very long") << QString(100000, u'7') + QStringLiteral(" Dec");
     }
     void readDate_refusesWhatIsNoDate() {
