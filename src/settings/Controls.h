@@ -8,6 +8,9 @@
 
 namespace tarnlight {
 
+// The comment template of the gateway's posts; its closing mark tells them from self-spots.
+inline const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
+
 // The current value of every window control that the logic reads or sets. Members carry the
 // controls' names; the window binds each widget to the member of the same objectName, both ways.
 // Text boxes hold their text, check boxes their value (0 unchecked, 1 checked, 2 greyed), option
@@ -100,7 +103,7 @@ public:
     Option optPlaySoundWhen{this, "optPlaySoundWhen", 1};
     Check chkAlertSoundsOnStartup{this, "chkAlertSoundsOnStartup"};
     Check chkShowWindowOnAlert{this, "chkShowWindowOnAlert", 1};
-    Check chkAlertSpotSourceSotawatch{this, "chkAlertSpotSourceSotawatch"};
+    Check chkAlertSpotSourceSotawatch{this, "chkAlertSpotSourceSotawatch", 1};
     Check chkAlertSpotSourceRBNMatched{this, "chkAlertSpotSourceRBNMatched"};
     Check chkAlertSpotSourceRBNUnmatched{this, "chkAlertSpotSourceRBNUnmatched"};
 
@@ -139,11 +142,11 @@ public:
     Text txtGatewayDelayBeforeFinalDupeCheckAndSend{this, "txtGatewayDelayBeforeFinalDupeCheckAndSend",
                                                     QStringLiteral("0")};
     Text txtGatewayMinimumSecondsBetweenSpotsOfSameStation{this, "txtGatewayMinimumSecondsBetweenSpotsOfSameStation",
-                                                           QStringLiteral("0")};
+                                                           QStringLiteral("15")};
     Text txtGatewaySound{this, "txtGatewaySound", QStringLiteral("ding.wav")};
     Check chkGatewayPlaySoundSpotSentSuccessfully{this, "chkGatewayPlaySoundSpotSentSuccessfully"};
     Check chkGatewayPlaySoundSpotIsDupe{this, "chkGatewayPlaySoundSpotIsDupe"};
-    Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate"};
+    Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate", DefaultSpotCommentTemplate};
     Text txtSOTAWatchAlertArchivingIntervalInHours{this, "txtSOTAWatchAlertArchivingIntervalInHours",
                                                    QStringLiteral("0")};
 

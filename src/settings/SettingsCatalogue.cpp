@@ -41,8 +41,6 @@ const Failure InvalidPropertyValue{380, QStringLiteral("Invalid property value")
 const Failure Overflow{6, QStringLiteral("Overflow")};
 const Failure FileAccessError{75, QStringLiteral("Path/File access error")};
 
-const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
-
 // Every whole-number setting is a 32-bit integer.
 bool FitsSetting(qint64 value) {
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();

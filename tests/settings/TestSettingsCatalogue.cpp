@@ -78,7 +78,7 @@ private slots:
     void load_keyRules_data();
     void load_keyRules();
     void load_withoutFileKeepsFirstStartValues();
-    void firstStart_minuteBoxesAsWithoutTheirKeys();
+    void firstStart_boxesAsWithoutTheirKeys();
     void load_hiddenKeysReplaceBuiltInValues();
     void load_hiddenValuesOutOfUseKeepBuiltInValues();
     void load_fractionShownInUsersLocale();
@@ -218,9 +218,10 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     QVERIFY(!QFile::exists(folder.file(SettingsFile)));
 }
 
-void TestSettingsCatalogue::firstStart_minuteBoxesAsWithoutTheirKeys() {
+void TestSettingsCatalogue::firstStart_boxesAsWithoutTheirKeys() {
     // An empty box would read as 0: a zero-minute alert window and duplicate period, and the alerts
-    // page fetched every minute, which a save would then make lasting.
+    // page fetched every minute, which a save would then make lasting; an empty comment template
+    // would post gateway spots without the mark that tells them from self-spots.
     TempAppFolder folder;
     Controls firstStart;
     Controls loaded;
@@ -232,7 +233,8 @@ void TestSettingsCatalogue::firstStart_minuteBoxesAsWithoutTheirKeys() {
         -1);
     for (const char* name :
          {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
-          "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes"})
+          "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes", "txtSpotCommentTemplate",
+          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch"})
         QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 

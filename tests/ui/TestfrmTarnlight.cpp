@@ -162,7 +162,7 @@ private slots:
                                << "The SOTAwatch account login (typically a callsign) that is used to send in spots "
                                   "via the Spotlite form.";
         QTest::newRow("template") << "txtSpotCommentTemplate"
-                                  << ""
+                                  << "CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}"
                                   << "This template is used to format the comment in the spot sent to Sotawatch. The "
                                      "following tokens can be used:  XXX=speed value, YYY=S/N ratio value, "
                                      "ZZZ=skimmer callsign";
