@@ -342,6 +342,15 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
                  QString& errString) {
     errString.clear();
     const int result = ReadSettingsFile(path, controls, hidden, passwords, errString);
+    if (result != -1) {
+        // The keys after the bad value keep their earlier values, which the next save writes over
+        // the file: keep the file as it was, and say so.
+        const QString copy = path + QStringLiteral(".bak");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        LogFailure(QStringLiteral("LoadSettings"), Failure{result, errString});
+        WriteToEventLog(QString(), QStringLiteral("LoadSettings - The settings file as it was is kept as ") + copy);
+    }
     // Whatever the file holds: Sotawatch spots come from the RSS feed, and the "my spots" gateway
     // box is out of use.
     controls.chkSOTAWatchSpotsViaRSS = 1;

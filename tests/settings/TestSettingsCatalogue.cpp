@@ -343,6 +343,15 @@ void TestSettingsCatalogue::load_rejectedValueEndsLoading() {
     QCOMPARE(controls.txtLogFile1.value(), QStringLiteral("SOTASpotLog.txt"));
     QCOMPARE(controls.optPlaySoundWhen.value(), 1);
     QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+    // The next save writes the keys not loaded over the file: it is kept as it was, and the event
+    // log says why.
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(folder.read(SettingsFile + QStringLiteral(".bak")), original.readAll());
+    const QByteArray eventLog = folder.read(QStringLiteral("TarnlightEventLog.txt"));
+    QVERIFY(eventLog.contains(
+        ("LoadSettings Error, Number=" + QString::number(number) + " Error=" + description).toUtf8()));
+    QVERIFY(eventLog.contains("is kept as"));
 }
 
 void TestSettingsCatalogue::saveThenLoad_restoresEveryControl() {
