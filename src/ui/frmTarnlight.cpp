@@ -1,5 +1,6 @@
 #include "ui/frmTarnlight.h"
 
+#include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
@@ -17,6 +18,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,6 +107,11 @@ frmTarnlight::frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget
     setObjectName(QStringLiteral("frmTarnlight"));
     buildWindow();
     m_binder = std::make_unique<ControlBinder>(m_monitor.controls(), *this);
+    // Every bound box is kept in the settings file, which gives back no longer a value: a box
+    // takes no more than that, so nothing typed is cut off unseen at the next start.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (m_monitor.controls().member(edit->objectName()))
+            edit->setMaxLength(MaxINIValueLength);
     connectCommands();
 }
 

@@ -386,6 +386,17 @@ private slots:
         QVERIFY(edit->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("chimes.wav")) + 16);
     }
 
+    void textBoxes_takeNoMoreThanTheSettingsFileGivesBack() {
+        started();
+        const QString longText(200, u'A');
+        for (const char* name : {"txtFilterStation", "txtLogFile1", "txtSpotCommentTemplate"}) {
+            auto* edit = control<QLineEdit>(QString::fromLatin1(name));
+            edit->clear();
+            QTest::keyClicks(edit, longText);
+            QCOMPARE(edit->text().size(), 127);
+        }
+    }
+
     void view_minimisedWindowComesBack() {
         frmTarnlight& w = started();
         w.showMinimized();
