@@ -78,12 +78,12 @@ INILine ParseLine(const QByteArray& head, QStringDecoder& utf8) {
 // Reads a file line by line: the head of each line, and on request the rest of a long one.
 class LineReader {
 public:
-    explicit LineReader(QIODevice& file) : m_file(file) {}
+    explicit LineReader(QIODevice& file) : m_file(file), m_buffer(LineHeadLimit, Qt::Uninitialized) {}
 
     bool next(QByteArray& head) {
         if (!m_file.isOpen() || m_file.atEnd())
             return false;
-        head = m_file.readLine(LineHeadLimit);
+        head = readPiece();
         m_complete = isLast(head);
         return !head.isEmpty();
     }
@@ -94,7 +94,7 @@ public:
     template <typename Sink> QByteArray rest(Sink sink) {
         QByteArray piece;
         while (!m_complete) {
-            piece = m_file.readLine(LineHeadLimit);
+            piece = readPiece();
             sink(piece);
             m_complete = piece.isEmpty() || isLast(piece);
         }
@@ -104,7 +104,15 @@ public:
 private:
     bool isLast(const QByteArray& piece) const { return piece.endsWith('\n') || m_file.atEnd(); }
 
+    // Up to the next line feed, at most LineHeadLimit - 1 bytes. Pieces are read into one buffer
+    // that is kept, so a file of many short lines costs no allocation of the limit's size per line.
+    QByteArray readPiece() {
+        const qint64 length = m_file.readLine(m_buffer.data(), m_buffer.size());
+        return length > 0 ? QByteArray(m_buffer.constData(), length) : QByteArray();
+    }
+
     QIODevice& m_file;
+    QByteArray m_buffer;
     bool m_complete = true;
 };
 
