@@ -101,15 +101,15 @@ qint64 WholeUnits(const QDateTime& dateTime, qint64 unitMs) {
 }
 } // namespace
 
-QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec spec) {
-    const QDateTime made(date, time, spec);
-    if (made.isValid() || spec != Qt::LocalTime || !date.isValid() || !time.isValid())
+QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec timeSpec) {
+    const QDateTime made(date, time, timeSpec);
+    if (made.isValid() || timeSpec != Qt::LocalTime || !date.isValid() || !time.isValid())
         return made;
     const QDateTime hourBefore = QDateTime(date, time, Qt::UTC).addSecs(-3600);
     return QDateTime(hourBefore.date(), hourBefore.time(), Qt::LocalTime).addSecs(3600);
 }
 
-QDateTime ReadDate(const QString& text, Qt::TimeSpec spec) {
+QDateTime ReadDate(const QString& text, Qt::TimeSpec timeSpec) {
     const QString simplified = text.simplified();
     if (simplified.isEmpty() || IsPlainNumber(simplified))
         return {};
@@ -117,7 +117,7 @@ QDateTime ReadDate(const QString& text, Qt::TimeSpec spec) {
     QTime time;
     // A signed year ("-2026") is read by the date patterns but is no date the system meets.
     if ((ReadFixedForms(simplified, date, time) || ReadGeneralForm(simplified, date, time)) && date.year() > 0)
-        return MakeDateTime(date, time, spec);
+        return MakeDateTime(date, time, timeSpec);
     return {};
 }
 

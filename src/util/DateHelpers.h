@@ -8,7 +8,7 @@ namespace tarnlight {
 // The date-time of a date and a time. A local wall-clock time that a change to summer time skips
 // is taken as the moment an hour later (02:30 on such a night is 03:30 summer time), so that a
 // real date and time is never invalid.
-QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec spec = Qt::LocalTime);
+QDateTime MakeDateTime(const QDate& date, const QTime& time, Qt::TimeSpec timeSpec = Qt::LocalTime);
 
 // True when the text is a date or time in one of the forms the system meets (see ReadDate).
 bool IsValidDate(const QString& text);
@@ -18,7 +18,7 @@ bool IsValidDate(const QString& text);
 // without its time) and the general form of FormatGeneralDate in the user's locale. Month names
 // are English whatever the locale, in any letter case. A plain number is not a date. Gives an
 // invalid QDateTime when the text is not a date; a time alone is on 1899-12-30.
-QDateTime ReadDate(const QString& text, Qt::TimeSpec spec = Qt::LocalTime);
+QDateTime ReadDate(const QString& text, Qt::TimeSpec timeSpec = Qt::LocalTime);
 
 // The general date-time form of the user's locale (QLocale()): its short date with a four-digit
 // year, a blank and its long time without the zone name; the time is left out at exactly
