@@ -19,6 +19,7 @@ class NullView : public MonitorView {
 public:
     void SetControlVisible(const QString&, bool) override {}
     void SetControlEnabled(const QString&, bool) override {}
+    void SetControlFocus(const QString&) override {}
     void SetSpotListText(const QString& text) override { benchmark::DoNotOptimize(text.size()); }
     void SetUTCTimeText(const QString&) override {}
     void SetWindowTitle(const QString&) override {}

@@ -257,6 +257,11 @@ void frmTarnlight::SetControlEnabled(const QString& objectName, bool enabled) {
         control->setEnabled(enabled);
 }
 
+void frmTarnlight::SetControlFocus(const QString& objectName) {
+    if (auto* control = findChild<QWidget*>(objectName))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
 void frmTarnlight::SetSpotListText(const QString& text) {
     // The list text separates lines with CR LF; the text box wants bare line feeds.
     QString shown = text;

@@ -46,6 +46,7 @@ public:
 
     void SetControlVisible(const QString& objectName, bool visible) override;
     void SetControlEnabled(const QString& objectName, bool enabled) override;
+    void SetControlFocus(const QString& objectName) override;
     void SetSpotListText(const QString& text) override;
     void SetUTCTimeText(const QString& text) override;
     void SetWindowTitle(const QString& title) override;

@@ -18,6 +18,8 @@ public:
     // user guide buttons are "cmdViewUserGuide_0" and "cmdViewUserGuide_1".
     virtual void SetControlVisible(const QString& objectName, bool visible) = 0;
     virtual void SetControlEnabled(const QString& objectName, bool enabled) = 0;
+    // Gives the keyboard focus to a control by its objectName.
+    virtual void SetControlFocus(const QString& objectName) = 0;
 
     virtual void SetSpotListText(const QString& text) = 0;
     virtual void SetUTCTimeText(const QString& text) = 0;

@@ -20,6 +20,7 @@ public:
 
     void SetControlVisible(const QString& objectName, bool visible) override { visibility[objectName] = visible; }
     void SetControlEnabled(const QString& objectName, bool enabled) override { enabled_[objectName] = enabled; }
+    void SetControlFocus(const QString& objectName) override { focused = objectName; }
     void SetSpotListText(const QString& text) override {
         spotListText = text;
         ++spotListWrites;
@@ -68,6 +69,7 @@ public:
 
     QHash<QString, bool> visibility;
     QHash<QString, bool> enabled_;
+    QString focused; // the control that was last given the focus
     QString spotListText;
     int spotListWrites = 0;
     QString utcTimeText;
