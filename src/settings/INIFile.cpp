@@ -42,8 +42,23 @@ struct INILine {
     qsizetype valueStart = 0; // Key lines: where the value begins in text
 };
 
-INILine ParseLine(const QByteArray& head, QStringDecoder& utf8) {
-    const QByteArray bytes = head.chopped(LineEnd(head).size());
+// How many bytes at the end of a piece cut from a longer line belong to a UTF-8 character that the
+// cut split (0 to 3).
+qsizetype SplitCharacterBytes(const QByteArray& piece) {
+    for (qsizetype back = 1; back <= 3 && back <= piece.size(); ++back) {
+        const auto byte = static_cast<uchar>(piece.at(piece.size() - back));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its character started further back
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// Parses a line from its head; wholeLine is false when the head is only the first piece of a
+// longer line, whose cut may have split a character.
+INILine ParseLine(const QByteArray& head, bool wholeLine, QStringDecoder& utf8) {
+    const QByteArray bytes = head.chopped(wholeLine ? LineEnd(head).size() : SplitCharacterBytes(head));
     INILine line;
     line.text = utf8(bytes);
     if (utf8.hasError()) {
@@ -124,7 +139,7 @@ bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyNa
     QByteArray head;
     bool inSection = false;
     while (reader.next(head)) {
-        const INILine line = ParseLine(head, utf8);
+        const INILine line = ParseLine(head, reader.complete(), utf8);
         reader.rest([](const QByteArray&) {});
         if (line.kind == INILine::Section) {
             inSection = SameName(line.name, sectionName);
@@ -193,7 +208,7 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
     bool inSection = false;
     bool stored = false;
     while (reader.next(head)) {
-        const INILine line = ParseLine(head, utf8);
+        const INILine line = ParseLine(head, reader.complete(), utf8);
         const bool open = inSection && !stored;
         const bool insertHere = open && !present;
         if (open && line.kind == INILine::Key && SameName(line.name, keyName)) {
@@ -263,7 +278,12 @@ bool WriteINIValue(const QString& path, const QString& section, const QString& k
     return IsStorable(section, key) && WriteINIValues(path, {{section, key, value}});
 }
 
-bool WriteINIValues(const QString& path, const QList<INIValue>& values) {
+bool WriteINIValues(const QString& path, const QList<INIValue>& values, QString* failureReason) {
+    const auto fail = [failureReason](const QString& reason) {
+        if (failureReason)
+            *failureReason = reason;
+        return false;
+    };
     QList<INIValue> storable;
     for (const INIValue& entry : values) {
         if (IsStorable(entry.section, entry.key))
@@ -272,16 +292,18 @@ bool WriteINIValues(const QString& path, const QList<INIValue>& values) {
     if (storable.isEmpty())
         return true;
     if (path.isEmpty())
-        return false;
+        return fail(QStringLiteral("no file name"));
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || IsReadOnlyFile(path)))
-        return false;
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("not a file"));
+    if (info.exists() && IsReadOnlyFile(path))
+        return fail(QStringLiteral("the file is read-only"));
     QFile file(path);
     if (info.exists() && !file.open(QIODevice::ReadOnly))
-        return false;
+        return fail(file.errorString());
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly))
-        return false;
+        return fail(target.errorString());
     // Each value is stored into the text left by the one before; only the last pass writes the file.
     QByteArray text;
     for (qsizetype i = 0; i < storable.size(); ++i) {
@@ -294,11 +316,12 @@ bool WriteINIValues(const QString& path, const QList<INIValue>& values) {
         QIODevice& source = i == 0 ? static_cast<QIODevice&>(file) : previous;
         QIODevice& sink = i == storable.size() - 1 ? static_cast<QIODevice&>(target) : buffer;
         if (!StoreValue(source, sink, storable.at(i)) || file.error() != QFileDevice::NoError)
-            return false;
+            return fail(file.error() != QFileDevice::NoError ? file.errorString()
+                                                             : QStringLiteral("the file could not be read"));
         previous.close();
         text = std::move(next);
     }
-    return target.commit();
+    return target.commit() || fail(target.errorString());
 }
 
 QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending) {

@@ -35,8 +35,8 @@ struct INIValue {
 // Stores the values in order, each as WriteINIValue would, with one atomic rewrite of the file;
 // a value whose names WriteINIValue would refuse is passed over, and with nothing to store the
 // file is not touched. False when the path is empty, when the file is marked read-only, or when
-// the write fails; the file is then as it was.
-bool WriteINIValues(const QString& path, const QList<INIValue>& values);
+// the write fails; the file is then as it was, and failureReason (when given) says why.
+bool WriteINIValues(const QString& path, const QList<INIValue>& values, QString* failureReason = nullptr);
 
 // The value the key will read once the pending values are stored: the last of them under the
 // section and key, else the one in the file.

@@ -2,10 +2,12 @@
 
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
+#include "settings/INIFile.h"
 #include "settings/PasswordStore.h"
 #include "settings/basEncrypt.h"
 #include "settings/clsINIUtilities.h"
 #include "util/AppFolder.h"
+#include "util/Clock.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/MonitorView.h"
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <QVersionNumber>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -68,6 +71,10 @@ int IndexFromOption(int option, int options) {
 }
 
 enum class Rounding { Down, Nearest };
+
+qint64 Whole(double number, Rounding rounding) {
+    return rounding == Rounding::Down ? WholePart(number) : RoundedValue(number);
+}
 
 // How a whole-number setting treats a stored value that is out of its use.
 enum class Low {
@@ -129,11 +136,12 @@ public:
             box = QString::number(*number);
     }
 
-    // A hidden whole-number setting.
+    // A hidden whole-number setting; a value it cannot take is ignored (HiddenNumber).
     void wholeNumber(const QString& section, const QString& key, int& state, int whenMissing, Low low,
                      Rounding rounding) {
-        if (const auto number = setting(FileNumber(section, key), whenMissing, low, rounding))
-            state = int(*number);
+        const auto number = HiddenNumber(section, key, rounding, QString::number(whenMissing));
+        if (const auto whole = setting(number, whenMissing, low, rounding))
+            state = int(*whole);
     }
 
     // A number with its fraction, in a text box.
@@ -142,10 +150,10 @@ public:
             box = number ? LocaleNumberText(*number) : whenMissing;
     }
 
-    // A hidden switch stored as a number: any value but 0 is on.
+    // A hidden switch stored as a number: on when its rounded value is not 0 ("0.4" is off).
     void onOff(const QString& section, const QString& key, bool& state) {
-        if (const auto number = FileNumber(section, key); !failed())
-            state = number.value_or(0) != 0;
+        if (const auto number = HiddenNumber(section, key, Rounding::Nearest, QStringLiteral("0")); !failed())
+            state = number && RoundedValue(*number) != 0;
     }
 
     // A hidden switch stored as a flag ("TRUE", "YES", "-1" or "1").
@@ -162,6 +170,24 @@ private:
         return stored.isEmpty() ? std::nullopt : std::optional(LeadingNumber(stored));
     }
 
+    // A hidden setting's number. The window never writes these keys, so a hand-edited value that
+    // is no number, or whose whole number does not fit 32 bits, must not end loading (the keys
+    // after it would be lost at the next save): it is ignored, the setting takes its value for a
+    // missing key (whenMissing), and the event log names the key.
+    std::optional<double> HiddenNumber(const QString& section, const QString& key, Rounding rounding,
+                                       const QString& whenMissing) {
+        const QString stored = value(section, key);
+        if (stored.isEmpty())
+            return std::nullopt;
+        const std::optional<double> number = FindLeadingNumber(stored);
+        if (number && FitsSetting(Whole(*number, rounding)))
+            return number;
+        WriteToEventLog(QString(), QStringLiteral("LoadSettings - The value \"%1\" of %2 in section %3 is not a number "
+                                                  "that setting can take: it is ignored and %4 is used")
+                                       .arg(stored, key, section, whenMissing));
+        return std::nullopt;
+    }
+
     // A text box's number is stored as the user typed it, so it reads back as the box reads it.
     std::optional<double> BoxNumber(const QString& section, const QString& key) {
         const QString stored = value(section, key);
@@ -172,7 +198,7 @@ private:
     std::optional<qint64> whole(std::optional<double> number, Rounding rounding) {
         if (!number || failed())
             return std::nullopt;
-        const qint64 integer = rounding == Rounding::Down ? WholePart(*number) : RoundedValue(*number);
+        const qint64 integer = Whole(*number, rounding);
         if (!FitsSetting(integer)) {
             m_failure = Overflow;
             return std::nullopt;
@@ -180,15 +206,18 @@ private:
         return integer;
     }
 
-    // The value a whole-number setting takes, or nothing when it keeps its value.
+    // The value a whole-number setting takes, or nothing when it keeps its value. "Below 1" looks
+    // at the stored number itself, before it is rounded (a port of 0.6 is below 1, not port 1).
     std::optional<qint64> setting(std::optional<double> number, int whenMissing, Low low, Rounding rounding) {
-        const std::optional<qint64> stored = whole(number, rounding);
         if (failed())
             return std::nullopt;
-        if (!stored || (low == Low::ZeroIsMissing && *stored == 0) || (low == Low::BelowOneIsMissing && *stored < 1))
+        if (!number || (low == Low::BelowOneIsMissing && *number < 1))
             return whenMissing;
-        if (low == Low::NegativeIgnored && *stored < 0)
+        const std::optional<qint64> stored = whole(number, rounding);
+        if (!stored || (low == Low::NegativeIgnored && *stored < 0))
             return std::nullopt;
+        if (low == Low::ZeroIsMissing && *stored == 0)
+            return whenMissing;
         return stored;
     }
 
@@ -196,11 +225,12 @@ private:
     Failure m_failure;
 };
 
-// The whole part of a text box's number, to be written as an integer; false when it does not fit.
-bool BoxWholeNumber(const Controls::Text& box, int& number) {
-    const qint64 whole = WholePart(SafeVal(box));
-    number = int(whole);
-    return FitsSetting(whole);
+// The whole part of a text box's number, to be written as an integer. A number beyond 32 bits
+// takes the nearer end, as the check cycle reads the box: one box typed out of range never costs
+// the user the rest of the save.
+int BoxWholeNumber(const Controls::Text& box) {
+    return int(std::clamp<qint64>(WholePart(SafeVal(box)), std::numeric_limits<qint32>::min(),
+                                  std::numeric_limits<qint32>::max()));
 }
 
 // Closes the settings file to everyone but its owner, creating it when it is not there yet. The
@@ -213,10 +243,21 @@ void MakeOwnerOnly(const QString& path) {
                         (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
+// Where a settings file that loaded only in part is kept: named by the time of this start, so that
+// a later start never replaces the copy of an earlier one, which may be the only one left of the
+// user's values.
+QString KeptCopyPath(const QString& path) {
+    const QString stamp = clock().LocalNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path + u'.' + stamp + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bak");
+    return copy;
+}
+
 // The Sotawatch password, from the file where a run without a secret store left it (then the
 // newest one), else from the store; empty when neither has one.
-QString ReadSotawatchPassword(SettingsReader& in, const QString& path, PasswordStore& passwords) {
-    const QString scrambled = in.value(Gateway, SotawatchPasswordKey);
+QString ReadSotawatchPassword(const QString& path, PasswordStore& passwords) {
+    const QString scrambled = ReadINIValue(path, Gateway, SotawatchPasswordKey);
     if (!scrambled.isEmpty())
         return UnscrambleText(scrambled, PasswordSelector);
     QString password;
@@ -269,8 +310,9 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.text(RBN, QStringLiteral("FilterSpotterExclude"), c.txtRBNFilterSpotterExclude);
 
     in.text(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
-    if (!in.failed())
-        c.txtSotawatchPassword = ReadSotawatchPassword(in, path, passwords);
+    // Taken even after a bad value ended reading: the next save hands the password to the secret
+    // store, where one left unread would be cleared, out of reach of any kept copy of the file.
+    c.txtSotawatchPassword = ReadSotawatchPassword(path, passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
     in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
     in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,
@@ -345,11 +387,12 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
     if (result != -1) {
         // The keys after the bad value keep their earlier values, which the next save writes over
         // the file: keep the file as it was, and say so.
-        const QString copy = path + QStringLiteral(".bak");
-        QFile::remove(copy);
-        QFile::copy(path, copy);
         LogFailure(QStringLiteral("LoadSettings"), Failure{result, errString});
-        WriteToEventLog(QString(), QStringLiteral("LoadSettings - The settings file as it was is kept as ") + copy);
+        const QString copy = KeptCopyPath(path);
+        WriteToEventLog(QString(),
+                        QFile::copy(path, copy)
+                            ? QStringLiteral("LoadSettings - The settings file as it was is kept as ") + copy
+                            : QStringLiteral("LoadSettings - The settings file could not be copied to ") + copy);
     }
     // Whatever the file holds: Sotawatch spots come from the RSS feed, and the "my spots" gateway
     // box is out of use.
@@ -367,17 +410,6 @@ void ShowGatewayBoxesAfterLoading(MonitorView& view) {
 
 int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString) {
     errString.clear();
-    // The five minute boxes of the RBN filters are stored as whole numbers.
-    int duplicatePeriod = 0, refreshInterval = 0, minutesBefore = 0, minutesAfter = 0, minutesSinceRawSpot = 0;
-    if (!BoxWholeNumber(c.txtDuplicateSpotFilteringPeriod, duplicatePeriod) ||
-        !BoxWholeNumber(c.txtSOTAAlertsRefreshInterval, refreshInterval) ||
-        !BoxWholeNumber(c.txtRBNMaxMinutesBeforeAlertTime, minutesBefore) ||
-        !BoxWholeNumber(c.txtRBNMaxMinutesAfterAlertTime, minutesAfter) ||
-        !BoxWholeNumber(c.txtRBNMaxMinutesSinceLastRawSpotReceived, minutesSinceRawSpot)) {
-        errString = Overflow.description;
-        return Overflow.number;
-    }
-
     clsINIUtilities ini;
     ini.INIPath = AppFilePath(QStringLiteral("Tarnlight.INI"));
 
@@ -421,16 +453,21 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterKnownActivators"), c.chkRBNFilterKnownActivators);
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterSotawatchMatchingAlert"), c.chkRBNFilterSotawatchMatchingAlert);
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterDuplicateSpots"), c.chkRBNFilterDuplicateSpots);
-    ini.WriteIntegerKey(RBN, QStringLiteral("DuplicateSpotFilteringPeriod"), duplicatePeriod);
+    ini.WriteIntegerKey(RBN, QStringLiteral("DuplicateSpotFilteringPeriod"),
+                        BoxWholeNumber(c.txtDuplicateSpotFilteringPeriod));
     ini.WriteStringKey(RBN, QStringLiteral("FilterStation"), c.txtRBNFilterStation);
     ini.WriteStringKey(RBN, QStringLiteral("FilterBand"), c.txtRBNFilterBand);
     ini.WriteStringKey(RBN, QStringLiteral("FilterMode"), c.txtRBNFilterMode);
     ini.WriteStringKey(RBN, QStringLiteral("FilterSpotter"), c.txtRBNFilterSpotter);
     ini.WriteStringKey(RBN, QStringLiteral("FilterSpotterExclude"), c.txtRBNFilterSpotterExclude);
-    ini.WriteIntegerKey(RBN, QStringLiteral("SOTAAlertsRefreshInterval"), refreshInterval);
-    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesBeforeAlertTime"), minutesBefore);
-    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesAfterAlertTime"), minutesAfter);
-    ini.WriteIntegerKey(RBN, QStringLiteral("RBNMaxMinutesSinceLastRawSpotReceived"), minutesSinceRawSpot);
+    ini.WriteIntegerKey(RBN, QStringLiteral("SOTAAlertsRefreshInterval"),
+                        BoxWholeNumber(c.txtSOTAAlertsRefreshInterval));
+    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesBeforeAlertTime"),
+                        BoxWholeNumber(c.txtRBNMaxMinutesBeforeAlertTime));
+    ini.WriteIntegerKey(RBN, QStringLiteral("MaxMinutesAfterAlertTime"),
+                        BoxWholeNumber(c.txtRBNMaxMinutesAfterAlertTime));
+    ini.WriteIntegerKey(RBN, QStringLiteral("RBNMaxMinutesSinceLastRawSpotReceived"),
+                        BoxWholeNumber(c.txtRBNMaxMinutesSinceLastRawSpotReceived));
 
     ini.WriteStringKey(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
     ini.WriteStringKey(Gateway, SotawatchPasswordKey, storedPassword);
@@ -466,8 +503,12 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_OSType"), QStringLiteral("0"));
     ini.WriteStringKey(TroubleshootingInfo, QStringLiteral("GetOSType_WinVersion"),
                        QStringLiteral("%1.%2").arg(kernel.majorVersion()).arg(kernel.minorVersion()));
-    if (!ini.EndUpdate()) {
-        errString = FileAccessError.description;
+    QString reason;
+    if (!ini.EndUpdate(&reason)) {
+        LogFailure(QStringLiteral("SaveSettings"),
+                   Failure{FileAccessError.number, FileAccessError.description + QStringLiteral(": ") + ini.INIPath +
+                                                       QStringLiteral(" (") + reason + u')'},
+                   &errString);
         return FileAccessError.number;
     }
     return -1;
@@ -477,10 +518,12 @@ bool ValidateSecondsBetweenChecks(Controls& controls, MonitorView& view, int cur
                                   int& newPeriodSeconds) {
     const qint64 seconds = RoundedValue(SafeVal(controls.txtSecondsBetweenChecks));
     if (seconds < 3 || seconds > 60) {
+        // Put back before the message opens: while it is open, events still run, and a close or a
+        // stop signal then saves the box.
+        controls.txtSecondsBetweenChecks = QString::number(currentPeriodSeconds);
         view.ShowMessage(QStringLiteral("Settings"),
                          QStringLiteral("The Seconds Between Checks for New Spots must be between 3 and 60"),
                          MonitorView::Icon::Exclamation);
-        controls.txtSecondsBetweenChecks = QString::number(currentPeriodSeconds);
         return false;
     }
     newPeriodSeconds = int(seconds);

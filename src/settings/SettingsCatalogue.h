@@ -20,9 +20,12 @@ QString SotawatchPasswordStoreKey(const QString& settingsPath);
 // Reads the settings file at path into the controls and the hidden settings. A missing file
 // changes nothing. The first value a control rejects (a check box value other than 0, 1 or 2, a
 // number too large for its setting) ends loading: the keys read before it keep their new values,
-// the option groups are not applied, and the failure's number is returned with its description
-// in errString. -1 otherwise. The Sotawatch password comes from the INI file when it holds one
-// (written there while no secret store answered), else from the secret store.
+// the option groups are not applied, the failure's number is returned with its description in
+// errString, and the file is copied to "<path>.<yyyyMMdd-HHmmss>.bak" (a copy already there is
+// never replaced). -1 otherwise. A hidden number that is no number or too large is ignored: the
+// setting keeps its built-in value, the event log names the key, and loading goes on. The Sotawatch
+// password comes from the INI file when it holds one (written there while no secret store
+// answered), else from the secret store; it is read even when loading ended early.
 int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden, PasswordStore& passwords,
                  QString& errString);
 
@@ -34,9 +37,10 @@ void ShowGatewayBoxesAfterLoading(MonitorView& view);
 // Writes the controls' settings to Tarnlight.INI in the application folder, all in one atomic
 // rewrite of the file; hidden keys are left as they are in the file. The Sotawatch password goes
 // to the secret store, and Tarnlight.INI holds none; without a store it is kept scrambled in the
-// file, which is then made readable by its owner only, and the event log says so once. -1 on
-// success, else the failure's number with its description in errString (the file is then as it
-// was).
+// file, which is then made readable by its owner only, and the event log says so once. A minutes
+// box whose number does not fit 32 bits is stored as the nearer end. -1 on success, else the
+// failure's number with its description (naming the file and the reason) in errString and in one
+// event-log line; the file is then as it was.
 int SaveSettings(const Controls& controls, PasswordStore& passwords, QString& errString);
 
 // The check of txtSecondsBetweenChecks when the user leaves it. A rounded value outside 3 to 60 is

@@ -82,9 +82,9 @@ void clsINIUtilities::BeginUpdate() {
     m_updating = true;
 }
 
-bool clsINIUtilities::EndUpdate() {
+bool clsINIUtilities::EndUpdate(QString* failureReason) {
     m_updating = false;
-    return WriteINIValues(INIPath, std::exchange(m_pending, {}));
+    return WriteINIValues(INIPath, std::exchange(m_pending, {}), failureReason);
 }
 
 } // namespace tarnlight

@@ -41,10 +41,11 @@ public:
 
     // Writes made between BeginUpdate() and EndUpdate() are kept in memory and stored with one
     // atomic rewrite of the file by EndUpdate(), which returns false when that store fails (the
-    // file is then as it was). Reads during an update see the pending values. A BeginUpdate
-    // inside an update changes nothing; writes of an update never ended are not stored.
+    // file is then as it was, and failureReason, when given, says why). Reads during an update see
+    // the pending values. A BeginUpdate inside an update changes nothing; writes of an update
+    // never ended are not stored.
     void BeginUpdate();
-    bool EndUpdate();
+    bool EndUpdate(QString* failureReason = nullptr);
 
 private:
     bool m_updating = false;

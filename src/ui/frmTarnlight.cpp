@@ -90,6 +90,16 @@ QMessageBox::Icon MessageIcon(MonitorView::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The text of a message box, its last two words joined by a no-break space: when the box wraps the
+// text, its last word never stands alone on a line.
+QString WithLastWordsTogether(const QString& text) {
+    QString joined = text;
+    const qsizetype lastSpace = joined.lastIndexOf(u' ');
+    if (lastSpace > 0 && lastSpace > joined.lastIndexOf(u'\n'))
+        joined[lastSpace] = QChar::Nbsp;
+    return joined;
+}
+
 } // namespace
 
 frmTarnlight::frmTarnlight(QWidget* parent) : frmTarnlight(nullptr, nullptr, parent) {}
@@ -324,7 +334,7 @@ void frmTarnlight::SetCurrentTab(int tab) {
 }
 
 MonitorView::Button frmTarnlight::ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons) {
-    QMessageBox box(MessageIcon(icon), title, text, QMessageBox::Ok, this);
+    QMessageBox box(MessageIcon(icon), title, WithLastWordsTogether(text), QMessageBox::Ok, this);
     if (buttons == Buttons::OkCancel) {
         // The only question asked is whether to delete something: Cancel is the safe default.
         box.addButton(QMessageBox::Cancel);

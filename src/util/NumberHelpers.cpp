@@ -36,6 +36,10 @@ QString NormalizeNumberText(const QString& text) {
 }
 
 double LeadingNumber(const QString& text) {
+    return FindLeadingNumber(text).value_or(0);
+}
+
+std::optional<double> FindLeadingNumber(const QString& text) {
     qsizetype i = 0;
     const qsizetype length = text.size();
     while (i < length && text.at(i).isSpace())
@@ -53,13 +57,15 @@ double LeadingNumber(const QString& text) {
     }
     // A sign or a point without any digit is no number.
     if (whole.isEmpty() && fraction.isEmpty())
-        return 0;
+        return std::nullopt;
     const QString number =
         sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction.isEmpty() ? QString() : u'.' + fraction);
     bool ok = false;
     const double value = QLocale::c().toDouble(number, &ok);
     // A number too large for a double is treated as no number rather than as infinity.
-    return ok && std::isfinite(value) ? value : 0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 double SafeVal(const QString& text) {

@@ -290,6 +290,12 @@ private slots:
         QCOMPARE(ReadINIValue(path, "General", "Key"), QString(127, u'z'));
         QVERIFY(WriteINIValue(path, "General", "Key", "short"));
         QCOMPARE(folder.read("Long.ini"), QByteArray("[General]\nKey=short\nNext=1\n"));
+
+        // Two-byte characters after "Key=": the 64 KiB head of the line ends inside one of them,
+        // and the line is still read as UTF-8.
+        const QString accented(40 * 1024, u'\u00e9');
+        folder.write("Accented.ini", "[General]\nKey=" + accented.toUtf8() + "\nNext=1\n");
+        QCOMPARE(ReadINIValue(folder.file("Accented.ini"), "General", "Key"), accented.left(127));
     }
 
     // clsINIUtilities
@@ -331,14 +337,18 @@ private slots:
         QVERIFY(QFile::setPermissions(ini.INIPath, QFile::ReadOwner | QFile::ReadGroup));
         ini.BeginUpdate();
         WriteSettings(ini);
-        QVERIFY(!ini.EndUpdate());
+        QString reason;
+        QVERIFY(!ini.EndUpdate(&reason));
+        QCOMPARE(reason, QString("the file is read-only"));
         QCOMPARE(folder.read("Settings.ini"), QByteArray("[General]\r\nKey=old\r\n"));
         QCOMPARE(ini.ReadStringKey("General", "FilterStation"), QString());
 
         ini.INIPath = folder.file("NoSuchFolder/Settings.ini");
         ini.BeginUpdate();
         WriteSettings(ini);
-        QVERIFY(!ini.EndUpdate());
+        reason.clear();
+        QVERIFY(!ini.EndUpdate(&reason));
+        QVERIFY(!reason.isEmpty());
         QVERIFY(!QFile::exists(ini.INIPath));
     }
 

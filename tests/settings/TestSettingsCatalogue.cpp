@@ -3,22 +3,26 @@
 #include "settings/INIFile.h"
 #include "settings/SettingsCatalogue.h"
 #include "support/DefaultLocale.h"
+#include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
 #include "support/TempAppFolder.h"
 #include "util/AppFolder.h"
 #include "util/Version.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
+#include <climits>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace tarnlight;
 using tarnlight::test::dataFile;
 using tarnlight::test::DefaultLocale;
+using tarnlight::test::FixedClock;
 using tarnlight::test::InMemoryPasswordStore;
 using tarnlight::test::RecordingMonitorView;
 using tarnlight::test::TempAppFolder;
@@ -32,10 +36,54 @@ QString controlValue(const Controls& controls, const QString& name) {
     return controls.member(name)->variant().toString();
 }
 
+QStringList eventLogLines(const TempAppFolder& folder) {
+    return QString::fromUtf8(folder.read(EventLogFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 // Every event-log line that mentions the secret store.
 QStringList secretStoreLines(const TempAppFolder& folder) {
-    const QStringList lines = QString::fromUtf8(folder.read(EventLogFile)).split(u'\n');
-    return lines.filter(QStringLiteral("secret store"));
+    return eventLogLines(folder).filter(QStringLiteral("secret store"));
+}
+
+// The copies kept of settings files that loaded only in part, oldest first.
+QStringList keptCopies(const TempAppFolder& folder) {
+    return QDir(folder.path()).entryList({SettingsFile + QStringLiteral(".*.bak")}, QDir::Files, QDir::Name);
+}
+
+// Gives every control a value unlike its initial one and unlike every other control's; whole
+// numbers survive every stored form. The two gateway boxes keep what loading always gives them.
+void giveEveryControlItsOwnValue(Controls& controls) {
+    int i = 0;
+    for (const QString& name : controls.names()) {
+        Controls::MemberBase* member = controls.member(name);
+        ++i;
+        switch (member->kind()) {
+        case Controls::Kind::Text:
+            member->setVariant(QString::number(10 + i));
+            break;
+        case Controls::Kind::Check:
+            member->setVariant(member->variant().toInt() == 1 ? (i % 2) * 2 : 1);
+            break;
+        case Controls::Kind::Option:
+            member->setVariant(member->variant().toInt() == 2 ? 3 : 2);
+            break;
+        }
+    }
+    controls.chkSOTAWatchSpotsViaRSS = 1;
+    controls.chkRBNSendMySpotsToSotawatch = 0;
+}
+
+// The numbers and switches of the hidden settings.
+QList<int> hiddenNumbers(const HiddenSettings& h) {
+    return {h.prvMaxAlertAgeInHours,
+            h.prvMaxWinsockControlInstances,
+            h.prvTestMode1,
+            h.prvTestMode2,
+            h.prvTestButton,
+            h.prvLogRawSpots,
+            h.prvLogAlertsAfterSelfSpots,
+            h.prvRBNPort,
+            h.prvRBNConnectionTimeout};
 }
 
 // Counts, from the kernel's file events, how often a file of a folder is created or replaced
@@ -84,9 +132,14 @@ private slots:
     void load_fractionShownInUsersLocale();
     void load_rejectedValueEndsLoading_data();
     void load_rejectedValueEndsLoading();
+    void load_keptCopiesAreNeverReplaced();
+    void load_badHiddenNumberIsIgnored_data();
+    void load_badHiddenNumberIsIgnored();
     void saveThenLoad_restoresEveryControl();
     void save_storedForms_data();
     void save_storedForms();
+    void save_boxOutOfRangeTakesTheNearerEnd_data();
+    void save_boxOutOfRangeTakesTheNearerEnd();
     void save_keepsHandEditedHiddenKeys();
     void save_failedRewriteLeavesFileAsItWas();
     void save_writesTroubleshootingInfo();
@@ -277,8 +330,8 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
     QString errString;
     const QString path =
         folder.write(SettingsFile, "[General]\nMaxAlertAgeInHours=0.5\nMaxWinsockControlInstances=0\n"
-                                   "TestMode1=0\n"
-                                   "[ReverseBeaconNetwork]\nRBNHost=\nRBNPort=0\nRBNConnectionTimeout=0.4\n"
+                                   "TestMode1=0\nTestButton=0.4\nLogRawSpots=0.5\n"
+                                   "[ReverseBeaconNetwork]\nRBNHost=\nRBNPort=0.6\nRBNConnectionTimeout=0.4\n"
                                    "RBNShowAllSpottedTypes=2\n"
                                    "[Gateway]\nSpotliteSpotSubmitURL=\n"
                                    "[URLTemplates]\nSummit=\n");
@@ -288,8 +341,11 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
     QCOMPARE(hidden.prvMaxAlertAgeInHours, 72);
     QCOMPARE(hidden.prvMaxWinsockControlInstances, 1000000);
     QCOMPARE(hidden.prvTestMode1, false);
+    // Switches count as on only when their rounded value is not 0 (halves go to the even 0).
+    QCOMPARE(hidden.prvTestButton, false);
+    QCOMPARE(hidden.prvLogRawSpots, false);
     QCOMPARE(hidden.prvRBNHost, builtIn.prvRBNHost);
-    QCOMPARE(hidden.prvRBNPort, 7000);
+    QCOMPARE(hidden.prvRBNPort, 7000); // 0.6 is below 1 before it is rounded to 1
     QCOMPARE(hidden.prvRBNConnectionTimeout, 5);
     QCOMPARE(hidden.prvRBNShowAllSpottedTypes, false);
     QCOMPARE(hidden.prvURLSpotliteSubmit, builtIn.prvURLSpotliteSubmit);
@@ -328,9 +384,11 @@ void TestSettingsCatalogue::load_rejectedValueEndsLoading() {
     QFETCH(int, number);
     QFETCH(QString, description);
     TempAppFolder folder;
+    const FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
     Controls controls;
     HiddenSettings hidden;
     InMemoryPasswordStore passwords;
+    passwords.secrets.insert(SotawatchPasswordStoreKey(folder.file(SettingsFile)), QStringLiteral("secret"));
     QString errString;
     // FilterStation is read before every bad key, LogFile1 and the option groups after them.
     const QString path = folder.write(SettingsFile, "[General]\nFilterStation=G4ABC\nPlaySoundWhen=3\n"
@@ -343,40 +401,115 @@ void TestSettingsCatalogue::load_rejectedValueEndsLoading() {
     QCOMPARE(controls.txtLogFile1.value(), QStringLiteral("SOTASpotLog.txt"));
     QCOMPARE(controls.optPlaySoundWhen.value(), 1);
     QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+    // The next save hands the password to the secret store: one left unread would be cleared there.
+    QCOMPARE(controls.txtSotawatchPassword.value(), QStringLiteral("secret"));
     // The next save writes the keys not loaded over the file: it is kept as it was, and the event
     // log says why.
-    QFile original(path);
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    QCOMPARE(folder.read(SettingsFile + QStringLiteral(".bak")), original.readAll());
-    const QByteArray eventLog = folder.read(QStringLiteral("TarnlightEventLog.txt"));
-    QVERIFY(eventLog.contains(
-        ("LoadSettings Error, Number=" + QString::number(number) + " Error=" + description).toUtf8()));
-    QVERIFY(eventLog.contains("is kept as"));
+    const QString copy = SettingsFile + QStringLiteral(".20261218-100000.bak");
+    QCOMPARE(keptCopies(folder), QStringList{copy});
+    QCOMPARE(folder.read(copy), folder.read(SettingsFile));
+    const QStringList log = eventLogLines(folder);
+    QVERIFY(log.at(0).endsWith(QStringLiteral("LoadSettings Error, Number=") + QString::number(number) +
+                               QStringLiteral(" Error=") + description));
+    QVERIFY(log.at(1).endsWith(QStringLiteral("LoadSettings - The settings file as it was is kept as ") +
+                               folder.file(copy)));
+}
+
+void TestSettingsCatalogue::load_keptCopiesAreNeverReplaced() {
+    // The save after a partial load writes the keys not loaded over the file; when a later start
+    // finds the file partly loadable again, its copy must not take the place of the first one.
+    TempAppFolder folder;
+    FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+    InMemoryPasswordStore passwords;
+    const QByteArray original = "[General]\nFilterLog1=7\nLogFile1=mine.txt\nPlaySoundWhen=4\n";
+    const QString path = folder.write(SettingsFile, original);
+    Controls controls;
+    HiddenSettings hidden;
+    QString errString;
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), 380);
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+
+    // The user puts another bad value in by hand. The next start comes an hour later and is
+    // stopped before it saves; one more follows in the same second.
+    const QByteArray secondEdit = folder.read(SettingsFile).replace("FilterLog1=0", "FilterLog1=9");
+    folder.write(SettingsFile, secondEdit);
+    clock.advanceSeconds(3600);
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), 380);
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), 380);
+
+    const QStringList copies = keptCopies(folder);
+    QCOMPARE(copies, QStringList({SettingsFile + QStringLiteral(".20261218-100000.bak"),
+                                  SettingsFile + QStringLiteral(".20261218-110000-2.bak"),
+                                  SettingsFile + QStringLiteral(".20261218-110000.bak")}));
+    QCOMPARE(folder.read(copies.at(0)), original);
+    QCOMPARE(folder.read(copies.at(1)), secondEdit);
+    QCOMPARE(folder.read(copies.at(2)), secondEdit);
+}
+
+void TestSettingsCatalogue::load_badHiddenNumberIsIgnored_data() {
+    QTest::addColumn<QByteArray>("badKey");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("port beyond 32 bits")
+        << QByteArray("[ReverseBeaconNetwork]\nRBNPort=99999999999\n")
+        << "The value \"99999999999\" of RBNPort in section ReverseBeaconNetwork is not a number that setting can "
+           "take: it is ignored and 7000 is used";
+    QTest::newRow("alert age in letters")
+        << QByteArray("[General]\nMaxAlertAgeInHours=abc\n")
+        << "The value \"abc\" of MaxAlertAgeInHours in section General is not a number that setting can take: it "
+           "is ignored and 72 is used";
+    QTest::newRow("timeout too negative")
+        << QByteArray("[ReverseBeaconNetwork]\nRBNConnectionTimeout=-99999999999\n")
+        << "The value \"-99999999999\" of RBNConnectionTimeout in section ReverseBeaconNetwork is not a number "
+           "that setting can take: it is ignored and 5 is used";
+    QTest::newRow("switch in letters") << QByteArray("[General]\nLogRawSpots=on\n")
+                                       << "The value \"on\" of LogRawSpots in section General is not a number that "
+                                          "setting can take: it is ignored and 0 is used";
+}
+
+void TestSettingsCatalogue::load_badHiddenNumberIsIgnored() {
+    QFETCH(QByteArray, badKey);
+    QFETCH(QString, logged);
+    TempAppFolder folder;
+    Controls controls;
+    HiddenSettings hidden;
+    InMemoryPasswordStore passwords;
+    QString errString;
+    // The bad key comes first in the file; the option groups and the hidden keys read after it
+    // follow.
+    const QByteArray ini = badKey + "[General]\nPlaySoundWhen=4\nLogFormat1=2\nLogFormat2=3\n"
+                                    "LogFile1=mine.txt\nTestButton=1\n"
+                                    "[URLTemplates]\nSummit=http://127.0.0.1:8080/summit/ZZZZ\n";
+    const QString path = folder.write(SettingsFile, ini);
+
+    QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), -1);
+    QCOMPARE(errString, QString());
+    HiddenSettings expected;
+    expected.prvTestButton = true;
+    QCOMPARE(hiddenNumbers(hidden), hiddenNumbers(expected));
+    QCOMPARE(hidden.prvURLSummitPage, QStringLiteral("http://127.0.0.1:8080/summit/ZZZZ"));
+    QCOMPARE(controls.optPlaySoundWhen.value(), 4);
+    QCOMPARE(controls.optLogFormat1.value(), 2);
+    QCOMPARE(controls.optLogFormat2.value(), 3);
+    QCOMPARE(controls.txtLogFile1.value(), QStringLiteral("mine.txt"));
+    const QStringList log = eventLogLines(folder);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.at(0).endsWith(QStringLiteral("LoadSettings - ") + logged), qPrintable(log.at(0)));
+    QVERIFY(keptCopies(folder).isEmpty());
+
+    // The save writes back what was loaded, and the hand-edited key as it stands.
+    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    const QByteArray saved = folder.read(SettingsFile);
+    QVERIFY(saved.startsWith(badKey));
+    for (const char* line : {"PlaySoundWhen=4", "LogFormat1=2", "LogFormat2=3", "LogFile1=mine.txt", "TestButton=1"})
+        QVERIFY2(saved.contains(line), line);
 }
 
 void TestSettingsCatalogue::saveThenLoad_restoresEveryControl() {
     TempAppFolder folder;
     Controls saved;
     InMemoryPasswordStore passwords;
-    // A value unlike the initial one in every control; whole numbers survive every stored form.
-    int i = 0;
-    for (const QString& name : saved.names()) {
-        Controls::MemberBase* member = saved.member(name);
-        ++i;
-        switch (member->kind()) {
-        case Controls::Kind::Text:
-            member->setVariant(QString::number(10 + i));
-            break;
-        case Controls::Kind::Check:
-            member->setVariant(member->variant().toInt() == 1 ? (i % 2) * 2 : 1);
-            break;
-        case Controls::Kind::Option:
-            member->setVariant(member->variant().toInt() == 2 ? 3 : 2);
-            break;
-        }
-    }
-    saved.chkSOTAWatchSpotsViaRSS = 1;
-    saved.chkRBNSendMySpotsToSotawatch = 0;
+    giveEveryControlItsOwnValue(saved);
     QString errString;
     QCOMPARE(SaveSettings(saved, passwords, errString), -1);
 
@@ -439,6 +572,45 @@ void TestSettingsCatalogue::save_storedForms() {
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), section, key), stored);
 }
 
+void TestSettingsCatalogue::save_boxOutOfRangeTakesTheNearerEnd_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("duplicate period beyond 32 bits") << "txtDuplicateSpotFilteringPeriod"
+                                                     << "99999999999" << QString::number(INT_MAX);
+    QTest::newRow("refresh interval of 1e40") << "txtSOTAAlertsRefreshInterval"
+                                              << "1" + QString(40, u'0') << QString::number(INT_MAX);
+    QTest::newRow("minutes before far below") << "txtRBNMaxMinutesBeforeAlertTime"
+                                              << "-99999999999" << QString::number(INT_MIN);
+    QTest::newRow("minutes after of -1e40") << "txtRBNMaxMinutesAfterAlertTime"
+                                            << "-1" + QString(40, u'0') << QString::number(INT_MIN);
+    QTest::newRow("watchdog minutes just past the end") << "txtRBNMaxMinutesSinceLastRawSpotReceived"
+                                                        << "2147483648" << QString::number(INT_MAX);
+}
+
+void TestSettingsCatalogue::save_boxOutOfRangeTakesTheNearerEnd() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TempAppFolder folder;
+    Controls saved;
+    InMemoryPasswordStore passwords;
+    giveEveryControlItsOwnValue(saved);
+    saved.member(box)->setVariant(typed);
+    QString errString;
+
+    QCOMPARE(SaveSettings(saved, passwords, errString), -1);
+    QCOMPARE(errString, QString());
+    // Every other key is written: a load gives every other control back.
+    Controls loaded;
+    HiddenSettings hidden;
+    QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
+    QCOMPARE(loaded.member(box)->variant().toString(), stored);
+    for (const QString& name : saved.names())
+        QVERIFY2(name == box || controlValue(loaded, name) == controlValue(saved, name), qPrintable(name));
+}
+
 void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
     TempAppFolder folder;
     QFile::copy(dataFile(QStringLiteral("settings/HiddenKeys.ini")), folder.file(SettingsFile));
@@ -486,7 +658,11 @@ void TestSettingsCatalogue::save_failedRewriteLeavesFileAsItWas() {
     QString errString;
 
     QCOMPARE(SaveSettings(controls, passwords, errString), 75);
-    QCOMPARE(errString, QStringLiteral("Path/File access error"));
+    const QString description = QStringLiteral("Path/File access error: ") + path + " (the file is read-only)";
+    QCOMPARE(errString, description);
+    QCOMPARE(eventLogLines(folder).filter(QStringLiteral("SaveSettings Error")).size(), 1);
+    QVERIFY(
+        eventLogLines(folder).last().endsWith(QStringLiteral("SaveSettings Error, Number=75 Error=") + description));
     QCOMPARE(folder.read(SettingsFile), before);
     // Closed to others for the password, but still read-only as the user made it.
     QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),

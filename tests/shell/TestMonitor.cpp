@@ -265,6 +265,20 @@ private slots:
         QVERIFY(h.folder.read(QStringLiteral("Tarnlight.INI")).contains("MaximumSpotsInList=42"));
     }
 
+    void unload_failedSaveIsLogged() {
+        MonitorHarness h;
+        const QString ini = h.folder.write(QStringLiteral("Tarnlight.INI"), "[General]\r\nFilterStation=G4*\r\n");
+        h.monitor.FormLoad(QString());
+        QFile::setPermissions(ini, QFileDevice::ReadOwner);
+        h.monitor.FormQueryUnload();
+        h.monitor.FormUnload();
+
+        QCOMPARE(h.eventLog().mid(4), QStringList({"Form_Unload Begin",
+                                                   "SaveSettings Error, Number=75 Error=Path/File access error: " +
+                                                       ini + " (the file is read-only)",
+                                                   "Form_Unload End"}));
+    }
+
     // A stop request that arrives while loading is handled before the application's event loop
     // runs; that loop must still end as soon as it starts.
     void closeDuringLoad_endsTheEventLoopWhenItStarts() {

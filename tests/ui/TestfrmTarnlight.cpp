@@ -1,3 +1,4 @@
+#include "settings/INIFile.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempAppFolder.h"
@@ -15,8 +16,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -31,7 +34,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen.append({box->windowTitle(), box->text()});
+            // The text as the user reads it: the box may join words with no-break spaces.
+            seen.append({box->windowTitle(), box->text().replace(QChar::Nbsp, u' ')});
             defaultButton = box->standardButton(box->defaultButton());
             box->button(answer)->click();
         });
@@ -461,6 +465,75 @@ private slots:
             QCOMPARE(answerer.seen[0].text, message);
         }
         QCOMPARE(control<QLineEdit>(box)->text(), textAfter);
+    }
+
+    // A stop signal handled while the message is open closes the window and saves: the box must
+    // hold the period in force by then, not the value the message refuses.
+    void validation_stopSignalWhileTheMessageIsOpenSavesThePeriodInForce() {
+        frmTarnlight& w = startedOnline();
+        w.SetCurrentTab(frmTarnlight::TabSettingsIndex);
+        int ticks = 0;
+        bool signalled = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!std::exchange(signalled, true))
+                std::raise(SIGTERM);
+            // Answered once the window has closed, or after 5 s at the latest.
+            else if (!w.isVisible() || ++ticks > 500)
+                box->button(QMessageBox::Ok)->click();
+        });
+        watcher.start(10);
+        typeAndLeave(QStringLiteral("txtSecondsBetweenChecks"), QStringLiteral("2"));
+
+        QVERIFY(signalled);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ReadINIValue(m_folder->file(QStringLiteral("Tarnlight.INI")), QStringLiteral("General"),
+                              QStringLiteral("SecondsBetweenChecks")),
+                 QStringLiteral("5"));
+    }
+
+    // However the box wraps a message (the width depends on the screen and the font), its last
+    // word never stands alone on a line.
+    void validation_messagesNeverLeaveTheLastWordAlone() {
+        frmTarnlight& w = started();
+        const QFont appFont = QApplication::font();
+        QStringList lone;
+        QTimer inspector;
+        connect(&inspector, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // The lines as the label draws them: its plain text wrapped at words to its width.
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QString lastLine;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lastLine = label->text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+            if (layout.lineCount() > 1 && !lastLine.contains(u' ') && !lastLine.contains(QChar::Nbsp))
+                lone.append(QStringLiteral("%1 pt: \"%2\"").arg(QApplication::font().pointSizeF()).arg(lastLine));
+            box->button(QMessageBox::Ok)->click();
+        });
+        inspector.start(10);
+        for (qreal points = 6; points <= 16; points += 0.5) {
+            QFont font = appFont;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+            for (const char* message : {"The Seconds Between Checks for New Spots must be between 3 and 60",
+                                        "The Duplicate Spot Filtering Period (minutes) must be at least 1 minute."})
+                w.ShowMessage(QStringLiteral("Settings"), QString::fromLatin1(message), MonitorView::Icon::Exclamation);
+        }
+        QApplication::setFont(appFont);
+        QVERIFY2(lone.isEmpty(), qPrintable(lone.join(QStringLiteral("; "))));
     }
 
     void validation_newCheckPeriodAppliesAtOnce() {
