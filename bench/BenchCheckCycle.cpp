@@ -21,6 +21,9 @@ public:
     void SetControlEnabled(const QString&, bool) override {}
     void SetControlFocus(const QString&) override {}
     void SetSpotListText(const QString& text) override { benchmark::DoNotOptimize(text.size()); }
+    TextSelection SpotListSelection() const override { return {}; }
+    void SetWebsitesList(const QStringList&) override {}
+    QString SelectedWebsiteLine() const override { return {}; }
     void SetUTCTimeText(const QString&) override {}
     void SetWindowTitle(const QString&) override {}
     void SetProgramTitle(const QString&) override {}
