@@ -1,6 +1,7 @@
 // Writes a Markdown document as an A4 PDF: MarkdownToPdf <input.md> <output.pdf>
 //
-// Images are taken relative to the Markdown file and scaled down to the width of the text.
+// Images are taken relative to the Markdown file and scaled down to the width of the text; each
+// chapter starts on a new page.
 // Exits with 1 when the input cannot be read, an image is missing or the PDF cannot be written.
 
 #include <QAbstractTextDocumentLayout>
@@ -58,6 +59,17 @@ bool fitImages(QTextDocument& document, qreal textWidth) {
     return allLoaded;
 }
 
+// Starts each chapter (a second-level heading) on a new page.
+void breakBeforeChapters(QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() != 2)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -89,6 +101,7 @@ int main(int argc, char* argv[]) {
     document.setDefaultFont(font);
     document.setMarkdown(QString::fromUtf8(input.readAll()));
     document.setPageSize(page.size());
+    breakBeforeChapters(document);
     if (!fitImages(document, page.width() - 2 * document.documentMargin()))
         return 1;
 
