@@ -1,5 +1,8 @@
 #include "shell/Monitor.h"
 
+#include "info/FileCommands.h"
+#include "info/SpotListLinks.h"
+#include "info/WebsitesList.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -40,7 +43,6 @@ constexpr int ReloadWaitSeconds = 5;
 constexpr int UnexpectedFailureNumber = 1;
 
 const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
-const QString UserGuideFileName = QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf");
 
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
@@ -138,7 +140,7 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.ShowCentered();
     letEventsRun();
 
-    m_services->LoadWebsitesList();
+    LoadWebsitesList(AppFilePath(WebsitesFileName), s.colWebsites, m_view);
     m_services->LoadKnownActivators(s.colKnownActivators, errString);
     m_services->LoadExcludedActivators(s.colExcludedActivators, errString);
     m_services->LoadTrustedSpotters(s.colTrustedSpotters, errString);
@@ -415,6 +417,44 @@ void Monitor::MaximumSpotsInListLostFocus() {
 
 void Monitor::PlayAlertSound() {
     PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::ViewSelectedWebsite() {
+    tarnlight::ViewSelectedWebsite(m_state->colWebsites, m_view);
+}
+
+void Monitor::SpotListDoubleClicked() {
+    OpenSpotListLink(m_state->prvURLSummitPage, m_state->prvURLCallsignLookup, m_view);
+}
+
+void Monitor::ViewFixedFile(const QString& button) {
+    for (const FixedFileCommand& command : FixedFileCommands())
+        if (command.button == button)
+            tarnlight::ViewFixedFile(command, m_controls, m_passwords, m_view);
+}
+
+void Monitor::ViewLogFile(int logNumber) {
+    tarnlight::ViewLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::DeleteLogFile(int logNumber) {
+    tarnlight::DeleteLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::SelectLogFile(int logNumber) {
+    tarnlight::SelectLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::SelectAlertSound() {
+    tarnlight::SelectAlertSound(m_controls, m_view);
+}
+
+void Monitor::SelectGatewaySound() {
+    tarnlight::SelectGatewaySound(m_controls, m_view);
+}
+
+void Monitor::ViewUserGuide() {
+    tarnlight::ViewUserGuide(m_view);
 }
 
 void Monitor::FormQueryUnload() {

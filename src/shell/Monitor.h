@@ -48,6 +48,18 @@ public:
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
 
+    // The Information tab and the spot list's links.
+    void ViewSelectedWebsite();
+    void SpotListDoubleClicked();
+    // The file buttons: logNumber is 1 or 2; button is a FixedFileCommand's objectName.
+    void ViewFixedFile(const QString& button);
+    void ViewLogFile(int logNumber);
+    void DeleteLogFile(int logNumber);
+    void SelectLogFile(int logNumber);
+    void SelectAlertSound();
+    void SelectGatewaySound();
+    void ViewUserGuide();
+
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
     void InitializeInternetConnections();

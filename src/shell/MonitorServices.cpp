@@ -34,8 +34,6 @@ int MonitorServices::PerformGatewayProcessing(const SpotCollection&, int, int, i
     return -1;
 }
 
-void MonitorServices::LoadWebsitesList() {}
-
 int MonitorServices::LoadKnownActivators(TextCollection&, QString&) {
     return 0;
 }

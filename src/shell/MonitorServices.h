@@ -12,10 +12,6 @@ struct SOTAAlert;
 using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
 using AlertCollection = Collection<SOTAAlertPtr>;
 
-struct Website;
-using WebsitePtr = std::shared_ptr<Website>;
-using WebsiteCollection = Collection<WebsitePtr>;
-
 struct SpotFilter;
 
 // The routines of the other subsystems that start-up, the check cycle and shutdown call, behind
@@ -55,9 +51,6 @@ public:
                                          int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
                                          bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
                                          QString& errString);
-
-    // Fills the Information tab's list of websites.
-    virtual void LoadWebsitesList();
 
     // The three callsign lists; 0 when the file does not exist.
     virtual int LoadKnownActivators(TextCollection& colKnownActivators, QString& errString);
