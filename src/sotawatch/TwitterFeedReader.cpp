@@ -215,9 +215,10 @@ void TestKnownActivator(Spot& spot, TextCollection* colKnownActivators, QStringL
 
 // The spot's UTC date and time: its time today, or yesterday when that lies well ahead of now.
 QDateTime MessageDateTime(const QString& timeText, const QDateTime& utcNow) {
-    if (!IsValidDate(timeText))
+    const QDateTime read = ReadDate(timeText, Qt::UTC);
+    if (!read.isValid())
         return {};
-    QDateTime dateTime(utcNow.date(), ReadDate(timeText, Qt::UTC).time(), Qt::UTC);
+    QDateTime dateTime(utcNow.date(), read.time(), Qt::UTC);
     if (utcNow.secsTo(dateTime) > MaxMinutesAhead * 60)
         dateTime = dateTime.addDays(-1);
     return dateTime;
