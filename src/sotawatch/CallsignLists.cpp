@@ -77,10 +77,6 @@ int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString) 
     return LoadList(TrustedSpottersFileName, colTrustedSpotters, errString);
 }
 
-void AppendNewActivators(const QStringList& baseCallsigns) {
-    AppendLinesToExistingFile(AppFilePath(KnownActivatorsFileName), baseCallsigns);
-}
-
 void ReportExcludedActivatorsReload(MonitorView& view, int result, const QString& errString) {
     ReportReload(view, QStringLiteral("excluded activators"), QStringLiteral("Reload Excluded Activators File"), result,
                  errString);

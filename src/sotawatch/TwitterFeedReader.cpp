@@ -1,11 +1,11 @@
 #include "sotawatch/TwitterFeedReader.h"
 
-#include "sotawatch/CallsignLists.h"
 #include "sotawatch/SpotReading.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/Failure.h"
 #include "util/InternetTransfer.h"
+#include "util/KnownActivatorsFile.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
