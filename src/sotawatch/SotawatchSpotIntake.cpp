@@ -21,8 +21,6 @@ namespace tarnlight {
 
 namespace {
 const QString Routine = QStringLiteral("GetSotawatchSpots");
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 void Log(const QString& message) {
     WriteToEventLog(QString(), Routine + QStringLiteral(" - ") + message);
