@@ -217,6 +217,7 @@ public:
             firstGroup = false;
             headingAt = nextHeadingAt;
         }
+        StoreCustomWindowAlerts();
         return m_parsed;
     }
 
@@ -307,25 +308,39 @@ private:
         if (!kept || !m_colAlerts.Add(record, record->AlertKey))
             return;
         AddAlertStation(record->stationBaseCallsign, m_colAlertStations);
-        if (custom) {
-            PurgeStoredCopy(*record);
-            AppendAlertModifications(QString(), {AlertModificationLine(QStringLiteral("ADD"), *record)});
-        }
+        if (custom)
+            SetStoredCopy(*record, AlertModificationLine(QStringLiteral("ADD"), *record));
     }
 
     void Refuse(const SOTAAlert& record, bool custom, const QString& why) {
         if (custom)
-            PurgeStoredCopy(record);
+            SetStoredCopy(record, QString());
         Log(why);
         WriteToEventLog(QString(), record.DelimitedData());
     }
 
-    // Drops the stored copy of a custom-window alert from the modifications file.
-    void PurgeStoredCopy(const SOTAAlert& record) {
-        TextCollection key;
-        key.Add(record.ID, record.ID);
+    // A custom-window alert is kept in the modifications file, so that it outlives the page,
+    // until its window has passed: its ADD line, or none when it was cancelled or opted out.
+    void SetStoredCopy(const SOTAAlert& record, const QString& addLine) {
+        m_storedCopies.Remove(record.ID);
+        m_storedCopies.Add(addLine, record.ID);
+    }
+
+    // Replaces the stored copies of the page's custom-window alerts in one purge of all their IDs
+    // and one append, not one rewrite of the file per alert.
+    void StoreCustomWindowAlerts() const {
+        if (m_storedCopies.isEmpty())
+            return;
+        TextCollection ids;
+        QStringList lines;
+        for (const auto& copy : m_storedCopies.entries()) {
+            ids.Add(copy.key, copy.key);
+            if (!copy.item.isEmpty())
+                lines.append(copy.item);
+        }
         QString errString;
-        PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, key, errString);
+        PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
+        AppendAlertModifications(QString(), lines);
     }
 
     const QString& m_page;
@@ -337,6 +352,7 @@ private:
     const QDateTime m_localRetrieved;
     int m_parsed = 0;
     bool m_ageLimitReached = false;
+    Collection<QString> m_storedCopies; // by alert ID
 };
 
 // Adds every alerted activator not yet known to the known activators and to their file, when
