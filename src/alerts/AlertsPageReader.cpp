@@ -300,8 +300,7 @@ private:
             Refuse(*record, custom, QStringLiteral("A cancelled alert was not saved:"));
             kept = false;
         }
-        const QString squeezed = QString(upper).remove(u' ');
-        if (squeezed.contains(QStringLiteral("RBNN")) || squeezed.contains(QStringLiteral("NOCAIRNLINK"))) {
+        if (CommentOptsOut(record->Comment)) {
             Refuse(*record, custom, QStringLiteral("An alert containing NOCAIRNLINK/RBNN was not saved:"));
             kept = false;
         }
