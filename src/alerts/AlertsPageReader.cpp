@@ -2,15 +2,14 @@
 
 #include "alerts/AlertDurationOverrides.h"
 #include "alerts/AlertModifications.h"
-#include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/InternetTransfer.h"
+#include "util/KnownActivatorsFile.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
-#include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 
 #include <QStringList>
@@ -362,7 +361,7 @@ void LearnActivators(const TextCollection& colAlertStations, TextCollection& col
         if (station.size() > 2 && colKnownActivators.Add(station, station))
             newOnes.append(station);
     }
-    AppendLinesToExistingFile(AppFilePath(QStringLiteral("SOTAActivators.txt")), newOnes);
+    AppendNewActivators(newOnes);
 }
 } // namespace
 
