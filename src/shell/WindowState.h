@@ -47,17 +47,9 @@ struct WindowState : HiddenSettings {
     QString prvRBNCallsign;
     QDateTime prvLastRawRBNSpotTime; // invalid until a chunk held a spot line
 
-    // Gateway send times (key: station base callsign) and the Spotlite transfer
+    // Gateway send times (key: station base callsign). The Spotlite transfer keeps its own state
+    // (gateway/SpotliteSubmitter).
     Collection<QDateTime> prvColGatewaySendTimes;
-    bool prvTransferInProgress = false;
-    qint16 prvTransferLastState = 0;
-    QString prvTransferRequestData;
-    qint32 prvTransferResponseCode = 0;
-    QString prvTransferResponseInfo;
-    QString prvTransferResponseText;
-    qint32 prvTransferStatus = 0;
-    qint32 prvTransferErrorNumber = 0;
-    QString prvTransferErrorText;
 };
 
 } // namespace tarnlight
