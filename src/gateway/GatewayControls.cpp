@@ -7,10 +7,12 @@
 #include "util/Version.h"
 
 #include <exception>
+#include <memory>
 
 namespace tarnlight {
 
 namespace {
+const QString ApplicationTitle = QStringLiteral("Tarnlight");
 // No station has this callsign: the Q prefixes are not given to stations.
 const QString TestSpotStation = QStringLiteral("Q9TEST");
 
@@ -21,7 +23,7 @@ bool HasLogin(const Controls& controls) {
 
 void ShowGatewayMessage(MonitorView& view, const QString& text,
                         MonitorView::Icon icon = MonitorView::Icon::Exclamation) {
-    view.ShowMessage(GetProgramTitle(), text, icon);
+    view.ShowMessage(ApplicationTitle, text, icon);
 }
 
 // Without a login the user is sent back to the first box of the account settings.

@@ -1,5 +1,7 @@
 #include "shell/Monitor.h"
 
+#include "gateway/GatewayControls.h"
+#include "gateway/SpotliteSubmitter.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -72,7 +74,8 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
+      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)), m_ownServices(std::make_unique<MonitorServices>()),
+      m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -195,6 +198,11 @@ void Monitor::tmrCheckSpots_Timer() {
     // that pass) leaves it alone; the running pass re-arms the timer when it ends.
     if (s.prvCheckInProgress)
         return;
+    // A post of the login test is awaiting its answer: a pass now would post from inside that wait.
+    if (m_submitter->TransferInProgress()) {
+        armTimer();
+        return;
+    }
     s.prvCheckInProgress = true;
     m_tmrCheckSpots.stop();
     showUTCTime();
@@ -415,6 +423,18 @@ void Monitor::MaximumSpotsInListLostFocus() {
 
 void Monitor::PlayAlertSound() {
     PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::RBNSendAllSpotsToSotawatchClicked() {
+    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign);
+}
+
+void Monitor::TestSotawatchLogin() {
+    tarnlight::TestSotawatchLogin(m_controls, *m_submitter, m_view);
+}
+
+void Monitor::PlayGatewaySound() {
+    PlayGatewaySoundButton(m_controls, m_sound, m_view);
 }
 
 void Monitor::FormQueryUnload() {

@@ -14,6 +14,7 @@ class MonitorServices;
 class MonitorView;
 class PasswordStore;
 class SoundPlayer;
+class SpotliteSubmitter;
 struct SpotFilter;
 struct WindowState;
 
@@ -47,6 +48,10 @@ public:
     void DuplicateSpotFilteringPeriodLostFocus();
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
+    // The gateway frame: the gateway box was clicked, Test Login, the gateway sound's Play.
+    void RBNSendAllSpotsToSotawatchClicked();
+    void TestSotawatchLogin();
+    void PlayGatewaySound();
 
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
@@ -78,6 +83,8 @@ private:
     PasswordStore& m_passwords;
     Controls m_controls;
     std::unique_ptr<WindowState> m_state;
+    // Posts the gateway's spots and the login test's.
+    std::unique_ptr<SpotliteSubmitter> m_submitter;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QTimer m_tmrCheckSpots;

@@ -195,6 +195,10 @@ void frmTarnlight::connectCommands() {
             &Monitor::Refresh);
     connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
     connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
+    connect(m_tabGateway->chkRBNSendAllSpotsToSotawatch, &QCheckBox::clicked, &m_monitor,
+            &Monitor::RBNSendAllSpotsToSotawatchClicked);
+    connect(m_tabGateway->cmdTestSotawatchLogin, &QPushButton::clicked, &m_monitor, &Monitor::TestSotawatchLogin);
+    connect(m_tabGateway->cmdPlayGatewaySound, &QPushButton::clicked, &m_monitor, &Monitor::PlayGatewaySound);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.
