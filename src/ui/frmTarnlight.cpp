@@ -199,6 +199,10 @@ void frmTarnlight::connectCommands() {
             &Monitor::RBNSendAllSpotsToSotawatchClicked);
     connect(m_tabGateway->cmdTestSotawatchLogin, &QPushButton::clicked, &m_monitor, &Monitor::TestSotawatchLogin);
     connect(m_tabGateway->cmdPlayGatewaySound, &QPushButton::clicked, &m_monitor, &Monitor::PlayGatewaySound);
+    connect(m_tabSettings->cmdReloadExcludedActivatorsFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadExcludedActivatorsFile);
+    connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadTrustedSpottersFile);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.
