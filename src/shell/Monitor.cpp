@@ -1,6 +1,8 @@
 #include "shell/Monitor.h"
 
 #include "gateway/GatewayControls.h"
+#include "gateway/GatewayProcessing.h"
+#include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
@@ -75,8 +77,9 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)), m_ownServices(std::make_unique<MonitorServices>()),
-      m_services(m_ownServices.get()) {
+      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
+      m_dupeCheckSource(std::make_unique<RSSDupeCheckSpotSource>(*m_state)),
+      m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -324,10 +327,19 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
     const int finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
     const int sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     QString errString;
-    m_services->PerformGatewayProcessing(
-        newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay, sameStation < 5 ? 5 : sameStation,
-        m_controls.txtGatewaySound.value().trimmed(), Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
-        Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
+    GatewayContext gateway{m_controls,
+                           s.colExcludedActivators,
+                           s.prvColCurrentSotawatchSpots,
+                           s.prvColGatewaySendTimes,
+                           s.prvRBNConnectionTimeout,
+                           *m_submitter,
+                           *m_dupeCheckSource,
+                           m_sound};
+    m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
+                                         sameStation < 5 ? 5 : sameStation,
+                                         m_controls.txtGatewaySound.value().trimmed(),
+                                         Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
+                                         Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     addToSpotList(newSpots, filter, testSettings);

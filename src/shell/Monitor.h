@@ -10,6 +10,7 @@
 
 namespace tarnlight {
 
+class DupeCheckSpotSource;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
@@ -89,8 +90,10 @@ private:
     PasswordStore& m_passwords;
     Controls m_controls;
     std::unique_ptr<WindowState> m_state;
-    // Posts the gateway's spots and the login test's.
+    // Posts the gateway's spots and the login test's; the gateway's last duplicate check reads the
+    // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
+    std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QTimer m_tmrCheckSpots;

@@ -1,5 +1,6 @@
 #include "shell/MonitorServices.h"
 
+#include "gateway/GatewayProcessing.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 #include "sotawatch/SotawatchSpotReader.h"
@@ -38,9 +39,15 @@ int MonitorServices::ServiceRBNConnection(const SpotFilter&, const TextCollectio
     return -1;
 }
 
-int MonitorServices::PerformGatewayProcessing(const SpotCollection&, int, int, int, const QString&, bool, bool,
-                                              QString&) {
-    return -1;
+int MonitorServices::PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,
+                                              int dupeSpotMaxAgeInMinutes, int delayBeforeFinalDupeCheckInSeconds,
+                                              int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
+                                              bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
+                                              QString& errString) {
+    return tarnlight::PerformGatewayProcessing(gateway, colNewRBNSpots, dupeSpotMaxAgeInMinutes,
+                                               delayBeforeFinalDupeCheckInSeconds,
+                                               minimumSecondsBetweenSpotsOfSameStation, gatewaySound,
+                                               playSoundSpotSentSuccessfully, playSoundSpotIsDupe, errString);
 }
 
 void MonitorServices::LoadWebsitesList() {}

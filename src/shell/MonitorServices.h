@@ -16,6 +16,7 @@ struct Website;
 using WebsitePtr = std::shared_ptr<Website>;
 using WebsiteCollection = Collection<WebsitePtr>;
 
+struct GatewayContext;
 struct SpotFilter;
 struct WindowState;
 
@@ -54,9 +55,10 @@ public:
                                      const TextCollection& colAlertStations, const AlertCollection& colAlerts,
                                      SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots);
 
-    // Decides, and may post, the new RBN spots to Sotawatch.
-    virtual int PerformGatewayProcessing(const SpotCollection& colNewRBNSpots, int dupeSpotMaxAgeInMinutes,
-                                         int delayBeforeFinalDupeCheckInSeconds,
+    // Decides, and may post, the new RBN spots to Sotawatch; the gateway context holds what it works
+    // with (the window's recent Sotawatch spots and send times among it).
+    virtual int PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,
+                                         int dupeSpotMaxAgeInMinutes, int delayBeforeFinalDupeCheckInSeconds,
                                          int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
                                          bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
                                          QString& errString);
