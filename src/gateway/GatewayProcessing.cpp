@@ -22,8 +22,6 @@
 namespace tarnlight {
 
 namespace {
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 constexpr int DefaultDupeSpotMaxAgeInMinutes = 30;
 constexpr int LeastSecondsBetweenSpotsOfSameStation = 5;
 

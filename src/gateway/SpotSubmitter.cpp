@@ -9,8 +9,6 @@ namespace tarnlight {
 
 namespace {
 constexpr int CommentLength = 60;
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 QString FlagText(bool flag) {
     return flag ? QStringLiteral("-1") : QStringLiteral("0");

@@ -20,8 +20,6 @@ namespace tarnlight {
 
 namespace {
 constexpr int ChunkCharacters = 1024;
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 const QString GatewaySpotLogName = QStringLiteral("GatewaySpotLog.txt");
 const QString ServerResponseLogName = QStringLiteral("GatewayServerResponseLog.txt");
