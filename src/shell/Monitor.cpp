@@ -1,5 +1,6 @@
 #include "shell/Monitor.h"
 
+#include "rbn/RBNConnection.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -72,7 +73,8 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
+      m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
+      m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -415,6 +417,11 @@ void Monitor::MaximumSpotsInListLostFocus() {
 
 void Monitor::PlayAlertSound() {
     PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::ReverseBeaconSpotsEnabledClick() {
+    if (!m_state->prvFormLoading)
+        m_rbn->chkReverseBeaconSpotsEnabled_Click();
 }
 
 void Monitor::FormQueryUnload() {

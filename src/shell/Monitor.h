@@ -13,6 +13,7 @@ namespace tarnlight {
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
+class RBNConnection;
 class SoundPlayer;
 struct SpotFilter;
 struct WindowState;
@@ -47,6 +48,7 @@ public:
     void DuplicateSpotFilteringPeriodLostFocus();
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
+    void ReverseBeaconSpotsEnabledClick();
 
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
@@ -78,9 +80,10 @@ private:
     PasswordStore& m_passwords;
     Controls m_controls;
     std::unique_ptr<WindowState> m_state;
+    QTimer m_tmrCheckSpots;
+    std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
-    QTimer m_tmrCheckSpots;
 };
 
 } // namespace tarnlight

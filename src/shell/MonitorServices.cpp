@@ -1,5 +1,7 @@
 #include "shell/MonitorServices.h"
 
+#include "rbn/RBNConnection.h"
+
 namespace tarnlight {
 
 int MonitorServices::GetSotawatchSpots(bool, const QString&, const TestSettings&, const TextCollection&, QString&,
@@ -16,17 +18,21 @@ int MonitorServices::WriteAlertsFile(const QString&, const AlertCollection&, QSt
     return -1;
 }
 
-int MonitorServices::OpenRBNConnection(const QString&, int, QString&) {
-    return -1;
+int MonitorServices::OpenRBNConnection(const QString& host, int port, QString& errString) {
+    return m_rbn ? m_rbn->OpenRBNConnection(host, port, errString) : -1;
 }
 
-int MonitorServices::CloseRBNConnection(QString&) {
-    return -1;
+int MonitorServices::CloseRBNConnection(QString& errString) {
+    return m_rbn ? m_rbn->CloseRBNConnection(errString) : -1;
 }
 
-int MonitorServices::ServiceRBNConnection(const SpotFilter&, const TextCollection&, const TextCollection&,
-                                          const AlertCollection&, SpotCollection&, SpotCollection&) {
-    return -1;
+int MonitorServices::ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+                                          const TextCollection& colAlertStations, const AlertCollection& colAlerts,
+                                          SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots) {
+    QString errString;
+    return m_rbn ? m_rbn->ServiceRBNConnection(objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
+                                               colRecentRBNSpots, colNewSpots, errString)
+                 : -1;
 }
 
 int MonitorServices::PerformGatewayProcessing(const SpotCollection&, int, int, int, const QString&, bool, bool,

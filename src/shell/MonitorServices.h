@@ -13,6 +13,7 @@ struct Website;
 using WebsitePtr = std::shared_ptr<Website>;
 using WebsiteCollection = Collection<WebsitePtr>;
 
+class RBNConnection;
 struct SpotFilter;
 
 // The routines of the other subsystems that start-up, the check cycle and shutdown call, behind
@@ -21,6 +22,9 @@ struct SpotFilter;
 // system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
 class MonitorServices {
 public:
+    MonitorServices() = default;
+    // The RBN routines act on this connection, which must outlive the services.
+    explicit MonitorServices(RBNConnection& rbn) : m_rbn(&rbn) {}
     virtual ~MonitorServices() = default;
 
     // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search.
@@ -60,6 +64,9 @@ public:
     virtual int LoadKnownActivators(TextCollection& colKnownActivators, QString& errString);
     virtual int LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errString);
     virtual int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
+
+private:
+    RBNConnection* m_rbn = nullptr;
 };
 
 } // namespace tarnlight
