@@ -4,6 +4,7 @@
 #include "gateway/GatewayProcessing.h"
 #include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
+#include "rbn/RBNConnection.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -77,7 +78,8 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
       m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
       m_dupeCheckSource(std::make_unique<RSSDupeCheckSpotSource>(*m_state)),
-      m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
+      m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
+      m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -477,6 +479,11 @@ void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*lo
     QString errString;
     const int result = (m_services->*load)(list, errString);
     report(m_view, result, errString);
+}
+
+void Monitor::ReverseBeaconSpotsEnabledClick() {
+    if (!m_state->prvFormLoading)
+        m_rbn->chkReverseBeaconSpotsEnabled_Click();
 }
 
 void Monitor::FormQueryUnload() {

@@ -14,6 +14,7 @@ class DupeCheckSpotSource;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
+class RBNConnection;
 class SoundPlayer;
 class SpotliteSubmitter;
 struct SpotFilter;
@@ -57,6 +58,7 @@ public:
     // The reload buttons of the excluded activators and trusted spotters lists.
     void ReloadExcludedActivatorsFile();
     void ReloadTrustedSpottersFile();
+    void ReverseBeaconSpotsEnabledClick();
 
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
@@ -97,9 +99,10 @@ private:
     // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
+    QTimer m_tmrCheckSpots;
+    std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
-    QTimer m_tmrCheckSpots;
 };
 
 } // namespace tarnlight

@@ -3,6 +3,7 @@
 #include "alerts/AlertsFile.h"
 #include "alerts/AlertsPageReader.h"
 #include "gateway/GatewayProcessing.h"
+#include "rbn/RBNConnection.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 
@@ -30,17 +31,21 @@ int MonitorServices::WriteAlertsFile(const QString& fileName, const AlertCollect
     return tarnlight::WriteAlertsFile(fileName, colAlerts, errString);
 }
 
-int MonitorServices::OpenRBNConnection(const QString&, int, QString&) {
-    return -1;
+int MonitorServices::OpenRBNConnection(const QString& host, int port, QString& errString) {
+    return m_rbn ? m_rbn->OpenRBNConnection(host, port, errString) : -1;
 }
 
-int MonitorServices::CloseRBNConnection(QString&) {
-    return -1;
+int MonitorServices::CloseRBNConnection(QString& errString) {
+    return m_rbn ? m_rbn->CloseRBNConnection(errString) : -1;
 }
 
-int MonitorServices::ServiceRBNConnection(const SpotFilter&, const TextCollection&, const TextCollection&,
-                                          const AlertCollection&, SpotCollection&, SpotCollection&) {
-    return -1;
+int MonitorServices::ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+                                          const TextCollection& colAlertStations, const AlertCollection& colAlerts,
+                                          SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots) {
+    QString errString;
+    return m_rbn ? m_rbn->ServiceRBNConnection(objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
+                                               colRecentRBNSpots, colNewSpots, errString)
+                 : -1;
 }
 
 int MonitorServices::PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,

@@ -15,6 +15,7 @@ using WebsitePtr = std::shared_ptr<Website>;
 using WebsiteCollection = Collection<WebsitePtr>;
 
 struct GatewayContext;
+class RBNConnection;
 struct SpotFilter;
 struct WindowState;
 
@@ -24,6 +25,9 @@ struct WindowState;
 // system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
 class MonitorServices {
 public:
+    MonitorServices() = default;
+    // The RBN routines act on this connection, which must outlive the services.
+    explicit MonitorServices(RBNConnection& rbn) : m_rbn(&rbn) {}
     virtual ~MonitorServices() = default;
 
     // The window state whose addresses and collections the routines use; Monitor hands over its own.
@@ -72,6 +76,9 @@ public:
 
 protected:
     WindowState* m_windowState = nullptr;
+
+private:
+    RBNConnection* m_rbn = nullptr;
 };
 
 } // namespace tarnlight

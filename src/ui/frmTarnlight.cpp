@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -203,6 +204,8 @@ void frmTarnlight::connectCommands() {
             &Monitor::ReloadExcludedActivatorsFile);
     connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
             &Monitor::ReloadTrustedSpottersFile);
+    connect(m_tabSettings->chkReverseBeaconSpotsEnabled, &QCheckBox::clicked, &m_monitor,
+            &Monitor::ReverseBeaconSpotsEnabledClick);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.
