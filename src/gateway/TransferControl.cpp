@@ -1,5 +1,6 @@
 #include "gateway/TransferControl.h"
 
+#include "util/SystemProxyFactory.h"
 #include "util/TextFiles.h"
 
 #include <QNetworkReply>
@@ -14,7 +15,9 @@ namespace {
 constexpr int TransferTimeoutMs = 30000;
 } // namespace
 
-TransferControl::TransferControl(QObject* parent) : QObject(parent) {}
+TransferControl::TransferControl(QObject* parent) : QObject(parent) {
+    m_network.setProxyFactory(new SystemProxyFactory);
+}
 
 TransferControl::~TransferControl() {
     abandonRequest();

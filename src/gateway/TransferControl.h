@@ -13,7 +13,8 @@ namespace tarnlight {
 
 // An HTTP request that runs without blocking and reports how it ended through a state number: a
 // form post hands its answer page back in pieces, with the response code and its text. Only one
-// request runs at a time: starting one abandons the one before, which then reports nothing.
+// request runs at a time: starting one abandons the one before, which then reports nothing. The
+// system's proxy settings are used, never for this computer's own addresses.
 class TransferControl : public QObject {
     Q_OBJECT
 
