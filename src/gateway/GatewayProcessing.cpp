@@ -278,6 +278,8 @@ int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colN
                          std::max(minimumSecondsBetweenSpotsOfSameStation, LeastSecondsBetweenSpotsOfSameStation),
                          gatewaySound.trimmed(), playSoundSpotSentSuccessfully, playSoundSpotIsDupe);
         for (const SpotPtr& spot : colNewSpots) {
+            if (context.prvClosing)
+                return 0;
             if (!spot || !IsAlertMatchedRBNCQSpot(*spot))
                 continue;
             switch (pass.Process(spot, login, password, errString)) {
