@@ -34,7 +34,8 @@ std::optional<AlertCollection> MatchAlerts(const QString& stationBaseCallsign, c
     AlertCollection matched;
     qint64 bestDistance = NoDistance;
     for (const SOTAAlertPtr& alert : colAlerts) {
-        if (!alert || alert->stationBaseCallsign != station)
+        // Equality looks at the lengths first, which makes this scan over all alerts cheap.
+        if (!alert || !(alert->stationBaseCallsign == station))
             continue;
         const qint32 before =
             WindowOrDefault(alert->MaxMinutesBeforeAlertTime, objSpotFilter.MaxMinutesBeforeAlertTime);

@@ -2,15 +2,14 @@
 
 #include "alerts/AlertDurationOverrides.h"
 #include "alerts/AlertModifications.h"
-#include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/InternetTransfer.h"
+#include "util/KnownActivatorsFile.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
-#include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 
 #include <QStringList>
@@ -217,6 +216,7 @@ public:
             firstGroup = false;
             headingAt = nextHeadingAt;
         }
+        StoreCustomWindowAlerts();
         return m_parsed;
     }
 
@@ -299,33 +299,46 @@ private:
             Refuse(*record, custom, QStringLiteral("A cancelled alert was not saved:"));
             kept = false;
         }
-        const QString squeezed = QString(upper).remove(u' ');
-        if (squeezed.contains(QStringLiteral("RBNN")) || squeezed.contains(QStringLiteral("NOCAIRNLINK"))) {
+        if (CommentOptsOut(record->Comment)) {
             Refuse(*record, custom, QStringLiteral("An alert containing NOCAIRNLINK/RBNN was not saved:"));
             kept = false;
         }
         if (!kept || !m_colAlerts.Add(record, record->AlertKey))
             return;
         AddAlertStation(record->stationBaseCallsign, m_colAlertStations);
-        if (custom) {
-            PurgeStoredCopy(*record);
-            AppendAlertModifications(QString(), {AlertModificationLine(QStringLiteral("ADD"), *record)});
-        }
+        if (custom)
+            SetStoredCopy(*record, AlertModificationLine(QStringLiteral("ADD"), *record));
     }
 
     void Refuse(const SOTAAlert& record, bool custom, const QString& why) {
         if (custom)
-            PurgeStoredCopy(record);
+            SetStoredCopy(record, QString());
         Log(why);
         WriteToEventLog(QString(), record.DelimitedData());
     }
 
-    // Drops the stored copy of a custom-window alert from the modifications file.
-    void PurgeStoredCopy(const SOTAAlert& record) {
-        TextCollection key;
-        key.Add(record.ID, record.ID);
+    // A custom-window alert is kept in the modifications file, so that it outlives the page,
+    // until its window has passed: its ADD line, or none when it was cancelled or opted out.
+    void SetStoredCopy(const SOTAAlert& record, const QString& addLine) {
+        m_storedCopies.Remove(record.ID);
+        m_storedCopies.Add(addLine, record.ID);
+    }
+
+    // Replaces the stored copies of the page's custom-window alerts in one purge of all their IDs
+    // and one append, not one rewrite of the file per alert.
+    void StoreCustomWindowAlerts() const {
+        if (m_storedCopies.isEmpty())
+            return;
+        TextCollection ids;
+        QStringList lines;
+        for (const auto& copy : m_storedCopies.entries()) {
+            ids.Add(copy.key, copy.key);
+            if (!copy.item.isEmpty())
+                lines.append(copy.item);
+        }
         QString errString;
-        PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, key, errString);
+        PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
+        AppendAlertModifications(QString(), lines);
     }
 
     const QString& m_page;
@@ -337,6 +350,7 @@ private:
     const QDateTime m_localRetrieved;
     int m_parsed = 0;
     bool m_ageLimitReached = false;
+    Collection<QString> m_storedCopies; // by alert ID
 };
 
 // Adds every alerted activator not yet known to the known activators and to their file, when
@@ -347,7 +361,7 @@ void LearnActivators(const TextCollection& colAlertStations, TextCollection& col
         if (station.size() > 2 && colKnownActivators.Add(station, station))
             newOnes.append(station);
     }
-    AppendLinesToExistingFile(AppFilePath(QStringLiteral("SOTAActivators.txt")), newOnes);
+    AppendNewActivators(newOnes);
 }
 } // namespace
 
