@@ -54,7 +54,7 @@ public:
         : c(context), m_dupeAge(dupeAge), m_delay(delay), m_minimumSeconds(minimumSeconds), m_sound(sound),
           m_playOnSent(playOnSent), m_playOnDupe(playOnDupe) {}
 
-    enum class Next { Continue, Abort, TimedOut };
+    enum class Next { Continue, Abort, TimedOut, Closed };
 
     Next Process(const SpotPtr& spot, const QString& login, const QString& password, QString& errString) {
         const QString base = GetBaseCallsign(spot->Station);
@@ -204,6 +204,9 @@ private:
             }
             Log(QStringLiteral("The gateway send that was in progress has now completed."));
         }
+        // The window may have closed during the delay or the wait: nothing is posted after that.
+        if (c.prvClosing)
+            return Next::Closed;
         Log(QStringLiteral("About to call SendRBNSpotToSotawatch& to send the spot."));
         const int status = SendRBNSpotToSotawatch(c.submitter, login, password,
                                                   c.controls.txtSpotCommentTemplate.value().trimmed(), spot, errString);
@@ -280,6 +283,8 @@ int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colN
                 return -1;
             case GatewayPass::Next::TimedOut:
                 return -200;
+            case GatewayPass::Next::Closed:
+                return 0;
             }
         }
         result = -1;

@@ -482,6 +482,13 @@ private slots:
         QCOMPARE(f.gatewayLines().filter(QStringLiteral("Begin processing")).size(), 1);
     }
 
+    void windowClosedDuringTheDelay_thatSpotIsNotPosted() {
+        Fixture f;
+        QTimer::singleShot(200, [&f] { f.closing = true; });
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}), 1), 0);
+        QCOMPARE(f.posted(), QStringList());
+    }
+
     void sounds_playOnSuccessAndOnDupeWhenAsked_data() {
         QTest::addColumn<bool>("dupe");
         QTest::addColumn<bool>("playOnSent");
