@@ -58,9 +58,10 @@ std::optional<AlertCollection> MatchAlerts(const QString& stationBaseCallsign, c
             bestAlertID = alert->ID;
         }
     }
+    // Without a match the distance stays at its "none yet" value.
+    bestDistanceMinutes = static_cast<qint32>(bestDistance);
     if (bestAlertID.isEmpty())
         return std::nullopt;
-    bestDistanceMinutes = static_cast<qint32>(bestDistance);
     return matched;
 }
 } // namespace
