@@ -3,6 +3,7 @@
 // a pass are three quarters Sotawatch and one quarter RBN spots; they are filtered, logged, merged
 // into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
 // decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
+#include "GuiBenchmarkMain.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
 #include "shell/MonitorServices.h"
@@ -111,6 +112,8 @@ void BM_CheckCycle(benchmark::State& state) {
         next += newPerPass;
         state.ResumeTiming();
         monitor.CheckForSpots();
+        // What the window's event loop does after a pass: objects it let go of are deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (monitor.state().prvColSpots.Count() != listSize)
         state.SkipWithError("the list did not keep its size");
@@ -127,12 +130,4 @@ BENCHMARK(BM_CheckCycle)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNLIGHT_GUI_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
+#include "ui/SpotListBox.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
 #include "ui_TabLogging.h"
@@ -142,7 +143,8 @@ void frmTarnlight::buildWindow() {
 
     QPlainTextEdit* list = m_tabSpots->txtSPOTList;
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setPlainText(QStringLiteral("Connecting...\n"));
+    m_spotList = std::make_unique<SpotListBox>(*list);
+    m_spotList->Show(QStringLiteral("Connecting...\n"));
     m_tabInformation->picTarnlight->setPixmap(picture);
     QFont titleFont = m_tabInformation->lblProgramTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
@@ -167,7 +169,13 @@ void frmTarnlight::buildWindow() {
 
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
-    status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
+    // The indicator comes and goes with every pass; it keeps its room while hidden, so the status
+    // line is not laid out anew each time and nothing in it shifts.
+    QLabel* checking = StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false);
+    QSizePolicy keepsRoom = checking->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    checking->setSizePolicy(keepsRoom);
+    status->addWidget(checking);
     status->addWidget(StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true));
     status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true));
     status->addWidget(
@@ -263,10 +271,7 @@ void frmTarnlight::SetControlFocus(const QString& objectName) {
 }
 
 void frmTarnlight::SetSpotListText(const QString& text) {
-    // The list text separates lines with CR LF; the text box wants bare line feeds.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_tabSpots->txtSPOTList->setPlainText(shown);
+    m_spotList->Show(text);
 }
 
 void frmTarnlight::SetUTCTimeText(const QString& text) {
