@@ -68,10 +68,15 @@ private:
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
-    // Merges a filtered batch into the spot list, redraws it and lets the alert sounds decide.
+    // Merges a filtered batch into the spot list, redraws it when that changed it and lets the
+    // alert sounds decide.
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
-    // Trims the spot list to the maximum-spots field (when above 0) and redraws it.
+    // Trims the spot list to the maximum-spots field (when above 0); the number of spots cut.
+    int trimSpotList();
+    // Trims the spot list and redraws it.
     void trimAndShowSpotList();
+    // Shows the seconds left of the start-up delay, unless the list shows that number already.
+    void showCountdown(const QString& seconds);
 
     MonitorView& m_view;
     SoundPlayer& m_sound;
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QTimer m_tmrCheckSpots;
+    QString m_countdownShown;
 };
 
 } // namespace tarnlight
