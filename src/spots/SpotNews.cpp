@@ -40,8 +40,12 @@ bool SpotNewsIndex::IsNews(const Spot& candidate) const {
 SpotNewsIndex::Facets SpotNewsIndex::facetsOf(const Spot& spot) const {
     Facets facets;
     facets.summit = spot.SummitDesignator;
-    if (m_option >= NewSummitOrStation)
-        facets.station = GetBaseCallsign(spot.Station);
+    if (m_option >= NewSummitOrStation) {
+        auto known = m_baseCallsigns.constFind(spot.Station);
+        if (known == m_baseCallsigns.cend())
+            known = m_baseCallsigns.insert(spot.Station, GetBaseCallsign(spot.Station));
+        facets.station = *known;
+    }
     if (m_option >= NewSummitStationOrBand)
         facets.band = spot.BandInMhz;
     if (m_option >= NewSummitStationBandOrMode)

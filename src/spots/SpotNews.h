@@ -54,6 +54,8 @@ private:
     QList<Facets> m_facets;
     QList<int> m_previousWithSameID;
     QHash<QString, int> m_lastWithID;
+    // The base callsign of each station text met so far: most stations are listed many times.
+    mutable QHash<QString, QString> m_baseCallsigns;
 };
 
 size_t qHash(const SpotNewsIndex::Facets& facets, size_t seed = 0);

@@ -1,6 +1,8 @@
 #include "util/NumberHelpers.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -36,28 +38,36 @@ QString NormalizeNumberText(const QString& text) {
 }
 
 double LeadingNumber(const QString& text) {
-    qsizetype i = 0;
     const qsizetype length = text.size();
+    qsizetype i = 0;
     while (i < length && text.at(i).isSpace())
         ++i;
-    QString sign;
+    const qsizetype start = i;
     if (i < length && (text.at(i) == u'-' || text.at(i) == u'+'))
-        sign = text.at(i++);
-    QString whole;
+        ++i;
+    const qsizetype wholeStart = i;
     while (i < length && IsDigit(text.at(i)))
-        whole += text.at(i++);
-    QString fraction;
+        ++i;
+    const qsizetype wholeEnd = i;
+    qsizetype end = wholeEnd;
     if (i < length && text.at(i) == u'.') {
-        for (++i; i < length && IsDigit(text.at(i)); ++i)
-            fraction += text.at(i);
+        qsizetype fractionEnd = i + 1;
+        while (fractionEnd < length && IsDigit(text.at(fractionEnd)))
+            ++fractionEnd;
+        // A point without digits after it is not part of the number.
+        if (fractionEnd > i + 1)
+            end = fractionEnd;
     }
     // A sign or a point without any digit is no number.
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (wholeEnd == wholeStart && end == wholeEnd)
         return 0;
-    const QString number =
-        sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction.isEmpty() ? QString() : u'.' + fraction);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
+    // The number is plain ASCII: a sign, digits and a point. It reads the same in every locale.
+    QVarLengthArray<char, 64> ascii;
+    for (qsizetype k = text.at(start) == u'+' ? start + 1 : start; k < end; ++k)
+        ascii.append(static_cast<char>(text.at(k).unicode()));
+    double value = 0;
+    const auto [stop, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
+    const bool ok = error == std::errc() && stop == ascii.cend();
     // A number too large for a double is treated as no number rather than as infinity.
     return ok && std::isfinite(value) ? value : 0;
 }
