@@ -90,7 +90,7 @@ void PlayAlertSounds(const SpotCollection& colNew, const SpotCollection& colAll,
 
     if (candidates.isEmpty())
         return;
-    const SpotNewsIndex news(colAll, filter.PlaySoundWhen);
+    const SpotNewsIndex news(colAll, candidates, filter.PlaySoundWhen);
     bool soundDue = false;
     QStringList alertedCallsigns;
     QStringList alertedSummits;

@@ -42,6 +42,51 @@ void AppendPadded(QString& line, QStringView text, int width) {
     line.append(text);
 }
 
+// The frequency column (see FormatFrequencyColumn) at the end of a line being built; the value
+// in MHz is read only when asked for.
+void AppendFrequencyColumn(QString& line, const QString& text, int width, float* frequencyInMhz) {
+    width = qMax(width, 10);
+    if (frequencyInMhz)
+        *frequencyInMhz = 0;
+    if (text.isEmpty()) {
+        line.resize(line.size() + width, u' ');
+        return;
+    }
+
+    // Digits and one decimal point: a comma, or anything else, stands for a point.
+    QString t = text;
+    qsizetype point = -1;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = IsDigit(t.at(i)) ? t.at(i) : QChar(u'.');
+        if (c == u'.' && point >= 0)
+            continue;
+        if (c == u'.')
+            point = kept;
+        t[kept++] = c;
+    }
+    t.truncate(kept);
+    if (point < 0) {
+        point = t.size();
+        t.append(u'.');
+    }
+    // The text now holds digits around one point, so it reads the same in every locale.
+    if (frequencyInMhz)
+        *frequencyInMhz = SingleValue(LeadingNumber(t));
+
+    // Trailing zeros beyond the third decimal say nothing.
+    while (t.size() - point - 1 > 3 && t.endsWith(u'0'))
+        t.chop(1);
+
+    // Spaces in front and after put the point in its column; that field is cut to one less than
+    // the width and filled in front to the width.
+    const qsizetype pointColumn = width - qMin(width / 2, 5) - 1;
+    QString field(std::max<qsizetype>(0, pointColumn - point - 1), u' ');
+    field.append(t);
+    field.resize(field.size() + std::max<qsizetype>(0, pointColumn - (t.size() - point - 1)), u' ');
+    field.truncate(width - 1);
+    AppendPadded(line, field, width);
+}
 } // namespace
 
 QString SpotListHeader() {
@@ -66,7 +111,6 @@ QString BuildSpotListText(const SpotCollection& colSpots) {
 QString SpotToListLine(const SpotPtr& spot) {
     if (!spot)
         return QString();
-    float frequencyInMhz = 0;
     const QString points = spot->SummitPoints == 0 ? QString() : QString::number(spot->SummitPoints);
     QString line;
     line.reserve(ListLineLength);
@@ -75,11 +119,13 @@ QString SpotToListLine(const SpotPtr& spot) {
     AppendPadded(line, spot->SummitDesignator, 12);
     AppendPadded(line, QStringView(spot->SummitName).left(30), 32);
     AppendPadded(line, points, 3);
-    line.append(FormatFrequencyColumn(spot->FrequencyString, frequencyInMhz, FrequencyColumnWidth));
+    AppendFrequencyColumn(line, spot->FrequencyString, FrequencyColumnWidth, nullptr);
     AppendPadded(line, spot->ModeString, 6);
     AppendPadded(line, QStringView(spot->OperatorName).left(13), 14);
     AppendPadded(line, QStringView(spot->Comment).left(60), 61);
-    AppendPadded(line, QString(u'[' + spot->Spotter + u']'), 12);
+    const qsizetype bracketed = spot->Spotter.size() + 2;
+    line.resize(line.size() + std::max<qsizetype>(0, 12 - bracketed), u' ');
+    line.append(u'[').append(spot->Spotter).append(u']');
     line = OneLine(line);
     if (line.contains(u'\\'))
         line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
@@ -93,47 +139,9 @@ QString PadLeft(const QString& text, int width) {
 }
 
 QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int width) {
-    width = qMax(width, 10);
-    frequencyInMhz = 0;
-    if (text.isEmpty())
-        return Spaces(width);
-
-    // Digits and one decimal point: a comma, or anything else, stands for a point.
-    QString t = text;
-    qsizetype point = -1;
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = IsDigit(t.at(i)) ? t.at(i) : QChar(u'.');
-        if (c == u'.' && point >= 0)
-            continue;
-        if (c == u'.')
-            point = kept;
-        t[kept++] = c;
-    }
-    t.truncate(kept);
-    if (point < 0) {
-        point = t.size();
-        t.append(u'.');
-    }
-    // The text now holds digits around one point, so it reads the same in every locale.
-    frequencyInMhz = SingleValue(LeadingNumber(t));
-
-    // Trailing zeros beyond the third decimal say nothing.
-    while (t.size() - point - 1 > 3 && t.endsWith(u'0'))
-        t.chop(1);
-
-    const int half = qMin(width / 2, 5);
-    const qsizetype pointColumn = width - half - 1;
-    const qsizetype decimals = t.size() - point - 1;
-    // Spaces in front and after put the point in its column; the field is cut to one less than
-    // its width and then filled in front to the width.
-    QString field;
-    field.reserve(width);
-    field.resize(std::max<qsizetype>(0, pointColumn - point - 1), u' ');
-    field.append(t);
-    field.resize(field.size() + std::max<qsizetype>(0, pointColumn - decimals), u' ');
-    field.truncate(width - 1);
-    return PadLeft(field, width);
+    QString column;
+    AppendFrequencyColumn(column, text, width, &frequencyInMhz);
+    return column;
 }
 
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {

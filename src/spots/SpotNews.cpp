@@ -4,19 +4,24 @@
 
 namespace tarnlight {
 
-SpotNewsIndex::SpotNewsIndex(const SpotCollection& colAll, int playSoundWhen) : m_option(playSoundWhen) {
+SpotNewsIndex::SpotNewsIndex(const SpotCollection& colAll, const SpotCollection& candidates, int playSoundWhen)
+    : m_option(playSoundWhen) {
     if (m_option < NewSummit || m_option > NewSummitStationFrequencyOrMode)
         return;
+    for (const SpotPtr& candidate : candidates)
+        if (candidate)
+            m_lastWithID.insert(candidate->ID, -1);
     for (const SpotPtr& spot : colAll) {
         if (!spot)
             continue;
         const Facets facets = facetsOf(*spot);
         ++m_tally[facets];
-        m_facets.append(facets);
-        auto last = m_lastWithID.find(spot->ID);
-        m_previousWithSameID.append(last == m_lastWithID.end() ? -1 : *last);
-        m_lastWithID.insert(spot->ID, m_listed);
         ++m_listed;
+        const auto ownID = m_lastWithID.find(spot->ID);
+        if (ownID != m_lastWithID.end()) {
+            m_ownIDSpots.append({facets, *ownID});
+            *ownID = static_cast<int>(m_ownIDSpots.size() - 1);
+        }
     }
 }
 
@@ -29,9 +34,9 @@ bool SpotNewsIndex::IsNews(const Spot& candidate) const {
     int others = m_listed;
     int matching = m_tally.value(facets);
     // The listed spots under the candidate's own ID are not others.
-    for (int i = m_lastWithID.value(candidate.ID, -1); i >= 0; i = m_previousWithSameID.at(i)) {
+    for (int i = m_lastWithID.value(candidate.ID, -1); i >= 0; i = m_ownIDSpots.at(i).previous) {
         --others;
-        if (m_facets.at(i) == facets)
+        if (m_ownIDSpots.at(i).facets == facets)
             --matching;
     }
     return others > 0 && matching == 0;

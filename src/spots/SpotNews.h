@@ -27,7 +27,9 @@ enum PlaySoundWhenOption {
 // 1 to 6 none is.
 class SpotNewsIndex {
 public:
-    SpotNewsIndex(const SpotCollection& colAll, int playSoundWhen);
+    // The candidates are the spots that will be asked about: of the listed spots that share an ID
+    // with one of them, which are not others for it, the index keeps more.
+    SpotNewsIndex(const SpotCollection& colAll, const SpotCollection& candidates, int playSoundWhen);
 
     bool IsNews(const Spot& candidate) const;
 
@@ -50,9 +52,13 @@ private:
     int m_listed = 0;
     // How many listed spots show each set of facets.
     QHash<Facets, int> m_tally;
-    // Each listed spot's facets, and for each ID the listed spots under it, chained from the last.
-    QList<Facets> m_facets;
-    QList<int> m_previousWithSameID;
+    // The listed spots under a candidate's ID: their facets, chained from the last under each ID
+    // (-1 ends a chain).
+    struct OwnIDSpot {
+        Facets facets;
+        int previous;
+    };
+    QList<OwnIDSpot> m_ownIDSpots;
     QHash<QString, int> m_lastWithID;
     // The base callsign of each station text met so far: most stations are listed many times.
     mutable QHash<QString, QString> m_baseCallsigns;

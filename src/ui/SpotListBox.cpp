@@ -19,6 +19,24 @@ qsizetype NextLine(QStringView text, qsizetype from) {
     return lineBreak < 0 ? text.size() : lineBreak + 1;
 }
 
+// The box makes a line break of CR LF, LF and a lone CR alike; the shown text does the same, so
+// that its positions stay those of the box.
+QString BareLineFeeds(const QString& text) {
+    if (!text.contains(u'\r'))
+        return text;
+    QString bare(text.size(), Qt::Uninitialized);
+    QChar* out = bare.data();
+    const QChar* end = text.constEnd();
+    for (const QChar* in = text.constBegin(); in != end; ++in) {
+        if (*in != u'\r')
+            *out++ = *in;
+        else if (in + 1 == end || in[1] != u'\n')
+            *out++ = u'\n';
+    }
+    bare.truncate(out - bare.constData());
+    return bare;
+}
+
 } // namespace
 
 TextChange FindTextChange(QStringView shown, QStringView next) {
@@ -57,10 +75,7 @@ SpotListBox::SpotListBox(QPlainTextEdit& box) : m_box(box) {
 }
 
 void SpotListBox::Show(const QString& text) {
-    // The box makes a line break of CR LF, LF and a lone CR alike; the shown text does the same,
-    // so that its positions stay those of the box.
-    QString next = text;
-    next.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QString next = BareLineFeeds(text);
     const TextChange change = FindTextChange(m_shown, next);
     QTextCursor cursor(m_box.document());
     cursor.beginEditBlock();

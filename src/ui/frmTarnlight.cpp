@@ -169,13 +169,7 @@ void frmTarnlight::buildWindow() {
 
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
-    // The indicator comes and goes with every pass; it keeps its room while hidden, so the status
-    // line is not laid out anew each time and nothing in it shifts.
-    QLabel* checking = StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false);
-    QSizePolicy keepsRoom = checking->sizePolicy();
-    keepsRoom.setRetainSizeWhenHidden(true);
-    checking->setSizePolicy(keepsRoom);
-    status->addWidget(checking);
+    status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
     status->addWidget(StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true));
     status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true));
     status->addWidget(

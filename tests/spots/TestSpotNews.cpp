@@ -73,13 +73,13 @@ private slots:
             const int size = random.bounded(12);
             for (int i = 0; i < size; ++i)
                 all.Add(random.bounded(10) == 0 ? SpotPtr() : RandomSpot(random));
-            QList<SpotPtr> candidates;
+            SpotCollection candidates;
             for (const SpotPtr& spot : all)
                 if (spot)
-                    candidates.append(spot);
-            candidates.append(RandomSpot(random));
+                    candidates.Add(spot);
+            candidates.Add(RandomSpot(random));
             for (int option = -1; option <= 7; ++option) {
-                const SpotNewsIndex index(all, option);
+                const SpotNewsIndex index(all, candidates, option);
                 for (const SpotPtr& candidate : candidates) {
                     const bool expected = NewsByScanning(*candidate, all, option);
                     QVERIFY2(
