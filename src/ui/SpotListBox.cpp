@@ -75,6 +75,9 @@ SpotListBox::SpotListBox(QPlainTextEdit& box) : m_box(box) {
 }
 
 void SpotListBox::Show(const QString& text) {
+    // Should the box have been written by other means, what it holds is read back first.
+    if (m_box.document()->characterCount() != m_shown.size() + 1)
+        m_shown = m_box.toPlainText();
     QString next = BareLineFeeds(text);
     const TextChange change = FindTextChange(m_shown, next);
     QTextCursor cursor(m_box.document());

@@ -90,6 +90,14 @@ private slots:
         QCOMPARE(box.edit.toPlainText(), Bare(shown));
     }
 
+    void show_afterTheBoxWasWrittenOtherwise() {
+        Box box;
+        box.list.Show(List(10, 3));
+        box.edit.setPlainText(QStringLiteral("written\nelsewhere"));
+        box.list.Show(List(12, 3));
+        QCOMPARE(box.edit.toPlainText(), Bare(List(12, 3)));
+    }
+
     void show_keepsNoUndoHistory() {
         Box box;
         for (int pass = 0; pass < 20; ++pass)
