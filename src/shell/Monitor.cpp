@@ -162,7 +162,7 @@ void Monitor::startUp(const QString& commandLine) {
     s.prvInitDelayStart = clock().LocalNow();
     if (s.prvInitDelaySeconds > 0) {
         s.prvInitDelayPending = 1;
-        m_view.SetSpotListText(countdownText(QString::number(s.prvInitDelaySeconds)));
+        showCountdown(QString::number(s.prvInitDelaySeconds));
         m_view.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
         m_tmrCheckSpots.setInterval(CountdownIntervalMs);
         armTimer();
@@ -201,7 +201,7 @@ void Monitor::tmrCheckSpots_Timer() {
             s.prvInitDelayPending = 0;
             InitializeInternetConnections();
         } else {
-            m_view.SetSpotListText(countdownText(QString::number(RoundedValue(s.prvInitDelaySeconds - elapsed))));
+            showCountdown(QString::number(RoundedValue(s.prvInitDelaySeconds - elapsed)));
             armTimer();
         }
         return;
@@ -222,6 +222,11 @@ void Monitor::tmrCheckSpots_Timer() {
     letEventsRun();
     s.prvCheckInProgress = false;
     armTimer();
+}
+
+void Monitor::showCountdown(const QString& seconds) {
+    if (std::exchange(m_countdownShown, seconds) != seconds)
+        m_view.SetSpotListText(countdownText(seconds));
 }
 
 void Monitor::showUTCTime() {
@@ -356,15 +361,23 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
 
 void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
                             const TestSettings& testSettings) {
-    MergeNewSpots(newSpots, m_state->prvColSpots);
-    trimAndShowSpotList();
+    const int merged = MergeNewSpots(newSpots, m_state->prvColSpots);
+    if (trimSpotList() > 0 || merged > 0)
+        DisplaySpotList(m_state->prvColSpots, m_view);
     PlayAlertSounds(newSpots, m_state->prvColSpots, filter, testSettings, &m_view, false, m_sound);
 }
 
-void Monitor::trimAndShowSpotList() {
+int Monitor::trimSpotList() {
+    SpotCollection& spots = m_state->prvColSpots;
+    const int before = spots.Count();
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
     if (maximum > 0)
-        TrimCollection(fitted(maximum), m_state->prvColSpots);
+        TrimCollection(fitted(maximum), spots);
+    return before - spots.Count();
+}
+
+void Monitor::trimAndShowSpotList() {
+    trimSpotList();
     DisplaySpotList(m_state->prvColSpots, m_view);
 }
 

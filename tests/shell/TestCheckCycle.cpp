@@ -1,5 +1,6 @@
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "spots/SpotList.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
 #include "support/TestHttpServer.h"
@@ -303,6 +304,32 @@ private slots:
         QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S3", "S2", "OLD"}));
         QCOMPARE(h.state().prvColCurrentSotawatchSpots.Count(), 200);
         QCOMPARE(h.state().prvColCurrentSotawatchSpots.KeyAt(1), QStringLiteral("S3"));
+    }
+
+    void pass_redrawsTheListOnlyWhenItChanged_data() {
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QStringList>("newIDs");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("a new spot") << "100" << QStringList{"S3"} << true;
+        QTest::newRow("only spots already listed") << "100" << QStringList{"S2", "s1"} << false;
+        QTest::newRow("nothing new, but a lower maximum") << "1" << QStringList{"S2"} << true;
+    }
+    void pass_redrawsTheListOnlyWhenItChanged() {
+        QFETCH(QString, maximum);
+        QFETCH(QStringList, newIDs);
+        QFETCH(bool, redrawn);
+        RunningMonitor h;
+        h.state().prvColSpots = SpotsOf({sotawatchSpot("S2", "W6B"), sotawatchSpot("S1", "W6A")});
+        h.controls().txtMaximumSpotsInList = maximum;
+        SpotCollection batch;
+        for (const QString& id : newIDs)
+            AddSpotToCollection(sotawatchSpot(qPrintable(id), "W6C"), batch);
+        h.services.sotawatchBatches = {batch};
+        const int writes = h.view.spotListWrites;
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.view.spotListWrites - writes, redrawn ? 1 : 0);
+        if (redrawn)
+            QCOMPARE(h.view.spotListText, BuildSpotListText(h.state().prvColSpots));
     }
 
     void tick_disarmsDuringThePassAndRearmsAfter() {
