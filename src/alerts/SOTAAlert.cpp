@@ -13,9 +13,13 @@ namespace tarnlight {
 namespace {
 constexpr int FieldCount = 13;
 
-// A text field as the one-line form carries it.
-QString Field(const QString& value) {
-    return OneLine(value).replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+// A text field as the one-line form carries it. A bar at the end of a field that a delimiter
+// follows would make one with it ("a|" then "||" reads back as "a" and "|..."): it is written as "-".
+QString Field(const QString& value, bool delimiterFollows = true) {
+    QString field = OneLine(value).replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+    if (delimiterFollows && field.endsWith(u'|'))
+        field.back() = u'-';
+    return field;
 }
 
 // A number field as this program wrote it: "." is the decimal point whatever the locale.
@@ -62,7 +66,7 @@ QString SOTAAlert::DelimitedData() const {
         QString::number(MaxMinutesBeforeAlertTime),
         QString::number(MaxMinutesAfterAlertTime),
         IsSelfSpotAlert ? QStringLiteral("-1") : QStringLiteral("0"),
-        Field(AlertKey),
+        Field(AlertKey, false),
     };
     return fields.join(DataDelimiter());
 }

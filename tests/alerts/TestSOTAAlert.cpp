@@ -94,6 +94,7 @@ private slots:
         SOTAAlert alert = FullAlert();
         alert.Comment = QStringLiteral("S+2 || then\r\nQRT");
         alert.OperatorName = QStringLiteral("a||b");
+        alert.FrequencyModes = QStringLiteral("7.032-cw |"); // a bar before the delimiter
         const QString text = alert.DelimitedData();
         QCOMPARE(text.count(SOTAAlert::DataDelimiter()), 12);
         QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
@@ -101,6 +102,8 @@ private slots:
         read.DelimitedData(text);
         QCOMPARE(read.Comment, QStringLiteral("S+2 - then  QRT"));
         QCOMPARE(read.OperatorName, QStringLiteral("a-b"));
+        QCOMPARE(read.FrequencyModes, QStringLiteral("7.032-cw -"));
+        QCOMPARE(read.MaxMinutesBeforeAlertTime, alert.MaxMinutesBeforeAlertTime);
         QCOMPARE(read.AlertKey, alert.AlertKey);
     }
 
