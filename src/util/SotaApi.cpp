@@ -1,0 +1,91 @@
+#include "util/SotaApi.h"
+
+#include "util/Clock.h"
+#include "util/Version.h"
+
+#include <QJsonValue>
+#include <cmath>
+
+namespace tarnlight {
+
+QString ReadJsonText(const QJsonObject& object, QStringView key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return QString();
+    const QString text = value.toString().trimmed();
+    return text == u"(null)" ? QString() : text;
+}
+
+qint64 ReadJsonInteger(const QJsonObject& object, QStringView key) {
+    const double number = ReadJsonNumber(object, key);
+    // Doubles hold every whole number up to 2^53 exactly.
+    constexpr double largest = 9007199254740992.0;
+    if (number != std::trunc(number) || std::abs(number) > largest)
+        return 0;
+    return static_cast<qint64>(number);
+}
+
+double ReadJsonNumber(const QJsonObject& object, QStringView key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    return std::isfinite(number) ? number : 0;
+}
+
+QDateTime ReadApiDateTime(const QString& text) {
+    // The fraction of the second is cut off before reading: rounded, as the reader would do,
+    // 10:59:59.9999 would become 11:00:00.
+    QString whole = text.trimmed();
+    const qsizetype point = whole.indexOf(u'.', whole.indexOf(u'T'));
+    if (point > 0) {
+        qsizetype end = point + 1;
+        while (end < whole.size() && whole.at(end).isDigit())
+            ++end;
+        whole.remove(point, end - point);
+    }
+    QDateTime dateTime = QDateTime::fromString(whole, Qt::ISODate);
+    if (!dateTime.isValid())
+        return QDateTime();
+    if (dateTime.timeSpec() == Qt::LocalTime)
+        dateTime = QDateTime(dateTime.date(), dateTime.time(), Qt::UTC);
+    return dateTime.toUTC();
+}
+
+QString SotaApiUserAgent(const QString& callsign) {
+    // The version is written with a point whatever the locale: the header is read by machines.
+    const QString agent =
+        QStringLiteral("Tarnlight/%1.%2").arg(VersionMajor).arg(VersionMinor, 2, 10, QLatin1Char('0'));
+    const QString trimmed = callsign.trimmed();
+    return trimmed.isEmpty() ? agent : agent + QStringLiteral(" (") + trimmed + u')';
+}
+
+QString ReadEpoch(const QString& answer) {
+    QString epoch = answer.trimmed();
+    if (epoch.size() >= 2 && epoch.startsWith(u'"') && epoch.endsWith(u'"'))
+        epoch = epoch.mid(1, epoch.size() - 2).trimmed();
+    constexpr int longest = 64;
+    if (epoch.isEmpty() || epoch.size() > longest)
+        return QString();
+    for (const QChar c : epoch)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+            return QString();
+    return epoch;
+}
+
+void EpochGate::SetIntervalSeconds(int seconds) {
+    m_intervalSeconds = std::max(seconds, MinimumIntervalSeconds);
+}
+
+bool EpochGate::IsDue() const {
+    if (!m_lastAsked.isValid())
+        return true;
+    const qint64 elapsed = m_lastAsked.secsTo(clock().LocalNow());
+    return elapsed >= m_intervalSeconds || elapsed < 0;
+}
+
+void EpochGate::MarkAsked() {
+    m_lastAsked = clock().LocalNow();
+}
+
+} // namespace tarnlight

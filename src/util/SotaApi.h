@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringView>
+
+namespace tarnlight {
+
+// Pieces shared by the two readers of the SOTA site's JSON service (spots and alerts): how a
+// field of a list element is read, its time stamps, the User-Agent it is asked with, and the
+// epoch gate that keeps the questions few.
+
+// A text field, trimmed; empty when it is missing, null, not a text, or the text "(null)" that
+// old entries hold.
+QString ReadJsonText(const QJsonObject& object, QStringView key);
+
+// A whole-number field; 0 when it is missing, null, not a number, not whole, or out of range.
+qint64 ReadJsonInteger(const QJsonObject& object, QStringView key);
+
+// A number field; 0 when it is missing, null, not a number or not finite.
+double ReadJsonNumber(const QJsonObject& object, QStringView key);
+
+// An ISO 8601 time stamp as a UTC date-time cut to the whole second ("2026-08-27T06:14:04.280987Z");
+// a time without a zone is UTC. Invalid when the text is not such a date-time.
+QDateTime ReadApiDateTime(const QString& text);
+
+// "Tarnlight/<version> (<callsign>)", or without the brackets when no callsign is set.
+QString SotaApiUserAgent(const QString& callsign);
+
+// The epoch a service answered: trimmed, surrounding quotes removed. Empty when the answer is not
+// an epoch (a GUID-like text of letters, digits and "-", at most 64 characters).
+QString ReadEpoch(const QString& answer);
+
+// Decides when a list is asked for again: its epoch is asked at most once per interval, timed by
+// clock(), and the list is fetched only when the epoch differs from the one of the list kept.
+class EpochGate {
+public:
+    static constexpr int DefaultIntervalSeconds = 60;
+    static constexpr int MinimumIntervalSeconds = 30;
+
+    // The interval between two questions, never below the minimum.
+    void SetIntervalSeconds(int seconds);
+    int IntervalSeconds() const { return m_intervalSeconds; }
+
+    // True before the first question, once the interval has passed since the last one, and when
+    // the clock was set back before it.
+    bool IsDue() const;
+    // Notes that the epoch is being asked now.
+    void MarkAsked();
+    // True when the epoch differs from the one of the list kept (always before the first list).
+    bool IsNew(const QString& epoch) const { return epoch != m_epoch; }
+    // Notes the epoch of the list now kept.
+    void Accept(const QString& epoch) { m_epoch = epoch; }
+
+private:
+    int m_intervalSeconds = DefaultIntervalSeconds;
+    QDateTime m_lastAsked;
+    QString m_epoch;
+};
+
+} // namespace tarnlight
