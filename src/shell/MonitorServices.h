@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alerts/SOTAAlert.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
 
@@ -7,10 +8,6 @@
 #include <memory>
 
 namespace tarnlight {
-
-struct SOTAAlert;
-using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
-using AlertCollection = Collection<SOTAAlertPtr>;
 
 struct Website;
 using WebsitePtr = std::shared_ptr<Website>;
