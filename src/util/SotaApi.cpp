@@ -1,8 +1,12 @@
 #include "util/SotaApi.h"
 
 #include "util/Clock.h"
+#include "util/EventLog.h"
+#include "util/InternetTransfer.h"
 #include "util/Version.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <cmath>
 
@@ -86,6 +90,69 @@ bool EpochGate::IsDue() const {
 
 void EpochGate::MarkAsked() {
     m_lastAsked = clock().LocalNow();
+}
+
+SotaApiList::SotaApiList(QString epochPath, QString listPath)
+    : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)) {}
+
+int SotaApiList::Refresh(const QString& host, const QString& userAgent, const QString& routine) {
+    if (!m_gate.IsDue())
+        return m_lastResult;
+    m_gate.MarkAsked();
+    m_lastResult = attempt(host, userAgent, routine);
+    return m_lastResult;
+}
+
+int SotaApiList::attempt(const QString& host, const QString& userAgent, const QString& routine) {
+    QString base = host.trimmed();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    InternetTransfer transfer;
+    transfer.SetRequestHeader("User-Agent", userAgent.toUtf8());
+
+    QString url;
+    const auto fail = [&](int result, const QString& reason) {
+        WriteToEventLog(QString(), routine + QStringLiteral(" - The request GET ") + url + QStringLiteral(" failed: ") +
+                                       reason + QStringLiteral("; the last list is kept."));
+        return result;
+    };
+    // The body of an answer with a 2xx status, or the failure result.
+    const auto get = [&](const QString& path, QString& body) {
+        url = base + path;
+        body = transfer.OpenURL(url);
+        if (transfer.LastStatus() != -1)
+            return fail(-100,
+                        transfer.LastTimedOut()
+                            ? QStringLiteral("no answer within %1 seconds").arg(InternetTransfer::DefaultTimeoutSeconds)
+                            : transfer.LastErrorMessage());
+        const int status = transfer.LastHttpStatus();
+        if (status < 200 || status > 299)
+            return fail(-100, QStringLiteral("HTTP status %1").arg(status));
+        return -1;
+    };
+
+    QString body;
+    if (const int result = get(m_epochPath, body); result != -1)
+        return result;
+    const QString epoch = ReadEpoch(body);
+    if (epoch.isEmpty())
+        return fail(0, QStringLiteral("the answer (%1 characters) is no epoch").arg(body.size()));
+    if (m_hasList && !m_gate.IsNew(epoch))
+        return -1;
+
+    if (const int result = get(m_listPath, body); result != -1)
+        return result;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
+    if (document.isNull())
+        return fail(0,
+                    QStringLiteral("the answer (%1 characters) is no JSON: ").arg(body.size()) + error.errorString());
+    if (!document.isArray())
+        return fail(0, QStringLiteral("the answer is no JSON list"));
+    m_items = document.array();
+    m_hasList = true;
+    m_gate.Accept(epoch);
+    return -1;
 }
 
 } // namespace tarnlight

@@ -43,6 +43,7 @@ private slots:
         const QString text = transfer.OpenURL(server.url(QStringLiteral("/page")));
         QCOMPARE(transfer.LastStatus(), -1);
         QCOMPARE(transfer.LastErrorMessage(), QString());
+        QCOMPARE(transfer.LastHttpStatus(), status);
         QCOMPARE(text.size(), body.size());
         QCOMPARE(text.toLatin1(), body);
     }
