@@ -18,16 +18,12 @@ public:
 
     SotaApiSpotReader();
 
-    EpochGate& Gate() { return m_list.Gate(); }
-
     // Brings the kept list up to date when the gate is due (see SotaApiList::Refresh, whose result
-    // this returns) and reads the spots of the kept list as ReadSotaApiSpots does; the first
-    // arguments are the host, the User-Agent and the list's options. Stations learned as known
-    // activators are appended to "SOTAActivators.txt" when that file exists.
-    int GetSotawatchSpotsFromSotaApi(const QString& host, const QString& userAgent,
-                                     const QString& getSpotsSinceThisSpotID, bool keyByFrequency, int maxAgeMinutes,
-                                     TextCollection* colKnownActivators, QString& latestSpotID,
-                                     SpotCollection& colSpots, QString& errString);
+    // this returns) and reads the spots of the kept list as ReadSotaApiSpots does. Stations
+    // learned as known activators are appended to "SOTAActivators.txt" when that file exists.
+    int GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access, const QString& getSpotsSinceThisSpotID,
+                                     bool keyByFrequency, int maxAgeMinutes, TextCollection* colKnownActivators,
+                                     QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 
 private:
     SotaApiList m_list;

@@ -95,20 +95,21 @@ void EpochGate::MarkAsked() {
 SotaApiList::SotaApiList(QString epochPath, QString listPath)
     : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)) {}
 
-int SotaApiList::Refresh(const QString& host, const QString& userAgent, const QString& routine) {
+int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
+    m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
     if (!m_gate.IsDue())
         return m_lastResult;
     m_gate.MarkAsked();
-    m_lastResult = attempt(host, userAgent, routine);
+    m_lastResult = attempt(access, routine);
     return m_lastResult;
 }
 
-int SotaApiList::attempt(const QString& host, const QString& userAgent, const QString& routine) {
-    QString base = host.trimmed();
+int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
+    QString base = access.host.trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
     InternetTransfer transfer;
-    transfer.SetRequestHeader("User-Agent", userAgent.toUtf8());
+    transfer.SetRequestHeader("User-Agent", access.userAgent.toUtf8());
 
     QString url;
     const auto fail = [&](int result, const QString& reason) {

@@ -60,6 +60,14 @@ private:
     QString m_epoch;
 };
 
+// Where and how the service is asked: its scheme and host ("https://api-db2.sota.org.uk"), the
+// User-Agent sent with each request, and the least interval between two epoch questions.
+struct SotaApiAccess {
+    QString host;
+    QString userAgent;
+    int epochIntervalSeconds = EpochGate::DefaultIntervalSeconds;
+};
+
 // One list of the service behind its epoch gate, as the last successful fetch left it: the spot
 // reader and the alert reader each keep one for as long as the window lives.
 class SotaApiList {
@@ -67,22 +75,19 @@ public:
     // The paths of the list's epoch and of the list itself on the service's host.
     SotaApiList(QString epochPath, QString listPath);
 
-    EpochGate& Gate() { return m_gate; }
-
-    // When the gate is due: asks the epoch and, when it changed, fetches the list and keeps it.
-    // -1 when the kept list is current; -100 when a request got no answer or a status other than
-    // 2xx; 0 when an answer was no epoch or no JSON list. After a failure the kept list stays, one
-    // event-log line under the routine's name names the request and the reason, and the next
-    // attempt waits for the gate; until then the result of the last attempt is returned again.
-    // host is the scheme and host ("https://api-db2.sota.org.uk"); userAgent goes with each request.
-    int Refresh(const QString& host, const QString& userAgent, const QString& routine);
+    // When the gate (timed by the access's interval) is due: asks the epoch and, when it changed, fetches the list and
+    // keeps it. -1 when the kept list is current; -100 when a request got no answer or a status other than 2xx; 0 when
+    // an answer was no epoch or no JSON list. After a failure the kept list stays, one event-log line under the
+    // routine's name names the request and the reason, and the next attempt waits for the gate; until then the result
+    // of the last attempt is returned again.
+    int Refresh(const SotaApiAccess& access, const QString& routine);
 
     // True once a list was fetched.
     bool HasList() const { return m_hasList; }
     const QJsonArray& Items() const { return m_items; }
 
 private:
-    int attempt(const QString& host, const QString& userAgent, const QString& routine);
+    int attempt(const SotaApiAccess& access, const QString& routine);
 
     QString m_epochPath;
     QString m_listPath;

@@ -35,17 +35,18 @@ struct Service {
     FixedClock clock{Noon.toLocalTime()};
     TestHttpServer server;
     SotaApiSpotReader reader;
+    SotaApiAccess access{QString(), QStringLiteral("Tarnlight/2.03")};
 
     Service() {
         server.setAnswer(EpochPath, Answer::page("3f2c9a71-5b0e-4d8a-9c41-7e6b2d18a0f5\n"));
         server.setAnswer(ListPath, Json(FixtureSpots()));
+        access.host = server.url(QString());
     }
 
-    int read(SpotCollection& spots, const QString& sinceID = QString(), const QString& userAgent = "Tarnlight/2.03") {
+    int read(SpotCollection& spots, const QString& sinceID = QString()) {
         QString latest;
         QString errString;
-        return reader.GetSotawatchSpotsFromSotaApi(server.url(QString()), userAgent, sinceID, false, 0, nullptr, latest,
-                                                   spots, errString);
+        return reader.GetSotawatchSpotsFromSotaApi(access, sinceID, false, 0, nullptr, latest, spots, errString);
     }
     int read() {
         SpotCollection spots;
@@ -104,7 +105,7 @@ private slots:
         QFETCH(int, secondsLater);
         Service service;
         if (intervalSetting > 0)
-            service.reader.Gate().SetIntervalSeconds(intervalSetting);
+            service.access.epochIntervalSeconds = intervalSetting;
         service.read();
         service.read();
         QCOMPARE(service.asked(EpochPath), 1);
@@ -135,9 +136,8 @@ private slots:
         QVERIFY(agent.startsWith(SotaApiUserAgent(QString()) + QStringLiteral(" (")));
 
         Service service;
-        service.clock.advanceSeconds(0);
-        SpotCollection spots;
-        service.read(spots, QString(), agent);
+        service.access.userAgent = agent;
+        service.read();
         QCOMPARE(service.server.requests().size(), 2);
         for (const TestHttpServer::Request& request : service.server.requests())
             QCOMPARE(request.header("User-Agent"), agent.toUtf8());
@@ -234,9 +234,8 @@ private slots:
         QString latest;
         QString errString;
         SpotCollection spots;
-        service.reader.GetSotawatchSpotsFromSotaApi(service.server.url(QString()), QStringLiteral("Tarnlight/2.03"),
-                                                    QStringLiteral("412363"), false, 0, &known, latest, spots,
-                                                    errString);
+        service.reader.GetSotawatchSpotsFromSotaApi(service.access, QStringLiteral("412363"), false, 0, &known, latest,
+                                                    spots, errString);
         QCOMPARE(service.folder.read(QStringLiteral("SOTAActivators.txt")),
                  QByteArray("M0QXA\r\nDL9QZK\r\nOK1ZZQ\r\n"));
         QCOMPARE(latest, "412367");

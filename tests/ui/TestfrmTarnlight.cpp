@@ -78,7 +78,8 @@ class TestfrmTarnlight : public QObject {
                                                          "[URLTemplates]\r\n"
                                                          "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
                                                          "Twitter=http://127.0.0.1:1/search.json\r\n"
-                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
+                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n"
+                                                         "SOTAAPI=http://127.0.0.1:1\r\n");
         return started(QString());
     }
 
@@ -115,7 +116,7 @@ private slots:
                 break;
             case Controls::Kind::Option:
                 QVERIFY2(control<QRadioButton>(name + QStringLiteral("_0")), qPrintable(name));
-                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_3")), qPrintable(name));
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_2")), qPrintable(name));
                 break;
             }
         }
