@@ -5,6 +5,7 @@
 #include "shell/DefaultFiles.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "sotawatch/CallsignLists.h"
 #include "spots/AlertSounds.h"
 #include "spots/SpotBatch.h"
 #include "spots/SpotFilter.h"
@@ -78,9 +79,15 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
+    m_services->UseWindowState(*m_state);
 }
 
 Monitor::~Monitor() = default;
+
+void Monitor::SetServices(MonitorServices& services) {
+    m_services = &services;
+    m_services->UseWindowState(*m_state);
+}
 
 void Monitor::FormLoad(const QString& commandLine) {
     WindowState& s = *m_state;
@@ -415,6 +422,24 @@ void Monitor::MaximumSpotsInListLostFocus() {
 
 void Monitor::PlayAlertSound() {
     PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::ReloadExcludedActivatorsFile() {
+    reloadCallsignList(m_state->colExcludedActivators, &MonitorServices::LoadExcludedActivators,
+                       ReportExcludedActivatorsReload);
+}
+
+void Monitor::ReloadTrustedSpottersFile() {
+    reloadCallsignList(m_state->colTrustedSpotters, &MonitorServices::LoadTrustedSpotters, ReportTrustedSpottersReload);
+}
+
+void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+                                 void (*report)(MonitorView&, int, const QString&)) {
+    // The file alone decides what the list holds afterwards; a missing file leaves it empty.
+    list.Clear();
+    QString errString;
+    const int result = (m_services->*load)(list, errString);
+    report(m_view, result, errString);
 }
 
 void Monitor::FormQueryUnload() {

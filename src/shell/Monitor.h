@@ -32,7 +32,7 @@ public:
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
     // Replaces the routines of the other subsystems (they stay owned by the caller).
-    void SetServices(MonitorServices& services) { m_services = &services; }
+    void SetServices(MonitorServices& services);
 
     // Window events.
     void FormLoad(const QString& commandLine);
@@ -47,6 +47,9 @@ public:
     void DuplicateSpotFilteringPeriodLostFocus();
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
+    // The reload buttons of the excluded activators and trusted spotters lists.
+    void ReloadExcludedActivatorsFile();
+    void ReloadTrustedSpottersFile();
 
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
@@ -72,6 +75,9 @@ private:
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
     // Trims the spot list to the maximum-spots field (when above 0) and redraws it.
     void trimAndShowSpotList();
+    // Empties a callsign list, loads its file into it again and shows the outcome.
+    void reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+                            void (*report)(MonitorView&, int, const QString&));
 
     MonitorView& m_view;
     SoundPlayer& m_sound;

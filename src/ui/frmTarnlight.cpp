@@ -195,6 +195,10 @@ void frmTarnlight::connectCommands() {
             &Monitor::Refresh);
     connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
     connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
+    connect(m_tabSettings->cmdReloadExcludedActivatorsFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadExcludedActivatorsFile);
+    connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadTrustedSpottersFile);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.

@@ -27,7 +27,7 @@ public:
         int spots;
     };
 
-    int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, const TextCollection&,
+    int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, TextCollection&,
                           QString& latestSpotID, SpotCollection& colSpots, QString&) override {
         calls.append(QStringLiteral("GetSotawatchSpots"));
         sotawatchCalls.append({getSpotsViaRSS, sinceID});
