@@ -24,6 +24,11 @@ qint32 WholeField(const QString& text) {
 }
 } // namespace
 
+void AddAlertStation(const QString& stationBaseCallsign, TextCollection& colAlertStations) {
+    if (!stationBaseCallsign.isEmpty())
+        colAlertStations.Add(stationBaseCallsign, stationBaseCallsign);
+}
+
 QString AlertDateTimeText(const QDateTime& utcDateTime) {
     return FormatFixedDate(utcDateTime.toUTC());
 }

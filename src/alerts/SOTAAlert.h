@@ -56,6 +56,10 @@ struct SOTAAlert {
 using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
 using AlertCollection = Collection<SOTAAlertPtr>;
 
+// Adds an activator's base callsign to the stations that have alerts (key = item); nothing happens
+// when it is there already or empty.
+void AddAlertStation(const QString& stationBaseCallsign, TextCollection& colAlertStations);
+
 // The fixed text form of an alert's date-time in DelimitedData and in alert keys; ReadAlertDateTime
 // reads it back as UTC.
 QString AlertDateTimeText(const QDateTime& utcDateTime);
