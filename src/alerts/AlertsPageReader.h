@@ -3,6 +3,7 @@
 #include "alerts/SOTAAlert.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tarnlight {
 
@@ -16,5 +17,39 @@ namespace tarnlight {
 int ReadAlertsFromSotawatchHTMLPage(const QString& page, qint32 maxMinutesAfterAlertTime, qint32 MaxAlertAgeInHours,
                                     AlertCollection& colAlerts, TextCollection& colAlertStations,
                                     TextCollection& colKnownActivators, QString& errString);
+
+// The rules by which the alerts of one refresh become records, whatever source announced them.
+// Events go to the event log under the routine's name.
+class AlertRecordKeeper {
+public:
+    AlertRecordKeeper(const QString& routine, qint32 maxMinutesAfterAlertTime, AlertCollection& colAlerts,
+                      TextCollection& colAlertStations);
+
+    // One record per operator of an announced activation: shared holds what all its operators
+    // share (the alert time and its texts, the summit, frequencies, comment, poster); each record
+    // gets the operator's base callsign, the windows from the duration overrides and from "S-" /
+    // "S+" in the comment, and its key. A cancelled alert and one whose comment opts out
+    // (NOCAIRNLINK, RBNN) are logged and not kept; a kept alert with its own window is also stored
+    // in the modifications file.
+    void TakeAlert(const SOTAAlert& shared, const QStringList& baseCallsigns);
+
+private:
+    SOTAAlertPtr MakeRecord(const SOTAAlert& shared, const QString& baseCallsign, bool& custom) const;
+    void TakeRecord(const SOTAAlertPtr& record, bool custom);
+    void Refuse(const SOTAAlert& record, bool custom, const QString& why);
+    // Drops the stored copy of a custom-window alert from the modifications file.
+    void PurgeStoredCopy(const SOTAAlert& record);
+
+    QString m_routine;
+    qint32 m_maxMinutesAfterAlertTime;
+    AlertCollection& m_colAlerts;
+    TextCollection& m_colAlertStations;
+};
+
+// The steps after all alerts of a refresh are taken: the modifications file is expired and
+// applied, and the alerted activators join the known activators (and "SOTAActivators.txt" when
+// that file exists).
+void FinishAlertsRefresh(qint32 maxMinutesAfterAlertTime, AlertCollection& colAlerts, TextCollection& colAlertStations,
+                         TextCollection& colKnownActivators, QString& errString);
 
 } // namespace tarnlight
