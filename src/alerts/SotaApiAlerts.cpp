@@ -1,5 +1,6 @@
 #include "alerts/SotaApiAlerts.h"
 
+#include "util/RadioHelpers.h"
 #include "util/SotaApi.h"
 
 #include <QLocale>
@@ -57,7 +58,11 @@ bool ReadSotaApiAlert(const QJsonObject& element, const QDateTime& localRetrieve
     a.Comment = ReadJsonText(element, u"comments");
     a.OperatorName = ReadJsonText(element, u"activatorName");
     a.Spotter = ReadJsonText(element, u"posterCallsign");
-    alert.callsigns = ReadJsonText(element, u"activatingCallsign");
+    QString second;
+    const QString first = GetBaseCallsign(ReadJsonText(element, u"activatingCallsign"), second);
+    for (const QString& callsign : {first, second})
+        if (!callsign.isEmpty())
+            alert.callsigns.append(callsign);
     return true;
 }
 

@@ -12,10 +12,10 @@ namespace tarnlight {
 
 // One element of the SOTA API's alert list: the values every operator it names shares, filled
 // as the alerts page gives them (the per-operator members, the windows and the key are left to
-// the rules that make one record per operator), and the callsign text naming the operators.
+// the rules that make one record per operator), and the base callsigns of its operators.
 struct SotaApiAlert {
     SOTAAlert shared;
-    QString callsigns;
+    QStringList callsigns;
 };
 
 // The element read; an element without a valid planned time (dateActivated) gives no alert and

@@ -51,14 +51,14 @@ private slots:
                                              << "S+2 wx permitting"
                                              << "Jonas"
                                              << "DL9QZK"
-                                             << "DL9QZK/P"
+                                             << "DL9QZK"
                                              << "09:30";
         QTest::newRow("non-ASCII name, frequency in kHz")
             << 70103 << "EA2/NV-140" << u"Peña Ezcaurre"_qs << 2042 << 10 << u"Peña Ezcaurre, 2042m, 10"_qs << "14260"
             << "First activation"
             << "Jonas"
             << "EA2XYZ"
-            << "EA2/DL9QZK/P"
+            << "DL9QZK"
             << "11:15";
         QTest::newRow("one point") << 70105 << "G/SP-004"
                                    << "Shining Tor" << 559 << 1 << "Shining Tor, 559m, 1"
@@ -66,21 +66,21 @@ private slots:
                                    << "CANCELLED - storm"
                                    << "Tom"
                                    << "G4QQT"
-                                   << "G4QQT/P"
+                                   << "G4QQT"
                                    << "12:30";
         QTest::newRow("two operators, empty comment")
             << 70108 << "F/AB-412" << u"Le Môle"_qs << 1863 << 8 << u"Le Môle, 1863m, 8"_qs << "14.310-ssb"
             << ""
             << "Eve & Dan"
             << "F4QQE"
-            << "F4QQE & F5QQD"
+            << "F4QQE,F5QQD"
             << "14:00";
         QTest::newRow("null comment") << 70109 << "SP/BZ-062" << u"Łysica"_qs << 612 << 2 << u"Łysica, 612m, 2"_qs
                                       << "7.13-am"
                                       << ""
                                       << "Piotr"
                                       << "SP9QQA"
-                                      << "SP9QQA/P"
+                                      << "SP9QQA"
                                       << "14:30";
         QTest::newRow("(null) comment") << 70110 << "JA/TK-001"
                                         << "Kumotori-yama" << 2017 << 10 << "Kumotori-yama, 2017m, 10"
@@ -88,7 +88,7 @@ private slots:
                                         << ""
                                         << "Ken"
                                         << "JA1QQK"
-                                        << "JA1QQK/1"
+                                        << "JA1QQK"
                                         << "15:00";
         QTest::newRow("time without zone") << 70112 << "GM/SS-001"
                                            << "Ben Lomond" << 974 << 8 << "Ben Lomond, 974m, 8"
@@ -96,7 +96,7 @@ private slots:
                                            << "date without zone"
                                            << "Lyn"
                                            << "GM4QQL"
-                                           << "GM4QQL/P"
+                                           << "GM4QQL"
                                            << "16:00";
         QTest::newRow("no association") << 70117 << "TW-002"
                                         << "Nowhere" << 100 << 1 << "Nowhere, 100m, 1"
@@ -104,7 +104,7 @@ private slots:
                                         << "no association"
                                         << "Nils"
                                         << "LA9QQN"
-                                        << "LA9QQN/P"
+                                        << "LA9QQN"
                                         << "17:30";
         QTest::newRow("summit code as a number")
             << 70118 << "OE"
@@ -113,7 +113,7 @@ private slots:
             << "summit code as a number"
             << "Sepp"
             << "OE6QQS"
-            << "OE6QQS/P"
+            << "OE6QQS"
             << "18:00";
         QTest::newRow("name with a comma") << 70119 << "F/AM-001"
                                            << "Pic de l'Ours, Sud" << 1200 << 2 << "Pic de l'Ours, Sud, 1200m, 2"
@@ -121,7 +121,7 @@ private slots:
                                            << "name with a comma"
                                            << "Odile"
                                            << "F5QQO"
-                                           << "F5QQO/P"
+                                           << "F5QQO"
                                            << "18:30";
         QTest::newRow("details without height") << 70120 << "G/SE-001"
                                                 << "Leith Hill" << 0 << 0 << "Leith Hill"
@@ -129,7 +129,7 @@ private slots:
                                                 << "details without height"
                                                 << "Lee"
                                                 << "G0QQL"
-                                                << "G0QQL/P"
+                                                << "G0QQL"
                                                 << "19:00";
         QTest::newRow("nulls everywhere") << 70121 << "G/CE-001"
                                           << "Cleeve Hill" << 330 << 1 << "Cleeve Hill, 330m, 1"
@@ -137,7 +137,7 @@ private slots:
                                           << ""
                                           << ""
                                           << ""
-                                          << "g4qqc/p"
+                                          << "G4QQC"
                                           << "19:30";
         QTest::newRow("name missing") << 70124 << "OH/LA-001"
                                       << "Halti" << 1324 << 10 << "Halti, 1324m, 10"
@@ -145,7 +145,7 @@ private slots:
                                       << ""
                                       << ""
                                       << "OH8QQH"
-                                      << "OH8QQH/P"
+                                      << "OH8QQH"
                                       << "21:00";
     }
 
@@ -164,7 +164,7 @@ private slots:
         QTEST(a.Comment, "comment");
         QTEST(a.OperatorName, "operatorName");
         QTEST(a.Spotter, "poster");
-        QTEST(alert.callsigns, "callsigns");
+        QTEST(alert.callsigns.join(u','), "callsigns");
         QTEST(a.UTCAlertTimeStr, "time");
         QCOMPARE(a.SummitElevationInFeet, 0);
         QCOMPARE(a.LocalDateAndTimeRetrieved, retrieved);
@@ -193,17 +193,17 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("last");
         // 29 of the 30 have a planned time; the furthest is five days ahead.
-        QTest::newRow("no limit") << 0 << 29 << "ON4QQB/P";
-        QTest::newRow("72 hours") << 72 << 28 << "9A2QQD/P";
-        QTest::newRow("10 hours: up to 20:59") << 10 << 21 << "DL/G4QQZ/P";
+        QTest::newRow("no limit") << 0 << 29 << "ON4QQB";
+        QTest::newRow("72 hours") << 72 << 28 << "9A2QQD";
+        QTest::newRow("10 hours: up to 20:59") << 10 << 21 << "G4QQZ";
     }
 
     void list_inPlannedOrderUpToTheAgeLimit() {
         QFETCH(int, maxAlertAgeInHours);
         const QList<SotaApiAlert> alerts = ReadSotaApiAlerts(FixtureAlerts(), Now, Now, maxAlertAgeInHours);
         QTEST(int(alerts.size()), "count");
-        QTEST(alerts.last().callsigns, "last");
-        QCOMPARE(alerts.first().callsigns, "I2QQL/P");
+        QTEST(alerts.last().callsigns.value(0), "last");
+        QCOMPARE(alerts.first().callsigns, QStringList({"I2QQL"}));
         for (qsizetype i = 1; i < alerts.size(); ++i)
             QVERIFY(alerts.at(i - 1).shared.UTCAlertDateAndTime <= alerts.at(i).shared.UTCAlertDateAndTime);
     }
