@@ -54,7 +54,7 @@ public:
 // Hands each read the next batch of new spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, QString&,
+    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, QString&,
                           SpotCollection& colSpots, QString&) override {
         colSpots = next;
         return -1;

@@ -87,6 +87,11 @@ public:
     // Ticks the RSS box when the RSS feed is the chosen Sotawatch source and clears it otherwise
     // (done by itself whenever the source changes).
     void FollowSotawatchSource();
+    // The chosen source; the SOTA API when no option is selected.
+    SotawatchSource ChosenSotawatchSource() const {
+        const int option = optSotawatchSource;
+        return option > 0 && option < SotawatchSourceOptions ? SotawatchSource(option) : SotawatchSource::SOTAAPI;
+    }
     MemberBase* member(const QString& name) const { return m_members.value(name); }
 
     // "Filters" (display filters and their switches)

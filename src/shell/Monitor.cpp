@@ -255,19 +255,28 @@ void Monitor::CheckForSpots() {
     }
 }
 
+SotawatchSource Monitor::chosenSotawatchSource() {
+    const QString rbnCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    m_state->prvSOTAAPICallsign = rbnCallsign.isEmpty() ? m_controls.txtSotawatchLogin.value().trimmed() : rbnCallsign;
+    return m_controls.ChosenSotawatchSource();
+}
+
 void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter) {
     WindowState& s = *m_state;
-    const bool viaRSS = Ticked(m_controls.chkSOTAWatchSpotsViaRSS);
-    const QString sinceID = s.prvColSpots.isEmpty() ? QString() : s.prvLatestSpotID;
+    const SotawatchSource source = chosenSotawatchSource();
+    const bool twitter = source == SotawatchSource::TwitterSearch;
+    const bool sameSource = s.prvLatestSpotIDSource == source;
+    s.prvLatestSpotIDSource = source;
+    const QString sinceID = s.prvColSpots.isEmpty() || !sameSource ? QString() : s.prvLatestSpotID;
     SpotCollection newSpots;
     QString errString;
-    const int result = m_services->GetSotawatchSpots(viaRSS, sinceID, testSettings, s.colKnownActivators,
+    const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators,
                                                      s.prvLatestSpotID, newSpots, errString);
-    if (!viaRSS && (result == -1 || result == -100))
+    if (twitter && (result == -1 || result == -100))
         m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
     if (newSpots.isEmpty())
         return;
-    if (!viaRSS)
+    if (twitter)
         s.prvLatestSpotID = newSpots.Item(1)->ID;
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     MergeNewSpots(newSpots, s.prvColCurrentSotawatchSpots);
@@ -282,9 +291,13 @@ void Monitor::refreshAlertsWhenDue() {
         return;
 
     QString errString;
-    const int result = m_services->GetAlertsFromSotawatchHTMLPage(
-        s.prvURLSotawatchAlerts, fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime)),
-        s.prvMaxAlertAgeInHours, s.colAlerts, s.colAlertStations, s.colKnownActivators, errString);
+    const int maxMinutesAfter = fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
+    const int result = chosenSotawatchSource() == SotawatchSource::SOTAAPI
+                           ? m_services->GetAlertsFromSotaApi(maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
+                                                              s.colAlertStations, s.colKnownActivators, errString)
+                           : m_services->GetAlertsFromSotawatchHTMLPage(
+                                 s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
+                                 s.colAlertStations, s.colKnownActivators, errString);
     if (result == -1) {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
         s.prvLastAlertDownload = clock().LocalNow();
@@ -348,8 +361,9 @@ void Monitor::LoadInitialSpots() {
         makeSpotFilter(filter);
         SpotCollection newSpots;
         QString errString;
-        m_services->GetSotawatchSpots(Ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
-                                      s.colKnownActivators, s.prvLatestSpotID, newSpots, errString);
+        s.prvLatestSpotIDSource = chosenSotawatchSource();
+        m_services->GetSotawatchSpots(s.prvLatestSpotIDSource, QString(), testSettings, s.colKnownActivators,
+                                      s.prvLatestSpotID, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
         // Also on a reload: spots already in the list are skipped, new ones go to the end.

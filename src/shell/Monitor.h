@@ -68,6 +68,8 @@ private:
     void showUTCTime();
     TestSettings makeTestSettings() const;
     void makeSpotFilter(SpotFilter& filter) const;
+    // The chosen Sotawatch source; also notes the callsign that the SOTA API's User-Agent names.
+    SotawatchSource chosenSotawatchSource();
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);

@@ -6,14 +6,27 @@
 
 namespace tarnlight {
 
-int MonitorServices::GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+SotaApiAccess MonitorServices::sotaApiAccess() const {
+    const WindowState defaults;
+    const WindowState& state = m_windowState ? *m_windowState : defaults;
+    return {state.prvURLSOTAAPI, SotaApiUserAgent(state.prvSOTAAPICallsign), state.prvSOTAAPIEpochIntervalInSeconds};
+}
+
+int MonitorServices::GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                        const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                                        QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
     const HiddenSettings defaults;
     const HiddenSettings& settings = m_windowState ? *m_windowState : defaults;
-    return ReadSotawatchSpots(getSpotsViaRSS, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch},
-                              getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, latestSpotID, colSpots,
-                              errString);
+    return ReadSotawatchSpots(
+        source, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch, sotaApiAccess(), m_sotaApiSpots},
+        getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, latestSpotID, colSpots, errString);
+}
+
+int MonitorServices::GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxAlertAgeInHours,
+                                          AlertCollection& colAlerts, TextCollection& colAlertStations,
+                                          TextCollection& colKnownActivators, QString& errString) {
+    return m_sotaApiAlerts.GetAlertsFromSotaApi(sotaApiAccess(), maxMinutesAfterAlertTime, MaxAlertAgeInHours,
+                                                colAlerts, colAlertStations, colKnownActivators, errString);
 }
 
 int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&,

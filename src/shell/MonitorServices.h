@@ -1,6 +1,9 @@
 #pragma once
 
 #include "alerts/SOTAAlert.h"
+#include "alerts/SotaApiAlertReader.h"
+#include "settings/Controls.h"
+#include "sotawatch/SotaApiSpotReader.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
 
@@ -27,9 +30,9 @@ public:
     // The window state whose addresses and collections the routines use; Monitor hands over its own.
     void UseWindowState(WindowState& state) { m_windowState = &state; }
 
-    // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search
-    // (which may learn new activators).
-    virtual int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+    // The new Sotawatch spots since an ID, newest first, from the chosen source (the SOTA API and
+    // the Twitter search may learn new activators).
+    virtual int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                   const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                                   QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 
@@ -38,6 +41,12 @@ public:
                                                int MaxAlertAgeInHours, AlertCollection& colAlerts,
                                                TextCollection& colAlertStations, TextCollection& colKnownActivators,
                                                QString& errString);
+
+    // Reads the SOTA API's alerts (when its epoch says they changed) and rebuilds the alert
+    // collections.
+    virtual int GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxAlertAgeInHours, AlertCollection& colAlerts,
+                                     TextCollection& colAlertStations, TextCollection& colKnownActivators,
+                                     QString& errString);
 
     // Writes the alerts listing; an empty name means the standard alerts file.
     virtual int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString);
@@ -67,7 +76,13 @@ public:
     virtual int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
 
 protected:
+    // The host, User-Agent and interval of the SOTA API from the window state.
+    SotaApiAccess sotaApiAccess() const;
+
     WindowState* m_windowState = nullptr;
+    // The SOTA API's spot and alert lists live as long as the window.
+    SotaApiSpotReader m_sotaApiSpots;
+    SotaApiAlertReader m_sotaApiAlerts;
 };
 
 } // namespace tarnlight

@@ -36,6 +36,10 @@ struct WindowState : HiddenSettings {
     bool prvClosing = false;
     bool prvCheckInProgress = false;
     QString prvLatestSpotID;
+    // The source that gave prvLatestSpotID: an ID of one source means nothing to another.
+    SotawatchSource prvLatestSpotIDSource = SotawatchSource::SOTAAPI;
+    // The callsign the SOTA API's User-Agent names: the RBN callsign, else the Sotawatch login.
+    QString prvSOTAAPICallsign;
     QDateTime prvLastAlertDownload = LongAgo();
     QDateTime prvLastAlertArchive = LongAgo();
 
