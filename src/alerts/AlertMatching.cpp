@@ -13,8 +13,6 @@
 namespace tarnlight {
 
 namespace {
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 constexpr qint64 NoDistance = 1000000000;
 
 qint32 WindowOrDefault(qint32 own, qint32 filterDefault) {

@@ -22,8 +22,6 @@ namespace tarnlight {
 
 namespace {
 const QString Routine = QStringLiteral("GetAlertsFromSotawatchHTMLPage");
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 const QString DateHeadingStart = QStringLiteral("<span class=\"alertDate\">");
 const QString SpanEnd = QStringLiteral("</span>");

@@ -12,8 +12,6 @@ namespace tarnlight {
 
 namespace {
 const QString Routine = QStringLiteral("GetAlertsFromSotaApi");
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 } // namespace
 
 SotaApiAlertReader::SotaApiAlertReader() : m_list(QString::fromLatin1(EpochPath), QString::fromLatin1(ListPath)) {}

@@ -37,8 +37,6 @@ constexpr int CountdownIntervalMs = 100;
 constexpr int DefaultSecondsBetweenChecks = 5;
 constexpr int CurrentSotawatchSpotsCap = 200;
 constexpr int ReloadWaitSeconds = 5;
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 const QString UserGuideFileName = QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf");

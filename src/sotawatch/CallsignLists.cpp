@@ -1,6 +1,7 @@
 #include "sotawatch/CallsignLists.h"
 
 #include "util/AppFolder.h"
+#include "util/Failure.h"
 #include "util/MonitorView.h"
 #include "util/PathHelpers.h"
 #include "util/RadioHelpers.h"
@@ -13,8 +14,6 @@ namespace tarnlight {
 
 namespace {
 
-// The failure number of a read stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 // A file that could not be opened or read: "Path/File access error".
 constexpr int FileAccessFailureNumber = 75;
 

@@ -82,10 +82,11 @@ struct Item {
         const QStringList parts = text.trimmed().split(u',');
         if (parts.size() != 2)
             return;
-        const QString dateTime = parts.at(1).trimmed();
-        if (!IsValidDate(dateTime))
+        // Read once: a text that gives no date-time is not a valid date.
+        const QDateTime read = ReadDate(parts.at(1).trimmed(), Qt::UTC);
+        if (!read.isValid())
             return;
-        utc = ReadDate(dateTime, Qt::UTC);
+        utc = read;
         spot.UTCDateTime = utc;
         spot.UTCTime = utc.toString(QStringLiteral("HH:mm"));
     }

@@ -4,6 +4,7 @@
 #include "sotawatch/SpotReading.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/Failure.h"
 #include "util/InternetTransfer.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
@@ -25,8 +26,6 @@ const QString SpotSMSMark = QStringLiteral("[via SpotSMS]");
 const QString SMSSpotterStart = QStringLiteral("*Spot[");
 // A message timed this far ahead of now was sent before midnight.
 constexpr qint64 MaxMinutesAhead = 90;
-// The failure number of a parse stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 QString Decoded(const QString& text) {
     return DecodeHTMLText(text).trimmed();
@@ -156,7 +155,9 @@ private:
             close = secondClose;
 
         m_spot.SummitDescription = m_text.mid(open + 1, close - open - 1);
-        const QStringList parts = m_spot.SummitDescription.split(u',');
+        QStringList parts = m_spot.SummitDescription.split(u',');
+        for (QString& part : parts)
+            part = part.trimmed();
         const bool nameHasComma = parts.size() == 4;
         const QString name = nameHasComma ? parts.at(0) + QStringLiteral(", ") + parts.at(1) : parts.value(0);
         const double height = LeadingNumber(QString(parts.value(nameHasComma ? 2 : 1)).remove(u'm').trimmed());
@@ -214,9 +215,10 @@ void TestKnownActivator(Spot& spot, TextCollection* colKnownActivators, QStringL
 
 // The spot's UTC date and time: its time today, or yesterday when that lies well ahead of now.
 QDateTime MessageDateTime(const QString& timeText, const QDateTime& utcNow) {
-    if (!IsValidDate(timeText))
+    const QDateTime read = ReadDate(timeText, Qt::UTC);
+    if (!read.isValid())
         return {};
-    QDateTime dateTime(utcNow.date(), ReadDate(timeText, Qt::UTC).time(), Qt::UTC);
+    QDateTime dateTime(utcNow.date(), read.time(), Qt::UTC);
     if (utcNow.secsTo(dateTime) > MaxMinutesAhead * 60)
         dateTime = dateTime.addDays(-1);
     return dateTime;

@@ -1,5 +1,6 @@
 #include "util/InternetTransfer.h"
 
+#include "util/Failure.h"
 #include "util/TextFiles.h"
 #include "util/Version.h"
 
@@ -18,8 +19,6 @@ namespace tarnlight {
 namespace {
 
 const QString UnableToOpenURL = QStringLiteral("Unable to open URL");
-// The failure number of a call stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 // The proxy settings of the system (the proxy environment variables on this platform), except
 // that this computer's own addresses are always reached directly, as browsers do.

@@ -437,6 +437,20 @@ private slots:
         QCOMPARE(m_folder->read(RSSRawCopyFileName), oldCopy);
     }
 
+    void encoding_utf8OrLatin1Feed_data() {
+        QTest::addColumn<QByteArray>("comment");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 au sommet");
+        QTest::newRow("Latin-1") << QByteArray("Caf\xE9 au sommet");
+    }
+    void encoding_utf8OrLatin1Feed() {
+        QFETCH(QByteArray, comment);
+        const Read r =
+            readFeed(FeedOf(Item("F4ABC on F/AM-001 - 14.062 CW", "09:59:00", comment + ". Posted by F5XYZ")));
+        QCOMPARE(r.spots.Item(1)->Comment, QStringLiteral("Café au sommet"));
+        // The raw copy holds the text as read, in UTF-8 like every file the system writes.
+        QVERIFY(m_folder->read(RSSRawCopyFileName).contains("Caf\xC3\xA9 au sommet"));
+    }
+
     void errorPage_isReadAsTheFeed() {
         m_server->setAnswer("/RssFeed", Answer::withStatus(503, FeedOf(Item("G4ABC on G/LD-001 - 14.062 CW", "09:59:00",
                                                                             "Posted by M0XYZ"))));
