@@ -54,8 +54,8 @@ public:
 // Hands each read the next batch of new spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, QString&,
-                          SpotCollection& colSpots, QString&) override {
+    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&,
+                          QString&, SpotCollection& colSpots, QString&) override {
         colSpots = next;
         return -1;
     }

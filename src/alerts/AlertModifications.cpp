@@ -7,8 +7,7 @@
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/PathHelpers.h"
-
-#include <QFile>
+#include "util/TextFiles.h"
 
 namespace tarnlight {
 
@@ -24,18 +23,13 @@ QString ModificationsPath(const QString& path) {
 
 // The file's lines, trimmed, blank ones left out; false when the file is there but cannot be read.
 bool ReadLines(const QString& path, QStringList& lines, QString& errString) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errString = file.errorString();
+    QString text;
+    if (!ReadTextFile(path, text)) {
+        errString = QStringLiteral("Path/File access error");
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        errString = file.errorString();
-        return false;
-    }
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        const QString trimmed = line.trimmed().toString();
+    for (const QString& line : SplitLines(text)) {
+        const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty())
             lines.append(trimmed);
     }

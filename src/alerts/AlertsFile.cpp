@@ -3,9 +3,9 @@
 #include "util/AppFolder.h"
 #include "util/PathHelpers.h"
 #include "util/StringHelpers.h"
+#include "util/TextFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tarnlight {
 
@@ -15,16 +15,6 @@ const QString LineEnd = QStringLiteral("\r\n");
 int AccessFailure(const QString& description, QString& errString) {
     errString = description.isEmpty() ? QStringLiteral("Path/File access error") : description;
     return FileAccessErrorNumber;
-}
-
-int ReplaceFile(const QString& path, const QByteArray& bytes, QString& errString) {
-    // A file marked read-only is left alone, also by a user whose rights would let a write through.
-    if (IsReadOnlyFile(path))
-        return AccessFailure(QString(), errString);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return AccessFailure(file.errorString(), errString);
-    return -1;
 }
 
 QString AlertLine(const SOTAAlert& alert) {
@@ -43,6 +33,7 @@ QString AlertLine(const SOTAAlert& alert) {
 
 int AppendTextToFile(const QString& path, const QString& text, QString& errString) {
     errString.clear();
+    // A file marked read-only is left alone, also by a user whose rights would let a write through.
     if (IsReadOnlyFile(path))
         return AccessFailure(QString(), errString);
     QFile file(path);
@@ -60,7 +51,7 @@ int SaveTextToFile(const QString& fileName, const QString& text, bool append, QS
     const QString path = AppFilePath(name);
     if (append && FileExists(path))
         return AppendTextToFile(path, LineEnd + QString(44, u'=') + LineEnd + text, errString);
-    return ReplaceFile(path, text.toUtf8(), errString);
+    return WriteTextFileAtomically(path, text) ? -1 : AccessFailure(QString(), errString);
 }
 
 int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString) {

@@ -2,15 +2,15 @@
 
 #include "alerts/AlertDurationOverrides.h"
 #include "alerts/AlertModifications.h"
-#include "alerts/AlertsFile.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
+#include "util/InternetTransfer.h"
 #include "util/NumberHelpers.h"
-#include "util/PathHelpers.h"
 #include "util/RadioHelpers.h"
+#include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 
 #include <QStringList>
@@ -276,15 +276,12 @@ private:
 // Adds every alerted activator not yet known to the known activators and to their file, when
 // that file exists.
 void LearnActivators(const TextCollection& colAlertStations, TextCollection& colKnownActivators) {
-    QString newOnes;
+    QStringList newOnes;
     for (const QString& station : colAlertStations) {
         if (station.size() > 2 && colKnownActivators.Add(station, station))
-            newOnes += station + QStringLiteral("\r\n");
+            newOnes.append(station);
     }
-    const QString path = AppFilePath(QStringLiteral("SOTAActivators.txt"));
-    QString errString;
-    if (!newOnes.isEmpty() && FileExists(path))
-        AppendTextToFile(path, newOnes, errString);
+    AppendLinesToExistingFile(AppFilePath(QStringLiteral("SOTAActivators.txt")), newOnes);
 }
 } // namespace
 
@@ -393,6 +390,18 @@ int ReadAlertsFromSotawatchHTMLPage(const QString& page, qint32 maxMinutesAfterA
         LogFailure(Routine, Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())}, &errString);
         return 0;
     }
+}
+
+int GetAlertsFromSotawatchHTMLPage(const QString& theURL, qint32 maxMinutesAfterAlertTime, qint32 MaxAlertAgeInHours,
+                                   AlertCollection& colAlerts, TextCollection& colAlertStations,
+                                   TextCollection& colKnownActivators, QString& errString) {
+    errString.clear();
+    InternetTransfer transfer;
+    const QString page = transfer.OpenURL(theURL);
+    if (transfer.LastStatus() != -1)
+        return -100;
+    return ReadAlertsFromSotawatchHTMLPage(page, maxMinutesAfterAlertTime, MaxAlertAgeInHours, colAlerts,
+                                           colAlertStations, colKnownActivators, errString);
 }
 
 } // namespace tarnlight

@@ -18,6 +18,12 @@ int ReadAlertsFromSotawatchHTMLPage(const QString& page, qint32 maxMinutesAfterA
                                     AlertCollection& colAlerts, TextCollection& colAlertStations,
                                     TextCollection& colKnownActivators, QString& errString);
 
+// Downloads the alerts page and reads it as above; -100 when it could not be fetched (the
+// collections are then left as they were).
+int GetAlertsFromSotawatchHTMLPage(const QString& theURL, qint32 maxMinutesAfterAlertTime, qint32 MaxAlertAgeInHours,
+                                   AlertCollection& colAlerts, TextCollection& colAlertStations,
+                                   TextCollection& colKnownActivators, QString& errString);
+
 // The rules by which the alerts of one refresh become records, whatever source announced them.
 // Events go to the event log under the routine's name.
 class AlertRecordKeeper {

@@ -226,6 +226,11 @@ void Monitor::makeSpotFilter(SpotFilter& filter) const {
     SetSpotFilterFromControls(m_controls, m_state->prvRBNShowAllSpottedTypes, filter);
 }
 
+SpotIntakeState Monitor::intakeState(const SpotFilter& filter) const {
+    WindowState& s = *m_state;
+    return SpotIntakeState{filter, s.colTrustedSpotters, s.colExcludedActivators, s.colAlerts, s.colAlertStations};
+}
+
 void Monitor::CheckForSpots() {
     // A failure ends the pass silently; the next pass runs as usual.
     try {
@@ -268,7 +273,8 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     const QString sinceID = s.prvColSpots.isEmpty() || !sameSource ? QString() : s.prvLatestSpotID;
     SpotCollection newSpots;
     QString errString;
-    const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators,
+    SpotIntakeState alerts = intakeState(filter);
+    const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
     if (twitter && (result == -1 || result == -100))
         m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
@@ -359,8 +365,9 @@ void Monitor::LoadInitialSpots() {
         makeSpotFilter(filter);
         SpotCollection newSpots;
         QString errString;
+        SpotIntakeState alerts = intakeState(filter);
         s.prvLatestSpotIDSource = chosenSotawatchSource();
-        m_services->GetSotawatchSpots(s.prvLatestSpotIDSource, QString(), testSettings, s.colKnownActivators,
+        m_services->GetSotawatchSpots(s.prvLatestSpotIDSource, QString(), testSettings, s.colKnownActivators, alerts,
                                       s.prvLatestSpotID, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);

@@ -15,6 +15,7 @@ class MonitorView;
 class PasswordStore;
 class SoundPlayer;
 struct SpotFilter;
+struct SpotIntakeState;
 struct WindowState;
 
 // The application behind the window: start-up, the periodic check cycle, the handling of every
@@ -70,6 +71,8 @@ private:
     void makeSpotFilter(SpotFilter& filter) const;
     // The chosen Sotawatch source; also notes the callsign that the SOTA API's User-Agent names.
     SotawatchSource chosenSotawatchSource();
+    // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
+    SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);

@@ -1,8 +1,9 @@
 #include "shell/MonitorServices.h"
 
+#include "alerts/AlertsFile.h"
+#include "alerts/AlertsPageReader.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
-#include "sotawatch/SotawatchSpotReader.h"
 
 namespace tarnlight {
 
@@ -14,12 +15,13 @@ SotaApiAccess MonitorServices::sotaApiAccess() const {
 
 int MonitorServices::GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                        const TestSettings& objTestSettings, TextCollection& colKnownActivators,
-                                       QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
+                                       SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
+                                       QString& errString) {
     const HiddenSettings defaults;
     const HiddenSettings& settings = m_windowState ? *m_windowState : defaults;
-    return ReadSotawatchSpots(
-        source, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch, sotaApiAccess(), m_sotaApiSpots},
-        getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, latestSpotID, colSpots, errString);
+    return tarnlight::GetSotawatchSpots(source, getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, settings,
+                                        {sotaApiAccess(), m_sotaApiSpots, m_sotaApiAlerts}, alerts, latestSpotID,
+                                        colSpots, errString);
 }
 
 int MonitorServices::GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxAlertAgeInHours,
@@ -29,13 +31,16 @@ int MonitorServices::GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxA
                                                 colAlerts, colAlertStations, colKnownActivators, errString);
 }
 
-int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&,
-                                                    TextCollection&, QString&) {
-    return -1;
+int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,
+                                                    int MaxAlertAgeInHours, AlertCollection& colAlerts,
+                                                    TextCollection& colAlertStations,
+                                                    TextCollection& colKnownActivators, QString& errString) {
+    return tarnlight::GetAlertsFromSotawatchHTMLPage(theURL, maxMinutesAfterAlertTime, MaxAlertAgeInHours, colAlerts,
+                                                     colAlertStations, colKnownActivators, errString);
 }
 
-int MonitorServices::WriteAlertsFile(const QString&, const AlertCollection&, QString&) {
-    return -1;
+int MonitorServices::WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString) {
+    return tarnlight::WriteAlertsFile(fileName, colAlerts, errString);
 }
 
 int MonitorServices::OpenRBNConnection(const QString&, int, QString&) {

@@ -4,6 +4,7 @@
 #include "alerts/SotaApiAlertReader.h"
 #include "settings/Controls.h"
 #include "sotawatch/SotaApiSpotReader.h"
+#include "sotawatch/SotawatchSpotIntake.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
 
@@ -31,10 +32,12 @@ public:
     void UseWindowState(WindowState& state) { m_windowState = &state; }
 
     // The new Sotawatch spots since an ID, newest first, from the chosen source (the SOTA API and
-    // the Twitter search may learn new activators).
+    // the Twitter search may learn new activators); self-spots and trusted chasers' spots change
+    // the alerts.
     virtual int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                   const TestSettings& objTestSettings, TextCollection& colKnownActivators,
-                                  QString& latestSpotID, SpotCollection& colSpots, QString& errString);
+                                  SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
+                                  QString& errString);
 
     // Reads the alerts page again and rebuilds the alert collections.
     virtual int GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,

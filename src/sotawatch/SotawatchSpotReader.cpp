@@ -10,8 +10,9 @@ int ReadSotawatchSpots(SotawatchSource source, const SotawatchSources& sources, 
                        const TestSettings& objTestSettings, TextCollection& colKnownActivators, QString& latestSpotID,
                        SpotCollection& colSpots, QString& errString) {
     if (source == SotawatchSource::SOTAAPI)
-        return sources.sotaApiSpots.GetSotawatchSpotsFromSotaApi(
-            sources.sotaApi, getSpotsSinceThisSpotID, false, 0, &colKnownActivators, latestSpotID, colSpots, errString);
+        return sources.sotaApi.spots.GetSotawatchSpotsFromSotaApi(sources.sotaApi.access, getSpotsSinceThisSpotID,
+                                                                  false, 0, &colKnownActivators, latestSpotID, colSpots,
+                                                                  errString);
     if (source == SotawatchSource::RSSFeed)
         return GetSotawatchSpotsFromRSS(sources.rssFeedURL, getSpotsSinceThisSpotID, false, 0, latestSpotID, colSpots,
                                         errString);

@@ -8,15 +8,21 @@
 
 namespace tarnlight {
 
+class SotaApiAlertReader;
 class SotaApiSpotReader;
 
-// Where the Sotawatch spots come from: the RSS feed, the Twitter search template, or the SOTA
-// API through the reader that keeps its spot list.
+// The SOTA API: how it is asked, and the readers that keep its spot and alert lists.
+struct SotaApiReaders {
+    SotaApiAccess access;
+    SotaApiSpotReader& spots;
+    SotaApiAlertReader& alerts;
+};
+
+// Where the Sotawatch spots come from: the RSS feed, the Twitter search template, or the SOTA API.
 struct SotawatchSources {
     QString rssFeedURL;
     QString twitterSearchURL;
-    SotaApiAccess sotaApi;
-    SotaApiSpotReader& sotaApiSpots;
+    const SotaApiReaders& sotaApi;
 };
 
 // The Sotawatch spots that are new since getSpotsSinceThisSpotID, newest first, keyed by ID, from

@@ -2,6 +2,7 @@
 #include "alerts/AlertsPageReader.h"
 #include "spots/SpotFilter.h"
 #include "support/AlertFixtures.h"
+#include "support/FeedFixtures.h"
 #include "support/FixedClock.h"
 #include "support/TempAppFolder.h"
 
@@ -15,10 +16,7 @@ namespace {
 const QString Now = QStringLiteral("2026-12-18 12:00:00");
 
 QString FixturePage() {
-    QFile file(dataFile(QStringLiteral("alerts/SotawatchAlerts.html")));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture missing");
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(AlertsPageFixture());
 }
 
 // The collections of the window, and one read of a page into them.

@@ -1,3 +1,4 @@
+#include "alerts/SotaApiAlertReader.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
@@ -57,10 +58,11 @@ private slots:
         server.setAnswer("/search.json",
                          Answer::page("[[{\"id\":77,\"text\":\"09:58 M0XYZ on G/LD-002 7.032 CW [G4ABC]\"}],{}]"));
         SotaApiSpotReader sotaApiSpots;
+        SotaApiAlertReader sotaApiAlerts;
+        const SotaApiReaders sotaApi{
+            {server.url(QString()), QStringLiteral("Tarnlight/2.03")}, sotaApiSpots, sotaApiAlerts};
         const SotawatchSources sources{server.url(QStringLiteral("/RssFeed")),
-                                       server.url(QStringLiteral("/search.json?since_id=ZZZZ")),
-                                       {server.url(QString()), QStringLiteral("Tarnlight/2.03")},
-                                       sotaApiSpots};
+                                       server.url(QStringLiteral("/search.json?since_id=ZZZZ")), sotaApi};
         TextCollection known;
         for (const bool viaRSS : {true, false}) {
             QString latest;

@@ -56,7 +56,7 @@ public:
     }
     bool ViewTextFile(const QString& path) override {
         viewed.append(path);
-        return true;
+        return textEditorOpens;
     }
 
     // Visibility as last set; absent when never set.
@@ -86,6 +86,7 @@ public:
     QStringList dialogs;
     QStringList opened;
     QStringList viewed;
+    bool textEditorOpens = true; // what ViewTextFile answers
 };
 
 } // namespace tarnlight::test
