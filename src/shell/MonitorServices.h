@@ -17,6 +17,8 @@ struct Website;
 using WebsitePtr = std::shared_ptr<Website>;
 using WebsiteCollection = Collection<WebsitePtr>;
 
+struct GatewayContext;
+class RBNConnection;
 struct SpotFilter;
 struct WindowState;
 
@@ -26,6 +28,9 @@ struct WindowState;
 // system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
 class MonitorServices {
 public:
+    MonitorServices() = default;
+    // The RBN routines act on this connection, which must outlive the services.
+    explicit MonitorServices(RBNConnection& rbn) : m_rbn(&rbn) {}
     virtual ~MonitorServices() = default;
 
     // The window state whose addresses and collections the routines use; Monitor hands over its own.
@@ -63,9 +68,10 @@ public:
                                      const TextCollection& colAlertStations, const AlertCollection& colAlerts,
                                      SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots);
 
-    // Decides, and may post, the new RBN spots to Sotawatch.
-    virtual int PerformGatewayProcessing(const SpotCollection& colNewRBNSpots, int dupeSpotMaxAgeInMinutes,
-                                         int delayBeforeFinalDupeCheckInSeconds,
+    // Decides, and may post, the new RBN spots to Sotawatch; the gateway context holds what it works
+    // with (the window's recent Sotawatch spots and send times among it).
+    virtual int PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,
+                                         int dupeSpotMaxAgeInMinutes, int delayBeforeFinalDupeCheckInSeconds,
                                          int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
                                          bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
                                          QString& errString);
@@ -86,6 +92,9 @@ protected:
     // The SOTA API's spot and alert lists live as long as the window.
     SotaApiSpotReader m_sotaApiSpots;
     SotaApiAlertReader m_sotaApiAlerts;
+
+private:
+    RBNConnection* m_rbn = nullptr;
 };
 
 } // namespace tarnlight
