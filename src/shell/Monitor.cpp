@@ -2,7 +2,7 @@
 
 #include "gateway/GatewayControls.h"
 #include "gateway/GatewayProcessing.h"
-#include "gateway/RSSDupeCheckSpotSource.h"
+#include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "rbn/RBNConnection.h"
 #include "settings/SettingsCatalogue.h"
@@ -77,7 +77,8 @@ void letEventsRun() {
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
       m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
-      m_dupeCheckSource(std::make_unique<RSSDupeCheckSpotSource>(*m_state)),
+      m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
+                                                                       m_state->prvSotaApiAccess)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
@@ -272,8 +273,10 @@ void Monitor::CheckForSpots() {
 }
 
 SotawatchSource Monitor::chosenSotawatchSource() {
+    WindowState& s = *m_state;
     const QString rbnCallsign = m_controls.txtRBNCallsign.value().trimmed();
-    m_state->prvSOTAAPICallsign = rbnCallsign.isEmpty() ? m_controls.txtSotawatchLogin.value().trimmed() : rbnCallsign;
+    const QString callsign = rbnCallsign.isEmpty() ? m_controls.txtSotawatchLogin.value().trimmed() : rbnCallsign;
+    s.prvSotaApiAccess = {s.prvURLSOTAAPI, SotaApiUserAgent(callsign), s.prvSOTAAPIEpochIntervalInSeconds};
     return m_controls.ChosenSotawatchSource();
 }
 

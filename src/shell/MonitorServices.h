@@ -1,9 +1,7 @@
 #pragma once
 
 #include "alerts/SOTAAlert.h"
-#include "alerts/SotaApiAlertReader.h"
 #include "settings/Controls.h"
-#include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotIntake.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
@@ -85,13 +83,7 @@ public:
     virtual int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
 
 protected:
-    // The host, User-Agent and interval of the SOTA API from the window state.
-    SotaApiAccess sotaApiAccess() const;
-
     WindowState* m_windowState = nullptr;
-    // The SOTA API's spot and alert lists live as long as the window.
-    SotaApiSpotReader m_sotaApiSpots;
-    SotaApiAlertReader m_sotaApiAlerts;
 
 private:
     RBNConnection* m_rbn = nullptr;

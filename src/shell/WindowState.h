@@ -1,8 +1,11 @@
 #pragma once
 
+#include "alerts/SotaApiAlertReader.h"
 #include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
 #include "shell/MonitorServices.h"
+#include "sotawatch/SotaApiSpotReader.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/Spot.h"
 #include "util/Clock.h"
 #include "util/Collection.h"
@@ -39,8 +42,12 @@ struct WindowState : HiddenSettings, RBNConnectionState {
     QString prvLatestSpotID;
     // The source that gave prvLatestSpotID: an ID of one source means nothing to another.
     SotawatchSource prvLatestSpotIDSource = SotawatchSource::SOTAAPI;
-    // The callsign the SOTA API's User-Agent names: the RBN callsign, else the Sotawatch login.
-    QString prvSOTAAPICallsign;
+    // The SOTA API: how it is asked (the check cycle keeps it current), and the readers that keep
+    // its spot and alert lists and their epoch gates for as long as the window lives.
+    SotaApiAccess prvSotaApiAccess;
+    SotaApiSpotReader prvSotaApiSpots;
+    SotaApiAlertReader prvSotaApiAlerts;
+    SotaApiReaders SotaApi() { return {prvSotaApiAccess, prvSotaApiSpots, prvSotaApiAlerts}; }
     QDateTime prvLastAlertDownload = LongAgo();
     QDateTime prvLastAlertArchive = LongAgo();
 

@@ -13,7 +13,7 @@ class SotaApiSpotReader;
 
 // The SOTA API: how it is asked, and the readers that keep its spot and alert lists.
 struct SotaApiReaders {
-    SotaApiAccess access;
+    const SotaApiAccess& access;
     SotaApiSpotReader& spots;
     SotaApiAlertReader& alerts;
 };
@@ -22,7 +22,7 @@ struct SotaApiReaders {
 struct SotawatchSources {
     QString rssFeedURL;
     QString twitterSearchURL;
-    const SotaApiReaders& sotaApi;
+    SotaApiReaders sotaApi;
 };
 
 // The Sotawatch spots that are new since getSpotsSinceThisSpotID, newest first, keyed by ID, from
