@@ -40,7 +40,8 @@ void BM_ReadRSSFeedFileOf500Items(benchmark::State& state) {
     WriteTextFileAtomically(path, MakeFeed());
     for (auto _ : state) {
         QString text;
-        ReadTextFile(path, text);
+        QString errorText;
+        ReadTextFile(path, text, errorText);
         SpotCollection spots;
         QString latestSpotID;
         ReadRSSFeedText(text, QString(), false, 0, latestSpotID, spots);

@@ -7,7 +7,6 @@
 #include "util/RadioHelpers.h"
 #include "util/TextFiles.h"
 
-#include <QFile>
 #include <exception>
 
 namespace tarnlight {
@@ -42,16 +41,9 @@ int LoadCallsignListFile(const QString& path, bool useBaseCallsign, bool keyed, 
     if (trimmedPath.isEmpty() || !FileExists(trimmedPath))
         return 0;
     try {
-        QFile file(trimmedPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            errString = file.errorString();
+        QString text;
+        if (!ReadTextFile(trimmedPath, text, errString))
             return FileAccessFailureNumber;
-        }
-        const QString text = DecodeText(file.readAll());
-        if (file.error() != QFileDevice::NoError) {
-            errString = file.errorString();
-            return FileAccessFailureNumber;
-        }
         for (const QString& line : SplitLines(text)) {
             const QString callsign = useBaseCallsign ? GetBaseCallsign(line.trimmed()) : line.trimmed();
             if (callsign.isEmpty())
@@ -75,10 +67,6 @@ int LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errSt
 
 int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString) {
     return LoadList(TrustedSpottersFileName, colTrustedSpotters, errString);
-}
-
-void AppendNewActivators(const QStringList& baseCallsigns) {
-    AppendLinesToExistingFile(AppFilePath(KnownActivatorsFileName), baseCallsigns);
 }
 
 void ReportExcludedActivatorsReload(MonitorView& view, int result, const QString& errString) {

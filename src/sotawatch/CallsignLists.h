@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/Collection.h"
+#include "util/KnownActivatorsFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,8 @@ namespace tarnlight {
 
 class MonitorView;
 
-// The callsign lists in the application folder, one callsign per line.
-inline const QString KnownActivatorsFileName = QStringLiteral("SOTAActivators.txt");
+// The callsign lists in the application folder, one callsign per line (the known activators'
+// file is named in util/KnownActivatorsFile.h).
 inline const QString ExcludedActivatorsFileName = QStringLiteral("SOTAExcludedActivators.txt");
 inline const QString TrustedSpottersFileName = QStringLiteral("SOTATrustedSpotters.txt");
 
@@ -26,9 +27,6 @@ int LoadCallsignListFile(const QString& path, bool useBaseCallsign, bool keyed, 
 int LoadKnownActivators(TextCollection& colKnownActivators, QString& errString);
 int LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errString);
 int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
-
-// Appends newly seen activators to the known activators file, but only when the file is there.
-void AppendNewActivators(const QStringList& baseCallsigns);
 
 // The message box after a reload button loaded its list anew.
 void ReportExcludedActivatorsReload(MonitorView& view, int result, const QString& errString);

@@ -1,11 +1,11 @@
 #include "sotawatch/TwitterFeedReader.h"
 
-#include "sotawatch/CallsignLists.h"
 #include "sotawatch/SpotReading.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/Failure.h"
 #include "util/InternetTransfer.h"
+#include "util/KnownActivatorsFile.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
@@ -93,15 +93,12 @@ private:
             reference = m_text.mid(start, end < 0 ? -1 : end - start);
         }
         m_spot.SummitDesignator = Decoded(reference.remove(u'\\'));
+        // The frequency right after the summit, then the mode (after a "MHz" when there is one).
         if (summit >= 0 && !token(summit + 1).startsWith(u'(')) {
             m_frequencyFound = true;
-            readFrequencyAndMode(summit + 1, [](const QString& next) { return next.toUpper() == u"MHZ"; });
+            const QString next = token(summit + 2);
+            readFrequencyAndMode(token(summit + 1), next.toUpper() == u"MHZ" ? token(summit + 3) : next);
         }
-    }
-
-    // The frequency at the token index and the mode after it (or after a unit token).
-    template <typename IsUnit> void readFrequencyAndMode(qsizetype index, IsUnit isUnit) {
-        readFrequencyAndMode(token(index), isUnit(token(index + 1)) ? token(index + 2) : token(index + 1));
     }
 
     void readFrequencyAndMode(const QString& frequency, const QString& modeToken) {
@@ -201,6 +198,26 @@ private:
     QString m_sourceName;
 };
 
+// Finds the next place of a marker from a position on. The text is searched again only once the
+// position has passed the place found last, so that reading many messages stays linear in the
+// length of the answer even when one of the end markers is far away or missing.
+class MarkerSearch {
+public:
+    MarkerSearch(const QString& text, const QString& marker) : m_text(text), m_marker(marker) {}
+
+    qsizetype from(qsizetype position) {
+        if (m_found == NotSearched || (m_found >= 0 && m_found < position))
+            m_found = m_text.indexOf(m_marker, position);
+        return m_found;
+    }
+
+private:
+    static constexpr qsizetype NotSearched = -2;
+    const QString& m_text;
+    const QString& m_marker;
+    qsizetype m_found = NotSearched; // -1: none from the last position searched on
+};
+
 // Marks whether the spot's station is a known activator; an unknown one becomes known.
 void TestKnownActivator(Spot& spot, TextCollection* colKnownActivators, QStringList& newActivators) {
     if (!colKnownActivators)
@@ -240,6 +257,8 @@ int ParseTwitterSearchResults(const QString& jsonText, const TestSettings* objTe
         QStringList newActivators;
         qsizetype position = 0;
         int counter = 0;
+        MarkerSearch textEnds(json, TextEnd);
+        MarkerSearch lastTextEnds(json, LastTextEnd);
         for (;;) {
             const qsizetype idStart = json.indexOf(IDStart, position);
             if (idStart < 0)
@@ -251,8 +270,8 @@ int ParseTwitterSearchResults(const QString& jsonText, const TestSettings* objTe
             if (textStart < 0)
                 break;
             const qsizetype textBegin = textStart + TextStart.size() + 1;
-            const qsizetype end = json.indexOf(TextEnd, textBegin);
-            const qsizetype lastEnd = json.indexOf(LastTextEnd, textBegin);
+            const qsizetype end = textEnds.from(textBegin);
+            const qsizetype lastEnd = lastTextEnds.from(textBegin);
             const qsizetype textEnd = end < 0 ? lastEnd : (lastEnd < 0 ? end : std::min(end, lastEnd));
             if (textEnd < 0)
                 break;

@@ -36,12 +36,14 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-bool ReadTextFile(const QString& path, QString& text) {
+bool ReadTextFile(const QString& path, QString& text, QString& errorText) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    text = DecodeText(file.readAll());
-    return file.error() == QFileDevice::NoError;
+    if (file.open(QIODevice::ReadOnly))
+        text = DecodeText(file.readAll());
+    if (file.error() == QFileDevice::NoError)
+        return true;
+    errorText = file.errorString();
+    return false;
 }
 
 bool WriteTextFileAtomically(const QString& path, const QString& text) {

@@ -14,8 +14,9 @@ QString DecodeText(const QByteArray& bytes);
 // the very end gives no empty last line.
 QStringList SplitLines(const QString& text);
 
-// Reads a whole text file (see DecodeText); false when it cannot be opened.
-bool ReadTextFile(const QString& path, QString& text);
+// Reads a whole text file (see DecodeText); false, with the reason in errorText, when it cannot be
+// opened or read.
+bool ReadTextFile(const QString& path, QString& text, QString& errorText);
 
 // Replaces a file with the text (UTF-8) in one step: until the new content is complete on disk,
 // the old file stays as it was. False when the file cannot be written (also when it is marked

@@ -351,6 +351,8 @@ private slots:
                              QStringLiteral("09:57 G4DEF on G/LD-002 7.032 CW [M0XYZ]")})
                    .left(120)
             << 1;
+        QTest::newRow("200,000 empty messages, no last end marker")
+            << QStringLiteral("[") + QStringLiteral("{\"id\":1,\"text\":\"\"},").repeated(200000) << 1;
         QTest::newRow("one token") << SearchAnswer({QStringLiteral("G4ABC")}) << 1;
         QTest::newRow("fifty tokens") << SearchAnswer({QStringLiteral("09:58 G4ABC on G/LD-001 14.062 CW: ") +
                                                        QStringLiteral("word ").repeated(44) +

@@ -16,8 +16,8 @@ namespace tarnlight::test {
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, for tests of the real network code. It
 // answers any method from canned answers per path, or from a callback that decides per request,
 // and records every request it receives. An answer can also hang (never come), break off halfway
-// through its body, or come late. Each connection carries one request and is closed after the
-// answer.
+// through its body, or come late. Each connection carries one request (its body read by its
+// Content-Length) and is closed after the answer.
 class TestHttpServer : public QObject {
     Q_OBJECT
 

@@ -71,11 +71,13 @@ private slots:
     void readTextFile_decodesUtf8OrLatin1() {
         TempAppFolder folder;
         QString text;
-        QVERIFY(ReadTextFile(folder.write(QStringLiteral("u.txt"), "G4ABC \xC3\xA9"), text));
+        QString errorText;
+        QVERIFY(ReadTextFile(folder.write(QStringLiteral("u.txt"), "G4ABC \xC3\xA9"), text, errorText));
         QCOMPARE(text, QStringLiteral("G4ABC é"));
-        QVERIFY(ReadTextFile(folder.write(QStringLiteral("l.txt"), "G4ABC \xE9"), text));
+        QVERIFY(ReadTextFile(folder.write(QStringLiteral("l.txt"), "G4ABC \xE9"), text, errorText));
         QCOMPARE(text, QStringLiteral("G4ABC é"));
-        QVERIFY(!ReadTextFile(folder.file(QStringLiteral("absent.txt")), text));
+        QVERIFY(!ReadTextFile(folder.file(QStringLiteral("absent.txt")), text, errorText));
+        QVERIFY(!errorText.isEmpty());
     }
 };
 
