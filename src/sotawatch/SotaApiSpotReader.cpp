@@ -1,8 +1,7 @@
 #include "sotawatch/SotaApiSpotReader.h"
 
 #include "sotawatch/SotaApiSpots.h"
-#include "util/AppFolder.h"
-#include "util/TextFiles.h"
+#include "util/KnownActivatorsFile.h"
 
 namespace tarnlight {
 
@@ -19,7 +18,7 @@ int SotaApiSpotReader::GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access,
     ReadSotaApiSpots(m_list.Items(), getSpotsSinceThisSpotID, keyByFrequency, maxAgeMinutes, colKnownActivators,
                      newActivators, latestSpotID, colSpots);
     if (!newActivators.isEmpty())
-        AppendLinesToExistingFile(AppFilePath(QStringLiteral("SOTAActivators.txt")), newActivators);
+        AppendNewActivators(newActivators);
     return result;
 }
 
