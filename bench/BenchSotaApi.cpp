@@ -112,6 +112,7 @@ void BM_RebuildAlertsFromSotaApiListOf2000(benchmark::State& state) {
         AlertRecordKeeper keeper(QStringLiteral("Bench"), 120, colAlerts, colAlertStations);
         for (const SotaApiAlert& alert : ReadSotaApiAlerts(list, Newest, Newest, 0))
             keeper.TakeAlert(alert.shared, alert.callsigns);
+        keeper.StoreCustomWindowAlerts();
         QString errString;
         FinishAlertsRefresh(120, colAlerts, colAlertStations, colKnownActivators, errString);
         benchmark::DoNotOptimize(colAlerts.Count());

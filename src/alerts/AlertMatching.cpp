@@ -34,7 +34,8 @@ std::optional<AlertCollection> MatchAlerts(const QString& stationBaseCallsign, c
     AlertCollection matched;
     qint64 bestDistance = NoDistance;
     for (const SOTAAlertPtr& alert : colAlerts) {
-        if (!alert || alert->stationBaseCallsign != station)
+        // Equality looks at the lengths first, which makes this scan over all alerts cheap.
+        if (!alert || !(alert->stationBaseCallsign == station))
             continue;
         const qint32 before =
             WindowOrDefault(alert->MaxMinutesBeforeAlertTime, objSpotFilter.MaxMinutesBeforeAlertTime);
@@ -57,9 +58,10 @@ std::optional<AlertCollection> MatchAlerts(const QString& stationBaseCallsign, c
             bestAlertID = alert->ID;
         }
     }
+    // Without a match the distance stays at its "none yet" value.
+    bestDistanceMinutes = static_cast<qint32>(bestDistance);
     if (bestAlertID.isEmpty())
         return std::nullopt;
-    bestDistanceMinutes = static_cast<qint32>(bestDistance);
     return matched;
 }
 } // namespace

@@ -24,10 +24,8 @@ QString ModificationsPath(const QString& path) {
 // The file's lines, trimmed, blank ones left out; false when the file is there but cannot be read.
 bool ReadLines(const QString& path, QStringList& lines, QString& errString) {
     QString text;
-    if (!ReadTextFile(path, text)) {
-        errString = QStringLiteral("Path/File access error");
+    if (!ReadTextFile(path, text, errString))
         return false;
-    }
     for (const QString& line : SplitLines(text)) {
         const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty())

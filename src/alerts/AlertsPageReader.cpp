@@ -2,15 +2,14 @@
 
 #include "alerts/AlertDurationOverrides.h"
 #include "alerts/AlertModifications.h"
-#include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/InternetTransfer.h"
+#include "util/KnownActivatorsFile.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
-#include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 
 #include <QStringList>
@@ -212,6 +211,7 @@ public:
             firstGroup = false;
             headingAt = nextHeadingAt;
         }
+        m_keeper.StoreCustomWindowAlerts();
         return m_parsed;
     }
 
@@ -281,7 +281,7 @@ void LearnActivators(const TextCollection& colAlertStations, TextCollection& col
         if (station.size() > 2 && colKnownActivators.Add(station, station))
             newOnes.append(station);
     }
-    AppendLinesToExistingFile(AppFilePath(QStringLiteral("SOTAActivators.txt")), newOnes);
+    AppendNewActivators(newOnes);
 }
 } // namespace
 
@@ -290,10 +290,10 @@ AlertRecordKeeper::AlertRecordKeeper(const QString& routine, qint32 maxMinutesAf
     : m_routine(routine), m_maxMinutesAfterAlertTime(maxMinutesAfterAlertTime), m_colAlerts(colAlerts),
       m_colAlertStations(colAlertStations) {}
 
-void AlertRecordKeeper::TakeAlert(const SOTAAlert& shared, const QStringList& baseCallsigns) {
-    for (const QString& baseCallsign : baseCallsigns) {
+void AlertRecordKeeper::TakeAlert(const SOTAAlert& shared, const QStringList& callsigns) {
+    for (const QString& callsign : callsigns) {
         bool custom = false;
-        const SOTAAlertPtr record = MakeRecord(shared, baseCallsign, custom);
+        const SOTAAlertPtr record = MakeRecord(shared, GetBaseCallsign(callsign), custom);
         TakeRecord(record, custom);
     }
 }
@@ -330,32 +330,42 @@ void AlertRecordKeeper::TakeRecord(const SOTAAlertPtr& record, bool custom) {
         Refuse(*record, custom, QStringLiteral("A cancelled alert was not saved:"));
         kept = false;
     }
-    const QString squeezed = QString(upper).remove(u' ');
-    if (squeezed.contains(QStringLiteral("RBNN")) || squeezed.contains(QStringLiteral("NOCAIRNLINK"))) {
+    if (CommentOptsOut(record->Comment)) {
         Refuse(*record, custom, QStringLiteral("An alert containing NOCAIRNLINK/RBNN was not saved:"));
         kept = false;
     }
     if (!kept || !m_colAlerts.Add(record, record->AlertKey))
         return;
     AddAlertStation(record->stationBaseCallsign, m_colAlertStations);
-    if (custom) {
-        PurgeStoredCopy(*record);
-        AppendAlertModifications(QString(), {AlertModificationLine(QStringLiteral("ADD"), *record)});
-    }
+    if (custom)
+        SetStoredCopy(*record, AlertModificationLine(QStringLiteral("ADD"), *record));
 }
 
 void AlertRecordKeeper::Refuse(const SOTAAlert& record, bool custom, const QString& why) {
     if (custom)
-        PurgeStoredCopy(record);
+        SetStoredCopy(record, QString());
     WriteToEventLog(QString(), m_routine + QStringLiteral(" - ") + why);
     WriteToEventLog(QString(), record.DelimitedData());
 }
 
-void AlertRecordKeeper::PurgeStoredCopy(const SOTAAlert& record) {
-    TextCollection key;
-    key.Add(record.ID, record.ID);
+void AlertRecordKeeper::SetStoredCopy(const SOTAAlert& record, const QString& addLine) {
+    m_storedCopies.Remove(record.ID);
+    m_storedCopies.Add(addLine, record.ID);
+}
+
+void AlertRecordKeeper::StoreCustomWindowAlerts() const {
+    if (m_storedCopies.isEmpty())
+        return;
+    TextCollection ids;
+    QStringList lines;
+    for (const auto& copy : m_storedCopies.entries()) {
+        ids.Add(copy.key, copy.key);
+        if (!copy.item.isEmpty())
+            lines.append(copy.item);
+    }
     QString errString;
-    PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, key, errString);
+    PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
+    AppendAlertModifications(QString(), lines);
 }
 
 void FinishAlertsRefresh(qint32 maxMinutesAfterAlertTime, AlertCollection& colAlerts, TextCollection& colAlertStations,

@@ -36,20 +36,25 @@ public:
     // gets the operator's base callsign, the windows from the duration overrides and from "S-" /
     // "S+" in the comment, and its key. A cancelled alert and one whose comment opts out
     // (NOCAIRNLINK, RBNN) are logged and not kept; a kept alert with its own window is also stored
-    // in the modifications file.
-    void TakeAlert(const SOTAAlert& shared, const QStringList& baseCallsigns);
+    // in the modifications file by StoreCustomWindowAlerts.
+    void TakeAlert(const SOTAAlert& shared, const QStringList& callsigns);
+
+    // Replaces the stored copies of the custom-window alerts taken (kept ones with their ADD line,
+    // cancelled or opted-out ones with none) in one purge of all their IDs and one append, not one
+    // rewrite of the file per alert.
+    void StoreCustomWindowAlerts() const;
 
 private:
     SOTAAlertPtr MakeRecord(const SOTAAlert& shared, const QString& baseCallsign, bool& custom) const;
     void TakeRecord(const SOTAAlertPtr& record, bool custom);
     void Refuse(const SOTAAlert& record, bool custom, const QString& why);
-    // Drops the stored copy of a custom-window alert from the modifications file.
-    void PurgeStoredCopy(const SOTAAlert& record);
+    void SetStoredCopy(const SOTAAlert& record, const QString& addLine);
 
     QString m_routine;
     qint32 m_maxMinutesAfterAlertTime;
     AlertCollection& m_colAlerts;
     TextCollection& m_colAlertStations;
+    Collection<QString> m_storedCopies; // by alert ID
 };
 
 // The steps after all alerts of a refresh are taken: the modifications file is expired and

@@ -24,6 +24,11 @@ qint32 WholeField(const QString& text) {
 }
 } // namespace
 
+bool CommentOptsOut(const QString& comment) {
+    const QString squeezed = comment.toUpper().remove(u' ');
+    return squeezed.contains(QStringLiteral("NOCAIRNLINK")) || squeezed.contains(QStringLiteral("RBNN"));
+}
+
 void AddAlertStation(const QString& stationBaseCallsign, TextCollection& colAlertStations) {
     if (!stationBaseCallsign.isEmpty())
         colAlertStations.Add(stationBaseCallsign, stationBaseCallsign);

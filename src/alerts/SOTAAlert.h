@@ -56,6 +56,10 @@ struct SOTAAlert {
 using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
 using AlertCollection = Collection<SOTAAlertPtr>;
 
+// True when a comment keeps its activator out of alert-based forwarding: "NOCAIRNLINK" or "RBNN"
+// anywhere in it, in any case and with any spaces between the letters.
+bool CommentOptsOut(const QString& comment);
+
 // Adds an activator's base callsign to the stations that have alerts (key = item); nothing happens
 // when it is there already or empty.
 void AddAlertStation(const QString& stationBaseCallsign, TextCollection& colAlertStations);

@@ -37,6 +37,7 @@ int SotaApiAlertReader::GetAlertsFromSotaApi(const SotaApiAccess& access, qint32
         AlertRecordKeeper keeper(Routine, maxMinutesAfterAlertTime, colAlerts, colAlertStations);
         for (const SotaApiAlert& alert : alerts)
             keeper.TakeAlert(alert.shared, alert.callsigns);
+        keeper.StoreCustomWindowAlerts();
         FinishAlertsRefresh(maxMinutesAfterAlertTime, colAlerts, colAlertStations, colKnownActivators, errString);
         return -1;
     } catch (const std::exception& e) {

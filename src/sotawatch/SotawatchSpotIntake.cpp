@@ -27,11 +27,6 @@ void Log(const QString& message) {
     WriteToEventLog(QString(), Routine + QStringLiteral(" - ") + message);
 }
 
-bool OptsOut(const QString& comment) {
-    const QString squeezed = comment.toUpper().remove(u' ');
-    return squeezed.contains(QStringLiteral("NOCAIRNLINK")) || squeezed.contains(QStringLiteral("RBNN"));
-}
-
 // Turns the self-spots and trusted chasers' spots of one batch into alert changes.
 class SelfSpotIntake {
 public:
@@ -54,7 +49,7 @@ public:
         else if (spotter == station)
             Log(QStringLiteral("Self-spot of ") + spot.Station + QStringLiteral(" received with this comment: {") +
                 spot.Comment + u'}');
-        const bool makeAlert = !OptsOut(spot.Comment) && !m_alerts.colExcludedActivators.Contains(station);
+        const bool makeAlert = !CommentOptsOut(spot.Comment) && !m_alerts.colExcludedActivators.Contains(station);
 
         RefreshAlertsOnce();
         RemoveAlertsInWindow(station);

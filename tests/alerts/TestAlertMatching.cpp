@@ -160,7 +160,7 @@ private slots:
         const Match match = MatchAt(alerts, QStringLiteral("G4ABC"), Utc("2026-12-18 14:00:00"));
         QVERIFY(!match.alerts);
         QVERIFY(match.bestID.isEmpty());
-        QCOMPARE(match.distance, 0);
+        QCOMPARE(match.distance, 1000000000);
         QCOMPARE(match.unmatched, 3);
     }
 

@@ -104,6 +104,23 @@ private slots:
         QCOMPARE(read.AlertKey, alert.AlertKey);
     }
 
+    void commentOptsOut_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("optsOut");
+        QTest::newRow("keyword") << "QRV NOCAIRNLINK" << true;
+        QTest::newRow("lower case, spaced out") << "no cairn link please" << true;
+        QTest::newRow("RBNN inside a word") << "xrbnnx" << true;
+        QTest::newRow("RBNN spaced") << "R B N N" << true;
+        QTest::newRow("RBN alone") << "spotted on RBN" << false;
+        QTest::newRow("cairn link without no") << "cairnlink welcome" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void commentOptsOut() {
+        QFETCH(QString, comment);
+        QFETCH(bool, optsOut);
+        QCOMPARE(CommentOptsOut(comment), optsOut);
+    }
+
     void delimitedData_readsDamagedText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("keepsOldTime");
