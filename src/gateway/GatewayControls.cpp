@@ -16,6 +16,25 @@ const QString ApplicationTitle = QStringLiteral("Tarnlight");
 // No station has this callsign: the Q prefixes are not given to stations.
 const QString TestSpotStation = QStringLiteral("Q9TEST");
 
+// While the login test awaits its answer: the busy pointer shows, and its button cannot start a
+// second test.
+class TestInProgress {
+public:
+    explicit TestInProgress(MonitorView& view) : m_view(view) {
+        m_view.SetBusy(true);
+        m_view.SetControlEnabled(QStringLiteral("cmdTestSotawatchLogin"), false);
+    }
+    ~TestInProgress() {
+        m_view.SetControlEnabled(QStringLiteral("cmdTestSotawatchLogin"), true);
+        m_view.SetBusy(false);
+    }
+    TestInProgress(const TestInProgress&) = delete;
+    TestInProgress& operator=(const TestInProgress&) = delete;
+
+private:
+    MonitorView& m_view;
+};
+
 bool HasLogin(const Controls& controls) {
     return !controls.txtSotawatchLogin.value().trimmed().isEmpty() &&
            !controls.txtSotawatchPassword.value().trimmed().isEmpty();
@@ -59,11 +78,12 @@ void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, Moni
         spot->Comment = QStringLiteral("TESTING - Please Ignore");
 
         QString errString;
-        view.SetBusy(true);
-        const int status =
-            submitter.SendSpotToSotawatch(controls.txtSotawatchLogin.value().trimmed(),
-                                          controls.txtSotawatchPassword.value().trimmed(), spot, errString);
-        view.SetBusy(false);
+        int status = 0;
+        {
+            const TestInProgress waiting(view);
+            status = submitter.SendSpotToSotawatch(controls.txtSotawatchLogin.value().trimmed(),
+                                                   controls.txtSotawatchPassword.value().trimmed(), spot, errString);
+        }
         switch (status) {
         case SubmissionBadLogin:
             ShowGatewayMessage(view, QStringLiteral("The Sotawatch login information is invalid, login failed."));
@@ -82,7 +102,6 @@ void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, Moni
                                          (errString.isEmpty() ? QString() : QStringLiteral(": ") + errString));
         }
     } catch (const std::exception&) {
-        view.SetBusy(false);
     }
 }
 

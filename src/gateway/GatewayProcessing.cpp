@@ -6,8 +6,6 @@
 #include "spots/AlertSounds.h"
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
-#include "spots/SpotLog.h"
-#include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
@@ -25,9 +23,6 @@ namespace {
 constexpr int DefaultDupeSpotMaxAgeInMinutes = 30;
 constexpr int LeastSecondsBetweenSpotsOfSameStation = 5;
 
-const QString S26 = QStringLiteral(" -").repeated(26);
-const QString S41 = QStringLiteral(" -").repeated(41);
-
 void Log(const QString& message) {
     WriteToEventLog(QString(), QStringLiteral("PerformGatewayProcessing - ") + message);
 }
@@ -36,17 +31,13 @@ QString Delimited(const SpotPtr& spot) {
     return SpotToDelimitedText(spot, QStringLiteral("|"));
 }
 
-void WriteGatewayLog(const SpotCollection& spots) {
-    WriteSpotsToFile(spots, AppFilePath(QStringLiteral("GatewaySpotLog.txt")), LogFormatText);
-}
-
 // A gateway log entry of one spot between an explanation and a separator.
 void LogRefusal(const SpotPtr& spot, const QString& explanation) {
     spot->LogLinePreceeding = explanation;
-    spot->LogLineFollowing = S41;
+    spot->LogLineFollowing = GatewayLogLongRule;
     SpotCollection entry;
     entry.Add(spot);
-    WriteGatewayLog(entry);
+    WriteGatewaySpotLog(entry);
 }
 
 // Two frequencies less than 1 kHz apart. The difference is taken to 10 Hz: spots hold their
@@ -63,7 +54,7 @@ public:
         : c(context), m_dupeAge(dupeAge), m_delay(delay), m_minimumSeconds(minimumSeconds), m_sound(sound),
           m_playOnSent(playOnSent), m_playOnDupe(playOnDupe) {}
 
-    enum class Next { Continue, Abort, TimedOut };
+    enum class Next { Continue, Abort, TimedOut, Closed };
 
     Next Process(const SpotPtr& spot, const QString& login, const QString& password, QString& errString) {
         const QString base = GetBaseCallsign(spot->Station);
@@ -113,15 +104,15 @@ private:
             if (current->stationBaseCallsign.compare(base, Qt::CaseInsensitive) != 0)
                 continue;
             if (current->SpotKey.compare(spot->SpotKey, Qt::CaseInsensitive) == 0) {
-                spot->LogLinePreceeding = S26;
+                spot->LogLinePreceeding = GatewayLogShortRule;
                 spot->LogLineFollowing =
                     QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch.");
                 current->LogLinePreceeding = QStringLiteral("This is the duplicate spot:");
-                current->LogLineFollowing = S26;
+                current->LogLineFollowing = GatewayLogShortRule;
                 SpotCollection entry;
                 entry.Add(spot);
                 entry.Add(current);
-                WriteGatewayLog(entry);
+                WriteGatewaySpotLog(entry);
                 playDupeSound();
                 Log(QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch:") +
                     Delimited(current));
@@ -213,6 +204,9 @@ private:
             }
             Log(QStringLiteral("The gateway send that was in progress has now completed."));
         }
+        // The window may have closed during the delay or the wait: nothing is posted after that.
+        if (c.prvClosing)
+            return Next::Closed;
         Log(QStringLiteral("About to call SendRBNSpotToSotawatch& to send the spot."));
         const int status = SendRBNSpotToSotawatch(c.submitter, login, password,
                                                   c.controls.txtSpotCommentTemplate.value().trimmed(), spot, errString);
@@ -278,6 +272,8 @@ int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colN
                          std::max(minimumSecondsBetweenSpotsOfSameStation, LeastSecondsBetweenSpotsOfSameStation),
                          gatewaySound.trimmed(), playSoundSpotSentSuccessfully, playSoundSpotIsDupe);
         for (const SpotPtr& spot : colNewSpots) {
+            if (context.prvClosing)
+                return 0;
             if (!spot || !IsAlertMatchedRBNCQSpot(*spot))
                 continue;
             switch (pass.Process(spot, login, password, errString)) {
@@ -287,6 +283,8 @@ int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colN
                 return -1;
             case GatewayPass::Next::TimedOut:
                 return -200;
+            case GatewayPass::Next::Closed:
+                return 0;
             }
         }
         result = -1;

@@ -24,6 +24,8 @@ struct GatewayContext {
     // The local time of the last successful post per station base callsign.
     Collection<QDateTime>& prvColGatewaySendTimes;
     int prvRBNConnectionTimeout;
+    // Set when the window began to close, which a wait of the gateway may let happen.
+    const bool& prvClosing;
     SpotSubmitter& submitter;
     DupeCheckSpotSource& finalDupeCheck;
     SoundPlayer& sound;
@@ -34,7 +36,8 @@ struct GatewayContext {
 // Sotawatch, never a second post for one station within the minimum interval. Every decision goes
 // to the event log and the refusals to "GatewaySpotLog.txt". Returns -1 when the batch was worked
 // through, -200 when a post already under way did not end in time, 0 when nothing was done (the
-// gateway off, no login, no spots, or duplicate filtering had to be switched on first).
+// gateway off, no login, no spots, or duplicate filtering had to be switched on first) and when
+// the window closed meanwhile: nothing is posted after that.
 int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colNewSpots, int dupeSpotMaxAgeInMinutes,
                              int delayBeforeFinalDupeCheckInSeconds, int minimumSecondsBetweenSpotsOfSameStation,
                              const QString& gatewaySound, bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,

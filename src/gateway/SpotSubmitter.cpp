@@ -1,6 +1,8 @@
 #include "gateway/SpotSubmitter.h"
 
 #include "spots/SpotFilter.h"
+#include "spots/SpotLog.h"
+#include "util/AppFolder.h"
 #include "util/EventLog.h"
 
 #include <exception>
@@ -19,6 +21,10 @@ QString MeasuredText(float value) {
     return value > 0 ? SingleToText(value) : QStringLiteral("?");
 }
 } // namespace
+
+void WriteGatewaySpotLog(const SpotCollection& entry) {
+    WriteSpotsToFile(entry, AppFilePath(QStringLiteral("GatewaySpotLog.txt")), LogFormatText);
+}
 
 bool IsAlertMatchedRBNCQSpot(const Spot& spot) {
     return spot.SpotTypeString.trimmed().toUpper() == u"CQ" && spot.IsRBNSpot && spot.IsMatchedToAlert;

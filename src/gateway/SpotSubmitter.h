@@ -40,6 +40,14 @@ public:
     virtual QString DescribeStatus(int status) const = 0;
 };
 
+// The two rules that separate entries of the gateway spot log: " -" 26 times and 41 times.
+inline const QString GatewayLogShortRule = QStringLiteral(" -").repeated(26);
+inline const QString GatewayLogLongRule = QStringLiteral(" -").repeated(41);
+
+// Appends one entry to the gateway spot log "GatewaySpotLog.txt" in the application folder: the
+// spots in the text format, each between its own explanation lines. Write failures are ignored.
+void WriteGatewaySpotLog(const SpotCollection& entry);
+
 // Whether the spot is one the gateway posts: an RBN spot of a station calling CQ, matched to an alert.
 bool IsAlertMatchedRBNCQSpot(const Spot& spot);
 

@@ -2,7 +2,6 @@
 
 #include "settings/HiddenSettings.h"
 #include "spots/SpotFilter.h"
-#include "spots/SpotLog.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
@@ -11,7 +10,6 @@
 #include "util/TextHelpers.h"
 #include "util/Wait.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <cmath>
 #include <exception>
@@ -21,7 +19,6 @@ namespace tarnlight {
 namespace {
 constexpr int ChunkCharacters = 1024;
 
-const QString GatewaySpotLogName = QStringLiteral("GatewaySpotLog.txt");
 const QString ServerResponseLogName = QStringLiteral("GatewayServerResponseLog.txt");
 const QString PasswordField = QStringLiteral("password=");
 const QString PasswordMask = QStringLiteral("********");
@@ -155,11 +152,11 @@ int SpotliteSubmitter::SendSpotToSotawatch(const QString& sotawatchCallsign, con
     }
     m_transfer.prvTransferInProgress = false;
 
-    objSpot->LogLinePreceeding = QStringLiteral(" - - - - - - - - - - - - - - - - - - - - - - - - - -");
+    objSpot->LogLinePreceeding = GatewayLogShortRule;
     objSpot->LogLineFollowing = outcome;
     SpotCollection entry;
     entry.Add(objSpot);
-    WriteSpotsToFile(entry, AppFilePath(GatewaySpotLogName), LogFormatText);
+    WriteGatewaySpotLog(entry);
     return status;
 }
 
@@ -183,19 +180,17 @@ int SpotliteSubmitter::post(const QString& sotawatchCallsign, const QString& sot
         m_transfer.prvTransferStatus = SubmissionTimedOut;
         return SubmissionTimedOut;
     }
-    switch (m_transfer.prvTransferStatus) {
-    case -1000:
+    // The transfer ended: it failed, its answer could not be read, or the answer page is complete.
+    if (m_transfer.prvTransferStatus == -1000) {
         outcome = DescribeStatus(SubmissionTransferError);
         return SubmissionTransferError;
-    case -400:
+    }
+    if (m_transfer.prvTransferStatus == -400) {
         outcome = DescribeStatus(SubmissionReadError);
         return SubmissionReadError;
-    case -1:
-        LogServerResponse(m_transfer.prvTransferRequestData, m_transfer.prvTransferResponseText, sotawatchPassword);
-        return ClassifyAnswer(m_transfer.prvTransferResponseText, form, errString, outcome);
-    default:
-        return m_transfer.prvTransferStatus;
     }
+    LogServerResponse(m_transfer.prvTransferRequestData, m_transfer.prvTransferResponseText, sotawatchPassword);
+    return ClassifyAnswer(m_transfer.prvTransferResponseText, form, errString, outcome);
 }
 
 QString SpotliteSubmitter::DescribeStatus(int status) const {
@@ -207,12 +202,12 @@ void SpotliteSubmitter::ctlInternet_StateChanged(int state) {
     try {
         m_transfer.prvTransferLastState = static_cast<qint16>(state);
         if (state == TransferControl::icResponseCompleted) {
+            // The page is complete in memory: taking it piece by piece lets nothing else run in
+            // between, so a post started meanwhile can never mix its answer into this one.
             m_transfer.prvTransferResponseText.clear();
             for (QString piece = m_ctlInternet.GetChunk(ChunkCharacters); !piece.isEmpty();
-                 piece = m_ctlInternet.GetChunk(ChunkCharacters)) {
+                 piece = m_ctlInternet.GetChunk(ChunkCharacters))
                 m_transfer.prvTransferResponseText += piece;
-                QCoreApplication::processEvents();
-            }
         } else if (state != TransferControl::icError) {
             return;
         }

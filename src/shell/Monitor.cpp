@@ -354,6 +354,7 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            s.prvColCurrentSotawatchSpots,
                            s.prvColGatewaySendTimes,
                            s.prvRBNConnectionTimeout,
+                           s.prvClosing,
                            *m_submitter,
                            *m_dupeCheckSource,
                            m_sound};

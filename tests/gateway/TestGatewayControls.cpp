@@ -112,8 +112,13 @@ private slots:
         controls.txtSotawatchPassword = QStringLiteral(" pw ");
         RecordingMonitorView view;
 
+        bool idleDuringTest = true;
+        connect(&server, &TestHttpServer::requestReceived, this,
+                [&] { idleDuringTest = view.isEnabled(QStringLiteral("cmdTestSotawatchLogin")) || !view.busy; });
         TestSotawatchLogin(controls, submitter, view);
 
+        QVERIFY(!idleDuringTest);
+        QVERIFY(view.isEnabled(QStringLiteral("cmdTestSotawatchLogin")));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().at(0).body,
                  QByteArray("actCallsign=Q9TEST&assoc=Z8&summit=ZZ%2D999&freq=1%2E999&mode=psk&callsign=G4XYZ"

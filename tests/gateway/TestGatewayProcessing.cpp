@@ -113,7 +113,8 @@ struct Fixture {
     TextCollection excluded;
     SpotCollection current;
     Collection<QDateTime> sendTimes;
-    GatewayContext context{controls, excluded, current, sendTimes, 2, submitter, rss, sound};
+    bool closing = false;
+    GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, rss, sound};
 
     Fixture() {
         settings.prvURLSpotliteSubmit = server.url(QString::fromLatin1(spotlite::Path));
@@ -468,6 +469,24 @@ private slots:
         } else {
             QVERIFY(lines.contains(QStringLiteral("The gateway send that was in progress has now completed.")));
         }
+    }
+
+    void windowClosedDuringAPost_nothingMoreIsPosted() {
+        Fixture f;
+        connect(&f.server, &TestHttpServer::requestReceived, this, [&f](const Request& request) {
+            if (request.pathOnly() == spotlite::Path)
+                f.closing = true;
+        });
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}, {QStringLiteral("M0AAA"), 7.032f}})), 0);
+        QCOMPARE(f.posted(), QStringList{QStringLiteral("G4ABC")});
+        QCOMPARE(f.gatewayLines().filter(QStringLiteral("Begin processing")).size(), 1);
+    }
+
+    void windowClosedDuringTheDelay_thatSpotIsNotPosted() {
+        Fixture f;
+        QTimer::singleShot(200, [&f] { f.closing = true; });
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}), 1), 0);
+        QCOMPARE(f.posted(), QStringList());
     }
 
     void sounds_playOnSuccessAndOnDupeWhenAsked_data() {

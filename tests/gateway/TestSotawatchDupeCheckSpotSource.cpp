@@ -104,7 +104,8 @@ private slots:
         TextCollection excluded;
         SpotCollection current;
         Collection<QDateTime> sendTimes;
-        GatewayContext context{controls, excluded, current, sendTimes, 2, submitter, source, sound};
+        const bool closing = false;
+        GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, source, sound};
 
         QString errString;
         PerformGatewayProcessing(context, RBNSpotOfG4ABC(), 30, 0, 5, QString(), false, false, errString);
