@@ -60,8 +60,13 @@ QString SotaApiUserAgent(const QString& callsign) {
     // The version is written with a point whatever the locale: the header is read by machines.
     const QString agent =
         QStringLiteral("Tarnlight/%1.%2").arg(VersionMajor).arg(VersionMinor, 2, 10, QLatin1Char('0'));
-    const QString trimmed = callsign.trimmed();
-    return trimmed.isEmpty() ? agent : agent + QStringLiteral(" (") + trimmed + u')';
+    // Only printable ASCII goes into the header: a callsign never needs more, and a line break
+    // from a hand-edited settings file could otherwise add header lines of its own.
+    QString printable;
+    for (const QChar c : callsign)
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'(' && c != u')')
+            printable += c;
+    return printable.isEmpty() ? agent : agent + QStringLiteral(" (") + printable + u')';
 }
 
 QString ReadEpoch(const QString& answer) {
@@ -84,12 +89,12 @@ void EpochGate::SetIntervalSeconds(int seconds) {
 bool EpochGate::IsDue() const {
     if (!m_lastAsked.isValid())
         return true;
-    const qint64 elapsed = m_lastAsked.secsTo(clock().LocalNow());
+    const qint64 elapsed = m_lastAsked.secsTo(clock().UTCNow());
     return elapsed >= m_intervalSeconds || elapsed < 0;
 }
 
 void EpochGate::MarkAsked() {
-    m_lastAsked = clock().LocalNow();
+    m_lastAsked = clock().UTCNow();
 }
 
 SotaApiList::SotaApiList(QString epochPath, QString listPath)

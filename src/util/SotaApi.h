@@ -26,7 +26,8 @@ double ReadJsonNumber(const QJsonObject& object, QStringView key);
 // a time without a zone is UTC. Invalid when the text is not such a date-time.
 QDateTime ReadApiDateTime(const QString& text);
 
-// "Tarnlight/<version> (<callsign>)", or without the brackets when no callsign is set.
+// "Tarnlight/<version> (<callsign>)", or without the brackets when no callsign is set; of the
+// callsign only printable ASCII without blanks and brackets is kept.
 QString SotaApiUserAgent(const QString& callsign);
 
 // The epoch a service answered: trimmed, surrounding quotes removed. Empty when the answer is not

@@ -134,6 +134,8 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^Tarnlight/\\d+\\.\\d\\d \\(G4ABC\\)$")).match(agent).hasMatch(),
                  qPrintable(agent));
         QVERIFY(agent.startsWith(SotaApiUserAgent(QString()) + QStringLiteral(" (")));
+        QCOMPARE(SotaApiUserAgent(QStringLiteral("G4ABC\r\nX-Evil: 1")),
+                 SotaApiUserAgent(QStringLiteral("G4ABCX-Evil:1")));
 
         Service service;
         service.access.userAgent = agent;
