@@ -48,7 +48,8 @@ bool ReadSotaApiAlert(const QJsonObject& element, const QDateTime& localRetrieve
     alert = SotaApiAlert();
     SOTAAlert& a = alert.shared;
     a.SetUTCAlertDateAndTime(planned);
-    a.UTCAlertDateStr = QLocale(QLocale::English).toString(planned.date(), QStringLiteral("dddd d MMMM yyyy"));
+    static const QLocale english(QLocale::English);
+    a.UTCAlertDateStr = english.toString(planned.date(), QStringLiteral("dddd d MMMM yyyy"));
     a.UTCAlertTimeStr = planned.toString(QStringLiteral("HH:mm"));
     a.LocalDateAndTimeRetrieved = localRetrieved;
     a.SummitDesignator =
