@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 namespace tarnlight {
 

@@ -191,14 +191,23 @@ Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex) {
     return s;
 }
 
-// The duplicate window keeps the spots accepted less than the period ago.
+// The duplicate window keeps the spots accepted less than the period ago. The spots of one text
+// share their time, and working out a difference asks the time zone, so it is done once per time.
 void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots) {
     if (prvColRecentRBNSpots.isEmpty())
         return;
     SpotCollection kept;
+    std::optional<QDateTime> previous;
+    bool keepPrevious = false;
     for (const SpotCollection::Entry& entry : prvColRecentRBNSpots.entries()) {
         const QDateTime when = entry.item ? entry.item->LocalDateAndTime : QDateTime();
-        if (std::abs(WholeMinuteDifference(when, now)) < periodMinutes)
+        const bool sameTime = previous && when.timeSpec() == previous->timeSpec() && when.date() == previous->date() &&
+                              when.time() == previous->time();
+        if (!sameTime) {
+            previous = when;
+            keepPrevious = std::abs(WholeMinuteDifference(when, now)) < periodMinutes;
+        }
+        if (keepPrevious)
             kept.Add(entry.item, entry.key);
     }
     if (kept.Count() != prvColRecentRBNSpots.Count())

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+
 #include <memory>
 #include <type_traits>
 

@@ -35,7 +35,8 @@ public:
     virtual int CurrentTab() const = 0;
     virtual void SetCurrentTab(int tab) = 0;
 
-    virtual Button ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons = Buttons::Ok) = 0;
+    virtual Button ShowMessage(const QString& title, const QString& text, Icon icon,
+                               Buttons buttons = Buttons::Ok) = 0;
     // Empty when the user cancels.
     virtual QString ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) = 0;

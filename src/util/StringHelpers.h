@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace tarnlight {
 
@@ -10,6 +11,7 @@ namespace tarnlight {
 // before it is cut again (so after a blank delimiter a run of blanks acts as one), the final
 // remainder is the last piece, and what does not fit is dropped. Empty text changes nothing.
 void SplitString(const QString& text, const QString& delimiter, QStringList& pieces, int& count);
+
 // The cut of SplitString, one piece at a time, as views into the text: a caller that needs only
 // the first pieces cuts no further.
 class TextCutter {
@@ -27,8 +29,7 @@ private:
     qsizetype m_end;
 };
 
-// The position of the first occurrence of what in text at or after from, -1 when none; the
-// quickest search for the few characters long marks that outside text is cut at.
+// The position of the first occurrence of what in text at or after from, -1 when none.
 qsizetype FindText(QStringView text, QStringView what, qsizetype from = 0);
 
 // The text with every carriage return and line feed turned into a blank, so that a value from

@@ -233,9 +233,9 @@ private slots:
 
     void aNewPostAbandonsTheAnswerStillAwaited() {
         Fixture f(1);
-        f.server.setHandler([](const Request& request) {
+        int posts = 0;
+        f.server.setHandler([&posts](const Request& request) {
             // The first post is answered far too late; every later one at once.
-            static int posts = 0;
             Answer answer = spotlite::Accepted(request);
             answer.delayMs = posts++ == 0 ? 2500 : 0;
             return answer;

@@ -290,6 +290,15 @@ private slots:
         QCOMPARE(p.recent.Count(), 1);
         QCOMPARE(p.run(Activator, f).spots.Count(), 1);
 
+        // Older and newer entries side by side: only the old ones go.
+        m_clock.advanceSeconds(5 * 60);
+        p.run(Beacon, f);
+        QCOMPARE(p.recent.Count(), 2);
+        m_clock.advanceSeconds(5 * 60);
+        p.run(Beacon, f);
+        QCOMPARE(p.recent.Count(), 1);
+        QCOMPARE(p.recent.Item(1)->Station, QStringLiteral("Q1BCN/B"));
+
         // With a period of 0 only repeats within one text are caught.
         f.DuplicateSpotFilteringPeriod = 0;
         QCOMPARE(p.run(Activator + Activator, f).spots.Count(), 1);

@@ -540,6 +540,21 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
     }
 
+    void commands_rbnBoxWithoutCallsignAsksForOne() {
+        started();
+        m_window->SetCurrentTab(frmTarnlight::TabSettingsIndex);
+        auto* box = control<QCheckBox>(QStringLiteral("chkReverseBeaconSpotsEnabled"));
+        control<QLineEdit>(QStringLiteral("txtRBNCallsign"))->clear();
+        MessageBoxAnswerer answerer;
+        if (box->isChecked())
+            box->click();
+        box->click();
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].text.startsWith(QStringLiteral("You must first enter your Reverse Beacon Network")));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(m_window->focusWidget(), control(QStringLiteral("txtRBNCallsign")));
+    }
+
     // The desktop's keys for closing a window and quitting close it as its close button does.
     void close_desktopKeysCloseTheWindow_data() {
         QTest::addColumn<QKeySequence>("keys");
