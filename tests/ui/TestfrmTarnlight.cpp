@@ -144,6 +144,15 @@ private slots:
         QTest::newRow("play") << "cmdPlayAlertSound"
                               << "Play"
                               << "Play the alert sound.";
+        QTest::newRow("source API") << "optSotawatchSource_0"
+                                    << "SOTA API"
+                                    << "Spots and alerts from today's SOTA web service (the default).";
+        QTest::newRow("source RSS") << "optSotawatchSource_1"
+                                    << "RSS feed"
+                                    << "Spots from the SOTA RSS feed, alerts from the Sotawatch alerts page.";
+        QTest::newRow("source Twitter") << "optSotawatchSource_2"
+                                        << "Twitter search"
+                                        << "Spots from the Twitter search, alerts from the Sotawatch alerts page.";
         QTest::newRow("rbn enabled") << "chkReverseBeaconSpotsEnabled"
                                      << "Enable Reverse Beacon Network Spots"
                                      << "";
@@ -269,6 +278,20 @@ private slots:
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
         QVERIFY(box);
         QCOMPARE(box->title(), title);
+    }
+
+    void sotawatchSource_theRSSBoxFollowsTheChoice() {
+        frmTarnlight& w = started();
+        auto* box = control<QCheckBox>(QStringLiteral("chkSOTAWatchSpotsViaRSS"));
+        QVERIFY(control<QRadioButton>(QStringLiteral("optSotawatchSource_0"))->isChecked());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        QTest::mouseClick(control<QRadioButton>(QStringLiteral("optSotawatchSource_1")), Qt::LeftButton);
+        QCOMPARE(w.monitor().controls().optSotawatchSource.value(), int(SotawatchSource::RSSFeed));
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(control<QRadioButton>(QStringLiteral("optSotawatchSource_2")), Qt::LeftButton);
+        QVERIFY(!box->isChecked());
     }
 
     void tabs_userGuideButtonsSitOnTheirTabs() {
