@@ -116,6 +116,8 @@ private slots:
         QVERIFY2(elapsed.elapsed() < 5000, "the wait was not bounded by the time-out");
         QCOMPARE(transfer.LastStatus(), 0);
         QCOMPARE(transfer.LastErrorMessage(), QStringLiteral("Unable to open URL"));
+        QVERIFY(transfer.LastTimedOut());
+        QCOMPARE(transfer.LastHttpStatus(), 0);
         QVERIFY(timerFired);
         QCOMPARE(otherBody, QStringLiteral("other"));
     }
@@ -126,6 +128,7 @@ private slots:
         InternetTransfer transfer(5);
         QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/late"))), QStringLiteral("finally"));
         QCOMPARE(transfer.LastStatus(), -1);
+        QVERIFY(!transfer.LastTimedOut());
     }
 
     void redirect_isFollowed() {
