@@ -36,8 +36,8 @@ public:
 // Hands each pass the next batches of new Sotawatch and RBN spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&, QString&,
-                          SpotCollection& colSpots, QString&) override {
+    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&,
+                          QString&, SpotCollection& colSpots, QString&) override {
         colSpots = std::exchange(sotawatch, SpotCollection());
         return -1;
     }

@@ -89,6 +89,8 @@ private:
     void showUTCTime();
     TestSettings makeTestSettings() const;
     void makeSpotFilter(SpotFilter& filter) const;
+    // The chosen Sotawatch source; also notes the callsign that the SOTA API's User-Agent names.
+    SotawatchSource chosenSotawatchSource();
     // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
     SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
