@@ -99,12 +99,8 @@ class TestfrmTarnlight : public QObject {
     // A window that went online at once, checking every 5 seconds, against servers that are not
     // there.
     frmTarnlight& startedOnline() {
-        m_folder->write(QStringLiteral("Tarnlight.INI"), "[General]\r\nSecondsBetweenChecks=5\r\n"
-                                                         "[URLTemplates]\r\n"
-                                                         "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
-                                                         "Twitter=http://127.0.0.1:1/search.json\r\n"
-                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n"
-                                                         "SOTAAPI=http://127.0.0.1:1\r\n");
+        m_folder->write(QStringLiteral("Tarnlight.INI"),
+                        QByteArray("[General]\r\nSecondsBetweenChecks=5\r\n") + UnreachableSotawatchAddresses);
         return started(QString());
     }
 
