@@ -192,6 +192,11 @@ private slots:
                                << ""
                                << "The SOTAwatch account login (typically a callsign) that is used to send in spots "
                                   "via the Spotlite form.";
+        QTest::newRow("gateway delay") << "txtGatewayDelayBeforeFinalDupeCheckAndSend"
+                                       << "0"
+                                       << "Normally zero, this can be set to a value such as 30 to allow a backup "
+                                          "instance to run simultaneously. The delay means that it won't successfully "
+                                          "send spots (they'll all be dupes) until the primary instance crashes.";
         QTest::newRow("template") << "txtSpotCommentTemplate"
                                   << "CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}"
                                   << "This template is used to format the comment in the spot sent to Sotawatch. The "
