@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,7 +334,11 @@ private slots:
         auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
         QVERIFY(list->isReadOnly());
         QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(QFontInfo(list->font()).fixedPitch());
+        // The columns line up: every character takes the same width (some monospaced fonts do not
+        // say they are fixed-pitch, so the widths themselves are compared).
+        const QFontMetrics metrics(list->font());
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('.')), metrics.horizontalAdvance(QLatin1Char('M')));
         QCOMPARE(w.CurrentTab(), 0);
         for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
                                  "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
