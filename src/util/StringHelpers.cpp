@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace tarnlight {
 
@@ -16,13 +15,7 @@ void SplitString(const QString& text, const QString& delimiter, QStringList& pie
 }
 
 QStringView TextCutter::next() {
-    // Pieces are short: a plain search beats starting a vectorised one for each.
-    const std::u16string_view remainder(m_text.utf16(), m_end);
-    const std::size_t found =
-        m_delimiter.isEmpty()
-            ? std::u16string_view::npos
-            : remainder.find(std::u16string_view(m_delimiter.utf16(), m_delimiter.size()), std::size_t(m_start));
-    const qsizetype at = found == std::u16string_view::npos ? -1 : qsizetype(found);
+    const qsizetype at = m_delimiter.isEmpty() ? -1 : FindText(m_text.first(m_end), m_delimiter, m_start);
     if (at < 0) {
         const QStringView last = m_text.sliced(m_start, m_end - m_start);
         m_start = -1;
