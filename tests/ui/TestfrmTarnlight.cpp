@@ -308,7 +308,11 @@ private slots:
         auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
         QVERIFY(list->isReadOnly());
         QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(QFontInfo(list->font()).fixedPitch());
+        // The columns line up when every character is as wide as every other; a font's own
+        // claim to be fixed-pitch is not always there (some monospaced fonts do not declare it).
+        const QFontMetrics metrics(list->font());
+        QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+        QCOMPARE(metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(u'0'));
         QCOMPARE(w.CurrentTab(), 0);
         for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
                                  "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
