@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 #include <cstdio>
 
@@ -70,6 +71,14 @@ void breakBeforeChapters(QTextDocument& document) {
     }
 }
 
+// True when every block with text has been laid out into lines.
+bool laidOut(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (!block.text().isEmpty() && block.layout()->lineCount() == 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -95,16 +104,23 @@ int main(int argc, char* argv[]) {
 
     QTextDocument document;
     document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(input).absolutePath() + u'/'));
-    document.documentLayout()->setPaintDevice(&writer);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
     document.setDefaultFont(font);
     document.setMarkdown(QString::fromUtf8(input.readAll()));
-    document.setPageSize(page.size());
     breakBeforeChapters(document);
     if (!fitImages(document, page.width() - 2 * document.documentMargin()))
         return 1;
-
+    // The layout is made only now, for the finished document: a layout that was there while the
+    // chapters and images changed left the blocks past its first steps without lines, and the PDF
+    // lost most of every chapter longer than a page's worth of text.
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(page.size());
+    document.documentLayout()->pageCount();
+    if (!laidOut(document)) {
+        fail(QStringLiteral("the layout of ") + input.fileName() + QStringLiteral(" left text out"));
+        return 1;
+    }
     document.print(&writer);
     return 0;
 }
