@@ -48,7 +48,11 @@ QDateTime ReadApiDateTime(const QString& text) {
             ++end;
         whole.remove(point, end - point);
     }
-    QDateTime dateTime = QDateTime::fromString(whole, Qt::ISODate);
+    // A time without a zone is read with "Z" added: read as local time, one in the hour a local
+    // clock skips in spring would not exist.
+    QDateTime dateTime = QDateTime::fromString(whole + u'Z', Qt::ISODate);
+    if (!dateTime.isValid())
+        dateTime = QDateTime::fromString(whole, Qt::ISODate);
     if (!dateTime.isValid())
         return QDateTime();
     if (dateTime.timeSpec() == Qt::LocalTime)
