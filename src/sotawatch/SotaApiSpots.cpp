@@ -120,6 +120,9 @@ void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSp
         if (ReadJsonText(element.object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0)
             continue;
         Spot spot = ReadSotaApiSpot(element.object);
+        // A spot that names no station is nobody's: it would be an empty line in the list and logs.
+        if (spot.stationBaseCallsign.isEmpty())
+            continue;
         // A spot without a time has no age: with an age limit it ends the reading.
         if (maxAgeMinutes > 0 && WholeMinuteDifference(spot.LocalDateAndTime, start) > maxAgeMinutes)
             break;

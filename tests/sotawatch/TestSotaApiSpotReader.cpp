@@ -215,7 +215,10 @@ private slots:
         QTest::newRow("not objects") << QByteArray(R"([1,"two",null,[3],true])") << 0;
         QTest::newRow("ids as text") << QByteArray(R"([{"id":"1"},{"id":"abc"}])") << 0;
         QTest::newRow("ids not whole or not positive") << QByteArray(R"([{"id":1.5},{"id":-4},{"id":0}])") << 0;
-        QTest::newRow("one good among junk") << QByteArray(R"([{"id":"1"},{"id":9,"mode":7},[[]]])") << 1;
+        QTest::newRow("no station") << QByteArray(R"([{"id":9},{"id":8,"activatorCallsign":" ","callsign":"G4ABC"}])")
+                                    << 0;
+        QTest::newRow("one good among junk")
+            << QByteArray(R"([{"id":"1"},{"id":9,"mode":7,"activatorCallsign":"G4ABC"},[[]]])") << 1;
     }
 
     void badElements_neverInventASpot() {
