@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <cmath>
 
 namespace tarnlight {
@@ -159,7 +160,12 @@ int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
                     QStringLiteral("the answer (%1 characters) is no JSON: ").arg(body.size()) + error.errorString());
     if (!document.isArray())
         return fail(0, QStringLiteral("the answer is no JSON list"));
-    m_items = document.array();
+    // A list that holds no object at all (lists nested in lists, numbers) is no list of spots or
+    // alerts either: taken, it would drop every one kept.
+    const QJsonArray items = document.array();
+    if (!items.isEmpty() && std::none_of(items.begin(), items.end(), [](const QJsonValue& v) { return v.isObject(); }))
+        return fail(0, QStringLiteral("the answer is a JSON list without objects"));
+    m_items = items;
     m_hasList = true;
     m_gate.Accept(epoch);
     return -1;
