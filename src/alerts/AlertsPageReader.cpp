@@ -273,6 +273,21 @@ private:
     bool m_ageLimitReached = false;
 };
 
+// The end of an alert key taken from its comment: the first 10 characters that are not white
+// space, in the form the one-line record keeps ("||" written as "-"). A line feed, a tab or "||"
+// kept in the key would be changed on the way through the modifications file, and the ID read back
+// would then no longer find the alert.
+QString CommentKeyPart(const QString& comment) {
+    QString part;
+    for (const QChar c : comment) {
+        if (part.size() == 10)
+            break;
+        if (!c.isSpace())
+            part += c;
+    }
+    return part.replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+}
+
 // Adds every alerted activator not yet known to the known activators and to their file, when
 // that file exists.
 void LearnActivators(const TextCollection& colAlertStations, TextCollection& colKnownActivators) {
@@ -312,7 +327,7 @@ SOTAAlertPtr AlertRecordKeeper::MakeRecord(const SOTAAlert& shared, const QStrin
     auto record = std::make_shared<SOTAAlert>(shared);
     record->AlertKey = AlertDateTimeText(shared.UTCAlertDateAndTime) + u'_' + baseCallsign + u'_' +
                        shared.SummitDesignator + u'_' +
-                       (custom ? QStringLiteral("!CUSTOM_WINDOW!") : QString(shared.Comment).remove(u' ').left(10));
+                       (custom ? QStringLiteral("!CUSTOM_WINDOW!") : CommentKeyPart(shared.Comment));
     record->ID = record->AlertKey;
     record->IsSelfSpotAlert = false;
     record->Station = baseCallsign;

@@ -1,6 +1,6 @@
 #include "sotawatch/SotaApiSpots.h"
 
-#include "spots/SpotList.h"
+#include "sotawatch/SpotReading.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/NumberHelpers.h"
@@ -14,7 +14,6 @@ namespace tarnlight {
 
 namespace {
 
-const QString GatewayMark = QStringLiteral("{Via Cairnlink}");
 // The mode code the system gives data modes.
 constexpr qint16 DataModeCode = 4;
 
@@ -26,10 +25,6 @@ QString FrequencyText(double mhz) {
 void SetMode(Spot& spot, const QString& modeText) {
     spot.ModeString = modeText.toUpper();
     spot.mode = spot.ModeString == u"DATA" ? DataModeCode : GetModeCode(spot.ModeString);
-}
-
-bool IsSelfSpot(const QString& spotterBase, const QString& stationBase, const QString& comment) {
-    return spotterBase == stationBase && !comment.contains(GatewayMark);
 }
 
 // The known-activator flag of a station; a station not yet known joins the list.
@@ -74,12 +69,7 @@ Spot ReadSotaApiSpot(const QJsonObject& element) {
     spot.OperatorName = ReadJsonText(element, u"activatorName");
     spot.Spotter = ReadJsonText(element, u"callsign");
     spot.SpotterBaseCallsign = GetBaseCallsign(spot.Spotter);
-    // A spot relayed from APRS names the relay as spotter; the station posted it itself.
-    if (spot.Spotter.contains(u"APRS")) {
-        spot.IsAPRSSpot = true;
-        spot.Spotter = spot.Station;
-        spot.SpotterBaseCallsign = spot.stationBaseCallsign;
-    }
+    ApplyAPRSRule(spot);
 
     spot.SummitDesignator = ReadJsonText(element, u"summitCode");
     spot.SummitName = ReadJsonText(element, u"summitName");
@@ -94,9 +84,7 @@ Spot ReadSotaApiSpot(const QJsonObject& element) {
     if (spot.SummitElevationInFeet == 0 && spot.SummitElevationInMeters > 0)
         spot.SummitElevationInFeet = static_cast<qint32>(RoundedValue(MetersToFeet(spot.SummitElevationInMeters)));
 
-    spot.FrequencyString = FrequencyText(ReadJsonNumber(element, u"frequency"));
-    spot.FormattedFrequencyString = FormatFrequencyColumn(spot.FrequencyString, spot.FrequencyInMhz, 11);
-    spot.BandInMhz = spot.FrequencyInMhz > 0 ? GetBandFromFrequency(spot.FrequencyInMhz) : 0;
+    SetFrequency(spot, FrequencyText(ReadJsonNumber(element, u"frequency")));
     SetMode(spot, ReadJsonText(element, u"mode"));
 
     spot.Comment = ReadJsonText(element, u"comments");
@@ -113,8 +101,7 @@ Spot ReadSotaApiSpot(const QJsonObject& element) {
         spot.LocalDateAndTime = UTCToLocal(spot.UTCDateTime);
     }
 
-    spot.IsSelfSpot = IsSelfSpot(spot.SpotterBaseCallsign, spot.stationBaseCallsign, spot.Comment);
-    spot.SpotKey = MakeSpotKey(spot.stationBaseCallsign, spot.FrequencyInMhz);
+    SetSelfSpotAndKey(spot);
     return spot;
 }
 
@@ -133,6 +120,9 @@ void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSp
         if (ReadJsonText(element.object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0)
             continue;
         Spot spot = ReadSotaApiSpot(element.object);
+        // A spot that names no station is nobody's: it would be an empty line in the list and logs.
+        if (spot.stationBaseCallsign.isEmpty())
+            continue;
         // A spot without a time has no age: with an age limit it ends the reading.
         if (maxAgeMinutes > 0 && WholeMinuteDifference(spot.LocalDateAndTime, start) > maxAgeMinutes)
             break;
@@ -152,7 +142,7 @@ void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSp
         second->ID = spot.ID + u'B';
         second->Station = secondBase;
         second->stationBaseCallsign = secondBase;
-        second->IsSelfSpot = IsSelfSpot(spot.SpotterBaseCallsign, secondBase, spot.Comment);
+        second->IsSelfSpot = IsSelfSpotOf(spot.SpotterBaseCallsign, secondBase, spot.Comment);
         second->SpotKey = MakeSpotKey(secondBase, spot.FrequencyInMhz);
         second->HiddenFromDisplay = true;
         second->IsKnownActivator = LearnActivator(secondBase, colKnownActivators, newActivators);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <cmath>
 
 namespace tarnlight {
@@ -48,7 +49,11 @@ QDateTime ReadApiDateTime(const QString& text) {
             ++end;
         whole.remove(point, end - point);
     }
-    QDateTime dateTime = QDateTime::fromString(whole, Qt::ISODate);
+    // A time without a zone is read with "Z" added: read as local time, one in the hour a local
+    // clock skips in spring would not exist.
+    QDateTime dateTime = QDateTime::fromString(whole + u'Z', Qt::ISODate);
+    if (!dateTime.isValid())
+        dateTime = QDateTime::fromString(whole, Qt::ISODate);
     if (!dateTime.isValid())
         return QDateTime();
     if (dateTime.timeSpec() == Qt::LocalTime)
@@ -155,7 +160,12 @@ int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
                     QStringLiteral("the answer (%1 characters) is no JSON: ").arg(body.size()) + error.errorString());
     if (!document.isArray())
         return fail(0, QStringLiteral("the answer is no JSON list"));
-    m_items = document.array();
+    // A list that holds no object at all (lists nested in lists, numbers) is no list of spots or
+    // alerts either: taken, it would drop every one kept.
+    const QJsonArray items = document.array();
+    if (!items.isEmpty() && std::none_of(items.begin(), items.end(), [](const QJsonValue& v) { return v.isObject(); }))
+        return fail(0, QStringLiteral("the answer is a JSON list without objects"));
+    m_items = items;
     m_hasList = true;
     m_gate.Accept(epoch);
     return -1;

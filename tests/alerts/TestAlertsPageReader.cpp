@@ -1,4 +1,5 @@
 #include "alerts/AlertMatching.h"
+#include "alerts/AlertModifications.h"
 #include "alerts/AlertsPageReader.h"
 #include "spots/SpotFilter.h"
 #include "support/AlertFixtures.h"
@@ -279,6 +280,30 @@ private slots:
             QVERIFY(alerts.colAlertStations.Contains(QStringLiteral("G0SELF")));
             QCOMPARE(alerts.colAlerts.Count(), 26);
         }
+    }
+
+    void delLine_removesTheAlertWhateverItsCommentHolds_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("line feed") << "QRV\nfrom the summit cairn";
+        QTest::newRow("CR LF") << "QRV\r\nfrom the summit cairn";
+        QTest::newRow("tab as the 10th character") << "QRVfromth\tcairn";
+        QTest::newRow("no-break space as the 10th character") << QStringLiteral("QRVfromth\u00a0cairn");
+        QTest::newRow("the delimiter") << "QRV||from the summit cairn";
+    }
+    void delLine_removesTheAlertWhateverItsCommentHolds() {
+        QFETCH(QString, comment);
+        const QString page = FixturePage().replace(QStringLiteral("QRV from the summit cairn"), comment);
+        Alerts alerts;
+        alerts.read(page);
+        const SOTAAlertPtr morning = alerts.colAlerts.Item(1);
+        QCOMPARE(morning->SummitDesignator, QStringLiteral("G/LD-003"));
+        QCOMPARE(morning->Comment, comment);
+
+        // A self-spot removed it: the DEL line written from it keeps it out after every refresh.
+        AppendAlertModifications(QString(), {AlertModificationLine(QStringLiteral("DEL"), *morning)});
+        alerts.read(page);
+        QVERIFY2(!alerts.find(morning->ID), qPrintable(morning->ID));
+        QCOMPARE(alerts.colAlerts.Item(1)->SummitDesignator, QStringLiteral("G/LD-001"));
     }
 
     void durationOverride_givesACustomWindowThatChangesTheMatch() {

@@ -182,6 +182,27 @@ private slots:
         QVERIFY(!ReadSotaApiAlert(QJsonDocument::fromJson(R"({"dateActivated":20260912})").object(), Now, alert));
     }
 
+    void element_timeWithoutZoneIsUTC_data() {
+        QTest::addColumn<QString>("dateActivated");
+        QTest::addColumn<QDateTime>("utc");
+        // Times a local clock skips or shows twice (here on the US west coast) are UTC all the same.
+        QTest::newRow("in the hour skipped in spring")
+            << "2026-03-08T02:30:00" << QDateTime(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC);
+        QTest::newRow("in the hour shown twice in autumn")
+            << "2026-11-01T01:30:00.25" << QDateTime(QDate(2026, 11, 1), QTime(1, 30), Qt::UTC);
+        QTest::newRow("with an offset") << "2026-03-08T04:30:00+02:00"
+                                        << QDateTime(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC);
+    }
+
+    void element_timeWithoutZoneIsUTC() {
+        QFETCH(QString, dateActivated);
+        QJsonObject element = FixtureAlert(70112);
+        element.insert(QStringLiteral("dateActivated"), dateActivated);
+        SotaApiAlert alert;
+        QVERIFY(ReadSotaApiAlert(element, Now, alert));
+        QTEST(alert.shared.UTCAlertDateAndTime, "utc");
+    }
+
     void element_dateHeadingInEnglish() {
         SotaApiAlert alert;
         ReadSotaApiAlert(FixtureAlert(70101), Now, alert);

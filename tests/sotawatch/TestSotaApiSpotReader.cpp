@@ -166,6 +166,10 @@ private slots:
         QTest::newRow("list: an object") << ListPath << Json(R"({"id":1})") << 0 << "the answer is no JSON list";
         QTest::newRow("list: deeply nested arrays")
             << ListPath << Json(QByteArray(100000, '[') + QByteArray(100000, ']')) << 0 << "is no JSON: ";
+        QTest::newRow("list: nested arrays the parser takes")
+            << ListPath << Json(QByteArray(1000, '[') + QByteArray(1000, ']')) << 0 << "a JSON list without objects";
+        QTest::newRow("list: no objects")
+            << ListPath << Json(R"([1,"two",null,[3],true])") << 0 << "a JSON list without objects";
         QTest::newRow("list: 10 MB of broken JSON")
             << ListPath << Json("[" + QByteArray(10 * 1024 * 1024, ' ') + "{\"id\":1,") << 0 << "is no JSON: ";
     }
@@ -212,10 +216,12 @@ private slots:
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<int>("spots");
         QTest::newRow("empty list") << QByteArray("[]") << 0;
-        QTest::newRow("not objects") << QByteArray(R"([1,"two",null,[3],true])") << 0;
         QTest::newRow("ids as text") << QByteArray(R"([{"id":"1"},{"id":"abc"}])") << 0;
         QTest::newRow("ids not whole or not positive") << QByteArray(R"([{"id":1.5},{"id":-4},{"id":0}])") << 0;
-        QTest::newRow("one good among junk") << QByteArray(R"([{"id":"1"},{"id":9,"mode":7},[[]]])") << 1;
+        QTest::newRow("no station") << QByteArray(R"([{"id":9},{"id":8,"activatorCallsign":" ","callsign":"G4ABC"}])")
+                                    << 0;
+        QTest::newRow("one good among junk")
+            << QByteArray(R"([{"id":"1"},{"id":9,"mode":7,"activatorCallsign":"G4ABC"},[[]]])") << 1;
     }
 
     void badElements_neverInventASpot() {

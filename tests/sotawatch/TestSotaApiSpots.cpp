@@ -165,6 +165,8 @@ private slots:
         const Spot spot = ReadSotaApiSpot(QJsonDocument::fromJson(json).object());
         QVERIFY(spot.ID.isEmpty());
         QVERIFY(spot.Station.isEmpty());
+        // Nobody's self-spot: it must not remove alerts or make one.
+        QVERIFY(!spot.IsSelfSpot);
         QVERIFY(spot.FrequencyString.isEmpty());
         QCOMPARE(spot.FrequencyInMhz, 0.0f);
         QCOMPARE(spot.BandInMhz, 0.0f);
