@@ -144,17 +144,19 @@ QString BuildSpotListText(const SpotCollection& colSpots) {
 }
 
 QString SpotListText::Build(const SpotCollection& colSpots) {
-    // Only the lines of the spots listed now are kept for the next text.
-    QHash<const Spot*, Line> kept;
-    kept.reserve(colSpots.Count());
+    ++m_build;
     QString text = JoinedListText(colSpots, [&](const Spot& spot) {
+        Line& line = m_lines[&spot];
+        line.build = m_build;
         ShownValues values = ShownValuesOf(spot);
-        const auto before = m_lines.constFind(&spot);
-        QString line = before != m_lines.cend() && before->values == values ? before->text : LineOf(values);
-        kept.insert(&spot, Line{std::move(values), line});
-        return line;
+        if (line.text.isNull() || line.values != values) {
+            line.text = LineOf(values);
+            line.values = std::move(values);
+        }
+        return line.text;
     });
-    m_lines = std::move(kept);
+    // Only the lines of the spots shown now are kept for the next text.
+    m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });
     return text;
 }
 

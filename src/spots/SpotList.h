@@ -42,8 +42,10 @@ private:
     struct Line {
         ShownValues values;
         QString text;
+        quint64 build = 0; // the last text it was part of
     };
     QHash<const Spot*, Line> m_lines;
+    quint64 m_build = 0;
 };
 
 // The spot's line of ten right-aligned columns (170 characters when every value fits), line breaks
