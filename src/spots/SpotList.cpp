@@ -88,6 +88,7 @@ void AppendFrequencyColumn(QString& line, const QString& text, int width, float*
     field.truncate(width - 1);
     AppendPadded(line, field, width);
 }
+
 using ShownValues = SpotListText::ShownValues;
 
 ShownValues ShownValuesOf(const Spot& spot) {
