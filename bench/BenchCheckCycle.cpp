@@ -46,6 +46,14 @@ public:
         colNewSpots = std::exchange(rbn, SpotCollection());
         return -1;
     }
+    // The alerts stay as they are: a benchmark never reaches a real host.
+    int GetAlertsFromSotaApi(int, int, AlertCollection&, TextCollection&, TextCollection&, QString&) override {
+        return -1;
+    }
+    int GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&, TextCollection&,
+                                       QString&) override {
+        return -1;
+    }
     SpotCollection sotawatch;
     SpotCollection rbn;
 };
@@ -76,6 +84,13 @@ SpotCollection makeSpots(int first, int count, bool fromRBN) {
     return spots;
 }
 
+// One timed pass, and what the window's event loop does after it: objects it let go of are
+// deleted. Kept out of line so that a profile can count it alone.
+[[gnu::noinline]] void TimedPass(Monitor& monitor) {
+    monitor.CheckForSpots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_CheckCycle(benchmark::State& state) {
     const int listSize = static_cast<int>(state.range(0));
     const int newPerPass = static_cast<int>(state.range(1));
@@ -99,8 +114,9 @@ void BM_CheckCycle(benchmark::State& state) {
     controls.txtFilterMode = QStringLiteral("CW, SSB, FM");
     controls.txtFilterSpotter = QStringLiteral("G*, K*");
     controls.txtFilterPoints = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
-    monitor.state().prvColSpots = makeSpots(0, listSize, false);
     window.show();
+    // The list is filled and shown before the timed passes.
+    services.sotawatch = makeSpots(0, listSize, false);
     monitor.CheckForSpots();
     QApplication::processEvents();
 
@@ -111,9 +127,7 @@ void BM_CheckCycle(benchmark::State& state) {
         services.rbn = makeSpots(next, rbnPerPass, true);
         next += newPerPass;
         state.ResumeTiming();
-        monitor.CheckForSpots();
-        // What the window's event loop does after a pass: objects it let go of are deleted.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TimedPass(monitor);
     }
     if (monitor.state().prvColSpots.Count() != listSize)
         state.SkipWithError("the list did not keep its size");

@@ -39,6 +39,16 @@ void BM_BuildSpotListText(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSpotListText)->Unit(benchmark::kMillisecond);
 
+// The list text of a list whose lines were all built for the text before.
+void BM_SpotListTextKeptLines(benchmark::State& state) {
+    const SpotCollection spots = MakeSpots();
+    SpotListText listText;
+    listText.Build(spots);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listText.Build(spots));
+}
+BENCHMARK(BM_SpotListTextKeptLines)->Unit(benchmark::kMillisecond);
+
 void BM_GetFilteredSpotsAllSixBoxes(benchmark::State& state) {
     const SpotCollection spots = MakeSpots();
     SpotFilter filter;

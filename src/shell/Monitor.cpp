@@ -379,7 +379,7 @@ void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& fi
                             const TestSettings& testSettings) {
     const int merged = MergeNewSpots(newSpots, m_state->prvColSpots);
     if (trimSpotList() > 0 || merged > 0)
-        DisplaySpotList(m_state->prvColSpots, m_view);
+        DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
     PlayAlertSounds(newSpots, m_state->prvColSpots, filter, testSettings, &m_view, false, m_sound);
 }
 
@@ -394,7 +394,7 @@ int Monitor::trimSpotList() {
 
 void Monitor::trimAndShowSpotList() {
     trimSpotList();
-    DisplaySpotList(m_state->prvColSpots, m_view);
+    DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
 }
 
 void Monitor::LoadInitialSpots() {

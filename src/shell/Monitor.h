@@ -2,6 +2,7 @@
 
 #include "settings/Controls.h"
 #include "spots/Spot.h"
+#include "spots/SpotList.h"
 
 #include <QObject>
 #include <QString>
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QString m_countdownShown;
+    // The spot list's lines, kept from one redraw to the next.
+    SpotListText m_spotListText;
 };
 
 } // namespace tarnlight

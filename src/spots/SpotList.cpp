@@ -6,6 +6,7 @@
 #include "util/NumberHelpers.h"
 #include "util/StringHelpers.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 
@@ -87,6 +88,47 @@ void AppendFrequencyColumn(QString& line, const QString& text, int width, float*
     field.truncate(width - 1);
     AppendPadded(line, field, width);
 }
+
+using ShownValues = SpotListText::ShownValues;
+
+ShownValues ShownValuesOf(const Spot& spot) {
+    return ShownValues{spot.UTCTime,         spot.Station,    spot.SummitDesignator, spot.SummitName, spot.SummitPoints,
+                       spot.FrequencyString, spot.ModeString, spot.OperatorName,     spot.Comment,    spot.Spotter};
+}
+
+QString LineOf(const ShownValues& spot) {
+    const QString points = spot.SummitPoints == 0 ? QString() : QString::number(spot.SummitPoints);
+    QString line;
+    line.reserve(ListLineLength);
+    AppendPadded(line, spot.UTCTime, 7);
+    AppendPadded(line, spot.Station, 12);
+    AppendPadded(line, spot.SummitDesignator, 12);
+    AppendPadded(line, QStringView(spot.SummitName).left(30), 32);
+    AppendPadded(line, points, 3);
+    AppendFrequencyColumn(line, spot.FrequencyString, FrequencyColumnWidth, nullptr);
+    AppendPadded(line, spot.ModeString, 6);
+    AppendPadded(line, QStringView(spot.OperatorName).left(13), 14);
+    AppendPadded(line, QStringView(spot.Comment).left(60), 61);
+    const qsizetype bracketed = spot.Spotter.size() + 2;
+    line.resize(line.size() + std::max<qsizetype>(0, 12 - bracketed), u' ');
+    line.append(u'[').append(spot.Spotter).append(u']');
+    line = OneLine(line);
+    if (line.contains(u'\\'))
+        line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    return line;
+}
+
+// The heading and the line of each shown spot, in collection order.
+template <typename LineOfSpot> QString JoinedListText(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
+    QStringList lines;
+    lines.reserve(colSpots.Count());
+    for (const SpotPtr& spot : colSpots) {
+        if (spot && !spot->HiddenFromDisplay)
+            lines.append(lineOfSpot(*spot));
+    }
+    return SpotListHeader() + lines.join(LineBreak);
+}
+
 } // namespace
 
 QString SpotListHeader() {
@@ -99,37 +141,28 @@ QString SpotListHeader() {
 }
 
 QString BuildSpotListText(const SpotCollection& colSpots) {
-    QStringList lines;
-    lines.reserve(colSpots.Count());
-    for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay)
-            lines.append(SpotToListLine(spot));
-    }
-    return SpotListHeader() + lines.join(LineBreak);
+    return JoinedListText(colSpots, [](const Spot& spot) { return LineOf(ShownValuesOf(spot)); });
+}
+
+QString SpotListText::Build(const SpotCollection& colSpots) {
+    ++m_build;
+    QString text = JoinedListText(colSpots, [&](const Spot& spot) {
+        Line& line = m_lines[&spot];
+        line.build = m_build;
+        ShownValues values = ShownValuesOf(spot);
+        if (line.text.isNull() || line.values != values) {
+            line.text = LineOf(values);
+            line.values = std::move(values);
+        }
+        return line.text;
+    });
+    // Only the lines of the spots shown now are kept for the next text.
+    m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });
+    return text;
 }
 
 QString SpotToListLine(const SpotPtr& spot) {
-    if (!spot)
-        return QString();
-    const QString points = spot->SummitPoints == 0 ? QString() : QString::number(spot->SummitPoints);
-    QString line;
-    line.reserve(ListLineLength);
-    AppendPadded(line, spot->UTCTime, 7);
-    AppendPadded(line, spot->Station, 12);
-    AppendPadded(line, spot->SummitDesignator, 12);
-    AppendPadded(line, QStringView(spot->SummitName).left(30), 32);
-    AppendPadded(line, points, 3);
-    AppendFrequencyColumn(line, spot->FrequencyString, FrequencyColumnWidth, nullptr);
-    AppendPadded(line, spot->ModeString, 6);
-    AppendPadded(line, QStringView(spot->OperatorName).left(13), 14);
-    AppendPadded(line, QStringView(spot->Comment).left(60), 61);
-    const qsizetype bracketed = spot->Spotter.size() + 2;
-    line.resize(line.size() + std::max<qsizetype>(0, 12 - bracketed), u' ');
-    line.append(u'[').append(spot->Spotter).append(u']');
-    line = OneLine(line);
-    if (line.contains(u'\\'))
-        line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
-    return line;
+    return spot ? LineOf(ShownValuesOf(*spot)) : QString();
 }
 
 QString PadLeft(const QString& text, int width) {
@@ -170,8 +203,8 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
     return fields.join(delimiter);
 }
 
-void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view) {
-    view.SetSpotListText(BuildSpotListText(colSpots));
+void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {
+    view.SetSpotListText(listText.Build(colSpots));
 }
 
 } // namespace tarnlight

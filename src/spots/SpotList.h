@@ -2,6 +2,7 @@
 
 #include "spots/Spot.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tarnlight {
@@ -14,6 +15,38 @@ QString SpotListHeader();
 // The heading followed by one line per spot in collection order, leaving out hidden spots. Lines
 // are separated by CR LF; there is none after the last.
 QString BuildSpotListText(const SpotCollection& colSpots);
+
+// Builds the list text as BuildSpotListText does, keeping the line of each listed spot for the
+// next text: a pass adds a few spots to a long list, so only their lines are built. A spot whose
+// shown values changed since gets its line built again.
+class SpotListText {
+public:
+    QString Build(const SpotCollection& colSpots);
+
+    // What a spot's list line shows: the same values make the same line.
+    struct ShownValues {
+        QString UTCTime;
+        QString Station;
+        QString SummitDesignator;
+        QString SummitName;
+        qint16 SummitPoints = 0;
+        QString FrequencyString;
+        QString ModeString;
+        QString OperatorName;
+        QString Comment;
+        QString Spotter;
+        bool operator==(const ShownValues&) const = default;
+    };
+
+private:
+    struct Line {
+        ShownValues values;
+        QString text;
+        quint64 build = 0; // the last text it was part of
+    };
+    QHash<const Spot*, Line> m_lines;
+    quint64 m_build = 0;
+};
 
 // The spot's line of ten right-aligned columns (170 characters when every value fits), line breaks
 // in values shown as blanks; empty for an absent spot.
@@ -33,6 +66,6 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
 
 // Shows the list text of the collection in the spot list, in one write: the box changes only the
 // lines that differ, so clearing it first would only make it lay out and draw every line again.
-void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view);
+void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view);
 
 } // namespace tarnlight

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,10 +32,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStaticText>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QUrl>
+#include <algorithm>
 
 namespace tarnlight {
 
@@ -72,13 +75,56 @@ QWidget* Scrolling(QWidget* page) {
     return area;
 }
 
+// A status line label: one line of plain text, drawn from glyphs laid out once. The checking
+// indicator is shown at every pass, and a plain label lays its text out again at every paint.
+class StatusLineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        if (m_glyphs.text() != text() || m_font != font()) {
+            m_glyphs.setText(text());
+            m_glyphs.setTextFormat(Qt::PlainText);
+            m_font = font();
+            m_glyphs.prepare(QTransform(), m_font);
+        }
+        painter.setFont(m_font);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
+        painter.drawStaticText(
+            QStyle::alignedRect(layoutDirection(), aligned, m_glyphs.size().toSize(), contentsRect()).topLeft(),
+            m_glyphs);
+    }
+
+private:
+    QStaticText m_glyphs;
+    QFont m_font;
+};
+
 QLabel* StatusLabel(const char* name, const QString& text, bool warning) {
-    auto* label = new QLabel(text);
+    auto* label = new StatusLineLabel(text);
     label->setObjectName(QString::fromLatin1(name));
     if (warning)
         label->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     label->hide();
     return label;
+}
+
+// The list's columns line up only in a fixed-pitch font. The system's fixed font may come from
+// files that do not declare it fixed; then the first family that is declared fixed is taken.
+QFont FixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    const QStringList families = QFontDatabase::families();
+    const auto fixed = std::find_if(families.begin(), families.end(),
+                                    [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+    if (fixed != families.end())
+        font.setFamily(*fixed);
+    return font;
 }
 
 QMessageBox::Icon MessageIcon(MonitorView::Icon icon) {
@@ -158,7 +204,7 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabInformation, tr("Information"), true);
 
     QPlainTextEdit* list = m_tabSpots->txtSPOTList;
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFont(FixedPitchFont());
     m_spotList = std::make_unique<SpotListBox>(*list);
     m_spotList->Show(QStringLiteral("Connecting...\n"));
     m_tabInformation->picTarnlight->setPixmap(picture);

@@ -1,6 +1,7 @@
 #include "util/DateHelpers.h"
 
 #include <QLocale>
+#include <optional>
 
 namespace tarnlight {
 
@@ -34,12 +35,29 @@ QString GeneralPattern(const QString& pattern) {
     return result.trimmed();
 }
 
-QString GeneralDatePattern(const QLocale& locale) {
-    return GeneralPattern(locale.dateFormat(QLocale::ShortFormat));
+// The general patterns of a locale, worked out again only when the locale changes: a log write
+// formats the date of every spot it writes.
+struct GeneralPatterns {
+    QLocale locale;
+    QString date;
+    QString dateTime;
+};
+
+const GeneralPatterns& GeneralPatternsOf(const QLocale& locale) {
+    thread_local std::optional<GeneralPatterns> patterns;
+    if (!patterns || patterns->locale != locale) {
+        const QString date = GeneralPattern(locale.dateFormat(QLocale::ShortFormat));
+        patterns = GeneralPatterns{locale, date, date + u' ' + GeneralPattern(locale.timeFormat(QLocale::LongFormat))};
+    }
+    return *patterns;
 }
 
-QString GeneralDateTimePattern(const QLocale& locale) {
-    return GeneralDatePattern(locale) + u' ' + GeneralPattern(locale.timeFormat(QLocale::LongFormat));
+const QString& GeneralDatePattern(const QLocale& locale) {
+    return GeneralPatternsOf(locale).date;
+}
+
+const QString& GeneralDateTimePattern(const QLocale& locale) {
+    return GeneralPatternsOf(locale).dateTime;
 }
 
 bool IsPlainNumber(const QString& text) {

@@ -112,10 +112,48 @@ private slots:
 
     void displaySpotList_showsTheListInOneWrite() {
         RecordingMonitorView view;
+        SpotListText listText;
         const SpotCollection spots = SpotsOf({MakeSpot(fittingSpot())});
-        DisplaySpotList(spots, view);
+        DisplaySpotList(spots, listText, view);
         QCOMPARE(view.spotListWrites, 1);
         QCOMPARE(view.spotListText, BuildSpotListText(spots));
+    }
+
+    // The kept lines must never show a spot as it was: every way a later list differs from the
+    // one before gives the text built afresh.
+    void spotListText_keptLinesFollowEveryChange() {
+        SpotListText listText;
+        auto spot = [](const char* id, const char* station) {
+            Spot s = fittingSpot();
+            s.ID = id;
+            s.Station = station;
+            return MakeSpot(s);
+        };
+        SpotCollection spots = SpotsOf({spot("1", "W6ABC"), spot("2", "K6DEF"), spot("3", "N6GHI")});
+        const auto check = [&](const char* step) {
+            if (listText.Build(spots) != BuildSpotListText(spots))
+                QFAIL(step);
+        };
+        check("first text");
+        check("unchanged");
+        const SpotPtr newest = spot("4", "AA6JKL");
+        spots.AddBefore(1, newest, newest->ID);
+        spots.RemoveAt(spots.Count());
+        check("new at the top, trimmed at the bottom");
+        spots.Item(2)->Comment = "QSY 14.285";
+        spots.Item(3)->SummitPoints = 0;
+        check("shown values changed in place");
+        spots.Item(1)->HiddenFromDisplay = true;
+        check("hidden");
+        spots.Item(1)->HiddenFromDisplay = false;
+        check("shown again");
+        const SpotPtr same = spots.Item(2);
+        spots.Add(same, QStringLiteral("again"));
+        check("the same spot twice");
+        spots.Clear();
+        check("empty");
+        spots = SpotsOf({spot("5", "W6ABC")});
+        check("new spots after empty");
     }
 
     void formatFrequencyColumn_data() {
