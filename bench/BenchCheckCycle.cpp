@@ -4,6 +4,7 @@
 // into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
 // decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
 #include "GuiBenchmarkMain.h"
+#include "SilentPlayer.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
 #include "shell/MonitorServices.h"
@@ -18,14 +19,6 @@
 using namespace tarnlight;
 
 namespace {
-
-class SilentPlayer : public SoundPlayer {
-public:
-    bool Play(const QString&, bool, int& result) override {
-        result = 0;
-        return true;
-    }
-};
 
 class NoPasswords : public PasswordStore {
 public:

@@ -1,6 +1,7 @@
 // The gateway's decision for a batch of 50 alert-matched RBN spots against 200 recent Sotawatch
 // spots, each new spot finding its duplicate at the end of the walk: the walk itself, the event
 // log lines and the gateway spot log entries, and no post.
+#include "SilentPlayer.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
@@ -17,14 +18,6 @@
 using namespace tarnlight;
 
 namespace {
-class SilentPlayer : public SoundPlayer {
-public:
-    bool Play(const QString&, bool, int& result) override {
-        result = 0;
-        return true;
-    }
-};
-
 SpotPtr makeSpot(int n, bool rbn, const QDateTime& when) {
     auto spot = std::make_shared<Spot>();
     spot->Station = QStringLiteral("G%1ABC").arg(n);

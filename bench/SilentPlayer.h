@@ -1,0 +1,16 @@
+#pragma once
+
+#include "spots/SoundPlayer.h"
+
+namespace tarnlight {
+
+// A sound player that plays nothing and reports every sound as started.
+class SilentPlayer : public SoundPlayer {
+public:
+    bool Play(const QString&, bool, int& result) override {
+        result = 0;
+        return true;
+    }
+};
+
+} // namespace tarnlight
