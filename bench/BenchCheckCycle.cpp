@@ -1,12 +1,12 @@
 // One pass of the check cycle that brings 200 new Sotawatch spots into a list of 1000: display
 // filtering, the two spot logs, the merge at the front, the trim, the redraw and the alert-sound
 // decision.
+#include "NullView.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
 #include "spots/SoundPlayer.h"
-#include "util/MonitorView.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,28 +15,6 @@
 using namespace tarnlight;
 
 namespace {
-class NullView : public MonitorView {
-public:
-    void SetControlVisible(const QString&, bool) override {}
-    void SetControlEnabled(const QString&, bool) override {}
-    void SetControlFocus(const QString&) override {}
-    void SetSpotListText(const QString& text) override { benchmark::DoNotOptimize(text.size()); }
-    void SetUTCTimeText(const QString&) override {}
-    void SetWindowTitle(const QString&) override {}
-    void SetProgramTitle(const QString&) override {}
-    void SetBusy(bool) override {}
-    void ShowCentered() override {}
-    bool IsMinimized() const override { return false; }
-    void RestoreWindow() override {}
-    int CurrentTab() const override { return 0; }
-    void SetCurrentTab(int) override {}
-    Button ShowMessage(const QString&, const QString&, Icon, Buttons) override { return Button::Ok; }
-    QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool OpenInViewer(const QString&) override { return true; }
-    bool ViewTextFile(const QString&) override { return true; }
-};
-
 class SilentPlayer : public SoundPlayer {
 public:
     bool Play(const QString&, bool, int& result) override {
@@ -54,7 +32,7 @@ public:
 // Hands each read the next batch of new spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(bool, const QString&, const TestSettings&, const TextCollection&, QString&,
+    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, QString&,
                           SpotCollection& colSpots, QString&) override {
         colSpots = next;
         return -1;

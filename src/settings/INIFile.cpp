@@ -131,9 +131,9 @@ private:
     bool m_complete = true;
 };
 
-// Reads the file from its start up to the first line of the key within a section of that name
-// (a section may appear more than once); false when there is none.
-bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyName, QString& value) {
+// Hands each key line of every section of that name (a section may appear more than once) to
+// visit, in file order, until visit returns false.
+template <typename Visit> void VisitSectionKeys(QIODevice& file, const QString& sectionName, Visit visit) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     LineReader reader(file);
     QByteArray head;
@@ -141,14 +141,24 @@ bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyNa
     while (reader.next(head)) {
         const INILine line = ParseLine(head, reader.complete(), utf8);
         reader.rest([](const QByteArray&) {});
-        if (line.kind == INILine::Section) {
+        if (line.kind == INILine::Section)
             inSection = SameName(line.name, sectionName);
-        } else if (inSection && line.kind == INILine::Key && SameName(line.name, keyName)) {
-            value = line.value;
-            return true;
-        }
+        else if (inSection && line.kind == INILine::Key && !visit(line))
+            return;
     }
-    return false;
+}
+
+// Reads the file from its start up to the first line of the key within a section of that name;
+// false when there is none.
+bool FindValue(QIODevice& file, const QString& sectionName, const QString& keyName, QString& value) {
+    bool found = false;
+    VisitSectionKeys(file, sectionName, [&](const INILine& line) {
+        found = SameName(line.name, keyName);
+        if (found)
+            value = line.value;
+        return !found;
+    });
+    return found;
 }
 
 QString CutToLimit(const QString& value) {
@@ -272,6 +282,21 @@ QString ReadINIValue(const QString& path, const QString& section, const QString&
     if (!file.open(QIODevice::ReadOnly) || !FindValue(file, sectionName, keyName, value))
         return QString();
     return CutToLimit(value);
+}
+
+QHash<QString, QString> ReadINISection(const QString& path, const QString& section) {
+    QHash<QString, QString> values;
+    const QString sectionName = TrimBlanks(section);
+    QFile file(path);
+    if (path.isEmpty() || sectionName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return values;
+    VisitSectionKeys(file, sectionName, [&values](const INILine& line) {
+        const QString name = line.name.toCaseFolded();
+        if (!name.isEmpty() && !values.contains(name))
+            values.insert(name, CutToLimit(line.value));
+        return true;
+    });
+    return values;
 }
 
 bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -17,6 +18,10 @@ inline constexpr int MaxINIValueLength = 127;
 // stray carriage return in it reads as a blank.
 // Empty when an argument is empty, when the file, section or key is missing, or on any failure.
 QString ReadINIValue(const QString& path, const QString& section, const QString& key);
+
+// Every key of the section with its value, as ReadINIValue gives each, from one read of the file;
+// the keys are folded with QString::toCaseFolded(). Empty on the same failures.
+QHash<QString, QString> ReadINISection(const QString& path, const QString& section);
 
 // Stores the value under the key, replacing an existing value in place and creating the file,
 // the section and the key as needed; the rest of the file is kept byte for byte. The file is

@@ -1,5 +1,7 @@
 #include "shell/DefaultFiles.h"
 
+#include "info/FileCommands.h"
+#include "info/WebsitesList.h"
 #include "util/AppFolder.h"
 
 #include <QFile>
@@ -8,6 +10,7 @@
 // Resources of a static library are registered by hand, outside any namespace.
 static void registerDefaultResources() {
     Q_INIT_RESOURCE(defaults);
+    Q_INIT_RESOURCE(guide);
 }
 
 namespace tarnlight {
@@ -15,7 +18,7 @@ namespace tarnlight {
 void InstallDefaultFiles() {
     registerDefaultResources();
     static const QStringList names = {QStringLiteral("notify.wav"), QStringLiteral("ding.wav"),
-                                      QStringLiteral("chimes.wav"), QStringLiteral("SOTAWebsites.INI")};
+                                      QStringLiteral("chimes.wav"), WebsitesFileName, UserGuideFileName};
     for (const QString& name : names) {
         const QString target = AppFilePath(name);
         if (QFile::exists(target))

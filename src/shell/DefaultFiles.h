@@ -2,7 +2,7 @@
 
 namespace tarnlight {
 
-// Copies the bundled default files (the three sounds and the websites list) into the application
+// Copies the bundled default files (the three sounds, the websites list and the user guide) into the application
 // folder where they are missing. Files already there are never replaced.
 void InstallDefaultFiles();
 

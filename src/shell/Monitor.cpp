@@ -1,10 +1,14 @@
 #include "shell/Monitor.h"
 
+#include "info/FileCommands.h"
+#include "info/SpotListLinks.h"
+#include "info/WebsitesList.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "sotawatch/CallsignLists.h"
 #include "spots/AlertSounds.h"
 #include "spots/SpotBatch.h"
 #include "spots/SpotFilter.h"
@@ -36,11 +40,8 @@ constexpr int CountdownIntervalMs = 100;
 constexpr int DefaultSecondsBetweenChecks = 5;
 constexpr int CurrentSotawatchSpotsCap = 200;
 constexpr int ReloadWaitSeconds = 5;
-// The failure number of a routine stopped by a C++ exception, which carries no number of its own.
-constexpr int UnexpectedFailureNumber = 1;
 
 const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
-const QString UserGuideFileName = QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf");
 
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
@@ -78,9 +79,15 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
+    m_services->UseWindowState(*m_state);
 }
 
 Monitor::~Monitor() = default;
+
+void Monitor::SetServices(MonitorServices& services) {
+    m_services = &services;
+    m_services->UseWindowState(*m_state);
+}
 
 void Monitor::FormLoad(const QString& commandLine) {
     WindowState& s = *m_state;
@@ -138,7 +145,7 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.ShowCentered();
     letEventsRun();
 
-    m_services->LoadWebsitesList();
+    LoadWebsitesList(AppFilePath(WebsitesFileName), s.colWebsites, m_view);
     m_services->LoadKnownActivators(s.colKnownActivators, errString);
     m_services->LoadExcludedActivators(s.colExcludedActivators, errString);
     m_services->LoadTrustedSpotters(s.colTrustedSpotters, errString);
@@ -415,6 +422,62 @@ void Monitor::MaximumSpotsInListLostFocus() {
 
 void Monitor::PlayAlertSound() {
     PlayAlertSoundButton(m_controls, m_sound, m_view);
+}
+
+void Monitor::ViewSelectedWebsite() {
+    tarnlight::ViewSelectedWebsite(m_state->colWebsites, m_view);
+}
+
+void Monitor::SpotListDoubleClicked() {
+    OpenSpotListLink(m_state->prvURLSummitPage, m_state->prvURLCallsignLookup, m_view);
+}
+
+void Monitor::ViewFixedFile(const QString& button) {
+    for (const FixedFileCommand& command : FixedFileCommands())
+        if (command.button == button)
+            tarnlight::ViewFixedFile(command, m_controls, m_passwords, m_view);
+}
+
+void Monitor::ViewLogFile(int logNumber) {
+    tarnlight::ViewLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::DeleteLogFile(int logNumber) {
+    tarnlight::DeleteLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::SelectLogFile(int logNumber) {
+    tarnlight::SelectLogFile(logNumber, m_controls, m_view);
+}
+
+void Monitor::SelectAlertSound() {
+    tarnlight::SelectAlertSound(m_controls, m_view);
+}
+
+void Monitor::SelectGatewaySound() {
+    tarnlight::SelectGatewaySound(m_controls, m_view);
+}
+
+void Monitor::ViewUserGuide() {
+    tarnlight::ViewUserGuide(m_view);
+}
+
+void Monitor::ReloadExcludedActivatorsFile() {
+    reloadCallsignList(m_state->colExcludedActivators, &MonitorServices::LoadExcludedActivators,
+                       ReportExcludedActivatorsReload);
+}
+
+void Monitor::ReloadTrustedSpottersFile() {
+    reloadCallsignList(m_state->colTrustedSpotters, &MonitorServices::LoadTrustedSpotters, ReportTrustedSpottersReload);
+}
+
+void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+                                 void (*report)(MonitorView&, int, const QString&)) {
+    // The file alone decides what the list holds afterwards; a missing file leaves it empty.
+    list.Clear();
+    QString errString;
+    const int result = (m_services->*load)(list, errString);
+    report(m_view, result, errString);
 }
 
 void Monitor::FormQueryUnload() {

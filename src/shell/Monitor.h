@@ -32,7 +32,7 @@ public:
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
     // Replaces the routines of the other subsystems (they stay owned by the caller).
-    void SetServices(MonitorServices& services) { m_services = &services; }
+    void SetServices(MonitorServices& services);
 
     // Window events.
     void FormLoad(const QString& commandLine);
@@ -47,6 +47,21 @@ public:
     void DuplicateSpotFilteringPeriodLostFocus();
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
+    // The reload buttons of the excluded activators and trusted spotters lists.
+    void ReloadExcludedActivatorsFile();
+    void ReloadTrustedSpottersFile();
+
+    // The Information tab and the spot list's links.
+    void ViewSelectedWebsite();
+    void SpotListDoubleClicked();
+    // The file buttons: logNumber is 1 or 2; button is a FixedFileCommand's objectName.
+    void ViewFixedFile(const QString& button);
+    void ViewLogFile(int logNumber);
+    void DeleteLogFile(int logNumber);
+    void SelectLogFile(int logNumber);
+    void SelectAlertSound();
+    void SelectGatewaySound();
+    void ViewUserGuide();
 
     // The check timer's tick: the start-up countdown, or one pass of the check cycle.
     void tmrCheckSpots_Timer();
@@ -72,6 +87,9 @@ private:
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
     // Trims the spot list to the maximum-spots field (when above 0) and redraws it.
     void trimAndShowSpotList();
+    // Empties a callsign list, loads its file into it again and shows the outcome.
+    void reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+                            void (*report)(MonitorView&, int, const QString&));
 
     MonitorView& m_view;
     SoundPlayer& m_sound;

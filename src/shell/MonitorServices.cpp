@@ -1,10 +1,19 @@
 #include "shell/MonitorServices.h"
 
+#include "shell/WindowState.h"
+#include "sotawatch/CallsignLists.h"
+#include "sotawatch/SotawatchSpotReader.h"
+
 namespace tarnlight {
 
-int MonitorServices::GetSotawatchSpots(bool, const QString&, const TestSettings&, const TextCollection&, QString&,
-                                       SpotCollection&, QString&) {
-    return 0;
+int MonitorServices::GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+                                       const TestSettings& objTestSettings, TextCollection& colKnownActivators,
+                                       QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
+    const HiddenSettings defaults;
+    const HiddenSettings& settings = m_windowState ? *m_windowState : defaults;
+    return ReadSotawatchSpots(getSpotsViaRSS, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch},
+                              getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, latestSpotID, colSpots,
+                              errString);
 }
 
 int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&,
@@ -34,18 +43,16 @@ int MonitorServices::PerformGatewayProcessing(const SpotCollection&, int, int, i
     return -1;
 }
 
-void MonitorServices::LoadWebsitesList() {}
-
-int MonitorServices::LoadKnownActivators(TextCollection&, QString&) {
-    return 0;
+int MonitorServices::LoadKnownActivators(TextCollection& colKnownActivators, QString& errString) {
+    return tarnlight::LoadKnownActivators(colKnownActivators, errString);
 }
 
-int MonitorServices::LoadExcludedActivators(TextCollection&, QString&) {
-    return 0;
+int MonitorServices::LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errString) {
+    return tarnlight::LoadExcludedActivators(colExcludedActivators, errString);
 }
 
-int MonitorServices::LoadTrustedSpotters(TextCollection&, QString&) {
-    return 0;
+int MonitorServices::LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString) {
+    return tarnlight::LoadTrustedSpotters(colTrustedSpotters, errString);
 }
 
 } // namespace tarnlight

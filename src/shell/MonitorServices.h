@@ -12,23 +12,24 @@ struct SOTAAlert;
 using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
 using AlertCollection = Collection<SOTAAlertPtr>;
 
-struct Website;
-using WebsitePtr = std::shared_ptr<Website>;
-using WebsiteCollection = Collection<WebsitePtr>;
-
 struct SpotFilter;
+struct WindowState;
 
 // The routines of the other subsystems that start-up, the check cycle and shutdown call, behind
-// one narrow interface. Each answers "nothing new" here and changes nothing; the subsystem that
-// owns a routine overrides it, and tests replace it to watch the cycle. Results follow the
+// one narrow interface. Here each calls the real routine, or answers "nothing new" and changes
+// nothing where that routine is not there yet; tests replace them to watch the cycle. Results follow the
 // system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
 class MonitorServices {
 public:
     virtual ~MonitorServices() = default;
 
-    // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search.
+    // The window state whose addresses and collections the routines use; Monitor hands over its own.
+    void UseWindowState(WindowState& state) { m_windowState = &state; }
+
+    // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search
+    // (which may learn new activators).
     virtual int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
-                                  const TestSettings& objTestSettings, const TextCollection& colKnownActivators,
+                                  const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                                   QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 
     // Reads the alerts page again and rebuilds the alert collections.
@@ -56,13 +57,13 @@ public:
                                          bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
                                          QString& errString);
 
-    // Fills the Information tab's list of websites.
-    virtual void LoadWebsitesList();
-
     // The three callsign lists; 0 when the file does not exist.
     virtual int LoadKnownActivators(TextCollection& colKnownActivators, QString& errString);
     virtual int LoadExcludedActivators(TextCollection& colExcludedActivators, QString& errString);
     virtual int LoadTrustedSpotters(TextCollection& colTrustedSpotters, QString& errString);
+
+protected:
+    WindowState* m_windowState = nullptr;
 };
 
 } // namespace tarnlight

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "info/Website.h"
 #include "settings/HiddenSettings.h"
 #include "shell/MonitorServices.h"
 #include "spots/Spot.h"

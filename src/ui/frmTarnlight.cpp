@@ -1,5 +1,6 @@
 #include "ui/frmTarnlight.h"
 
+#include "info/FileCommands.h"
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
@@ -17,9 +18,11 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace tarnlight {
@@ -205,6 +209,10 @@ void frmTarnlight::connectCommands() {
             &Monitor::Refresh);
     connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
     connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
+    connect(m_tabSettings->cmdReloadExcludedActivatorsFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadExcludedActivatorsFile);
+    connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
+            &Monitor::ReloadTrustedSpottersFile);
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.
@@ -215,9 +223,49 @@ void frmTarnlight::connectCommands() {
     for (QWidget* edit : {m_tabSettings->txtSecondsBetweenChecks, m_tabSettings->txtDuplicateSpotFilteringPeriod,
                           m_tabSettings->txtMaximumSpotsInList})
         edit->installEventFilter(this);
+
+    // The websites list opens its selected page on a double-click, on Enter and with its button;
+    // a double-click in the spot list opens the page of the summit or callsign under the mouse.
+    QListWidget* websites = m_tabInformation->lstWebsites;
+    connect(websites, &QListWidget::itemDoubleClicked, &m_monitor, &Monitor::ViewSelectedWebsite);
+    connect(m_tabInformation->cmdViewOnWeb, &QPushButton::clicked, &m_monitor, &Monitor::ViewSelectedWebsite);
+    websites->installEventFilter(this);
+    m_tabSpots->txtSPOTList->viewport()->installEventFilter(this);
+    connectFileCommands();
+}
+
+void frmTarnlight::connectFileCommands() {
+    auto onClick = [this](const QString& name, auto handler) {
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, &m_monitor, handler);
+    };
+    for (const FixedFileCommand& command : FixedFileCommands())
+        onClick(command.button, [this, button = command.button] { m_monitor.ViewFixedFile(button); });
+    for (int log : {1, 2}) {
+        const QString number = QString::number(log);
+        onClick(QStringLiteral("cmdViewLogFile") + number, [this, log] { m_monitor.ViewLogFile(log); });
+        onClick(QStringLiteral("cmdDeleteLogFile") + number, [this, log] { m_monitor.DeleteLogFile(log); });
+        onClick(QStringLiteral("cmdSelectLogFile") + number, [this, log] { m_monitor.SelectLogFile(log); });
+    }
+    onClick(QStringLiteral("cmdSelectAlertSound"), [this] { m_monitor.SelectAlertSound(); });
+    onClick(QStringLiteral("cmdSelectGatewaySound"), [this] { m_monitor.SelectGatewaySound(); });
+    onClick(QStringLiteral("cmdViewUserGuide_0"), [this] { m_monitor.ViewUserGuide(); });
+    onClick(QStringLiteral("cmdViewUserGuide_1"), [this] { m_monitor.ViewUserGuide(); });
 }
 
 bool frmTarnlight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == m_tabInformation->lstWebsites) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_monitor.ViewSelectedWebsite();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_tabSpots->txtSPOTList->viewport()) {
+        // The text box selects the word under the mouse when it handles the click, after this
+        // filter: the link is followed once it has.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            QMetaObject::invokeMethod(&m_monitor, &Monitor::SpotListDoubleClicked, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::FocusOut) {
         // Only a move of the focus inside the window counts as leaving the box: switching to
         // another application or opening a context menu does not.
@@ -277,6 +325,22 @@ void frmTarnlight::SetSpotListText(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_tabSpots->txtSPOTList->setPlainText(shown);
+}
+
+MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
+    const QPlainTextEdit* list = m_tabSpots->txtSPOTList;
+    const QTextCursor cursor = list->textCursor();
+    return {cursor.selectedText(), cursor.selectionStart(), list->toPlainText()};
+}
+
+void frmTarnlight::SetWebsitesList(const QStringList& lines) {
+    m_tabInformation->lstWebsites->clear();
+    m_tabInformation->lstWebsites->addItems(lines);
+}
+
+QString frmTarnlight::SelectedWebsiteLine() const {
+    const QList<QListWidgetItem*> selected = m_tabInformation->lstWebsites->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
 void frmTarnlight::SetUTCTimeText(const QString& text) {

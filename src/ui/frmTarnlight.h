@@ -48,6 +48,9 @@ public:
     void SetControlEnabled(const QString& objectName, bool enabled) override;
     void SetControlFocus(const QString& objectName) override;
     void SetSpotListText(const QString& text) override;
+    TextSelection SpotListSelection() const override;
+    void SetWebsitesList(const QStringList& lines) override;
+    QString SelectedWebsiteLine() const override;
     void SetUTCTimeText(const QString& text) override;
     void SetWindowTitle(const QString& title) override;
     void SetProgramTitle(const QString& text) override;
@@ -71,6 +74,7 @@ private:
     frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget* parent);
     void buildWindow();
     void connectCommands();
+    void connectFileCommands();
     void onTabChanged(int newTab);
     void onLostFocus(QObject* edit);
 

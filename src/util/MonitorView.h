@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarnlight {
 
@@ -11,6 +12,13 @@ public:
     enum class Icon { None, Information, Exclamation, Critical, Question };
     enum class Buttons { Ok, OkCancel };
     enum class Button { Ok, Cancel };
+    // What the text box selected: the selected text, where it starts in the whole text, and the
+    // whole text (lines separated by line feeds).
+    struct TextSelection {
+        QString selected;
+        int start = 0;
+        QString text;
+    };
 
     virtual ~MonitorView() = default;
 
@@ -22,6 +30,12 @@ public:
     virtual void SetControlFocus(const QString& objectName) = 0;
 
     virtual void SetSpotListText(const QString& text) = 0;
+    // The word a double-click selected in the spot list, with its place in the list's text.
+    virtual TextSelection SpotListSelection() const = 0;
+    // Fills lstWebsites with these lines, in order; an empty list leaves it empty.
+    virtual void SetWebsitesList(const QStringList& lines) = 0;
+    // The text of the selected line of lstWebsites; empty when none is selected.
+    virtual QString SelectedWebsiteLine() const = 0;
     virtual void SetUTCTimeText(const QString& text) = 0;
     virtual void SetWindowTitle(const QString& title) = 0;
     virtual void SetProgramTitle(const QString& text) = 0;
@@ -35,8 +49,7 @@ public:
     virtual int CurrentTab() const = 0;
     virtual void SetCurrentTab(int tab) = 0;
 
-    virtual Button ShowMessage(const QString& title, const QString& text, Icon icon,
-                               Buttons buttons = Buttons::Ok) = 0;
+    virtual Button ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons = Buttons::Ok) = 0;
     // Empty when the user cancels.
     virtual QString ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) = 0;
     virtual QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) = 0;

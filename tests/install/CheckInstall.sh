@@ -44,7 +44,7 @@ done
 sleep 0.5
 kill -TERM "$pid"
 wait "$pid" || fail "the installed program did not close normally"
-for file in notify.wav ding.wav chimes.wav SOTAWebsites.INI; do
+for file in notify.wav ding.wav chimes.wav SOTAWebsites.INI Tarnlight_InstallationAndUserGuide.pdf; do
   [ -f "$folder/$file" ] || fail "the installed program did not copy $file"
 done
 [ -f "$folder/Tarnlight.INI" ] || fail "the installed program saved no settings on closing"

@@ -119,6 +119,8 @@ private slots:
         TempAppFolder folder;
         const QString path = folder.write("Messy.ini", MessyFile);
         QCOMPARE(ReadINIValue(path, section, key), expected);
+        // A whole section read at once gives each key what a read of the key gives.
+        QCOMPARE(ReadINISection(path, section).value(key.toCaseFolded()), expected);
     }
 
     void read_missingOrUnreadableFileIsEmpty() {

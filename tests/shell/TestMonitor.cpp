@@ -31,7 +31,8 @@ private slots:
         }()})};
         h.monitor.FormLoad(QString());
 
-        for (const char* name : {"notify.wav", "ding.wav", "chimes.wav", "SOTAWebsites.INI"})
+        for (const char* name :
+             {"notify.wav", "ding.wav", "chimes.wav", "SOTAWebsites.INI", "Tarnlight_InstallationAndUserGuide.pdf"})
             QVERIFY2(QFile::exists(h.folder.file(QString::fromLatin1(name))), name);
         const QString websites = h.folder.file(QStringLiteral("SOTAWebsites.INI"));
         QCOMPARE(ReadINIValue(websites, QStringLiteral("General"), QStringLiteral("1URL")),
@@ -48,14 +49,16 @@ private slots:
         QCOMPARE(h.view.programTitle, QStringLiteral("Tarnlight v2.03"));
         QCOMPARE(h.view.utcTimeText, QStringLiteral("Current Time: 10:00 UTC"));
         QVERIFY(!h.view.isVisible(QStringLiteral("cmdTest"), true));
-        QVERIFY(!h.view.isVisible(QStringLiteral("cmdViewUserGuide_0"), true));
-        QVERIFY(!h.view.isVisible(QStringLiteral("cmdViewUserGuide_1"), true));
+        // The bundled user guide is there from the first start, so its buttons show.
+        QVERIFY(!h.view.visibility.contains(QStringLiteral("cmdViewUserGuide_0")));
+        QVERIFY(!h.view.visibility.contains(QStringLiteral("cmdViewUserGuide_1")));
         QCOMPARE(h.view.shows, 1);
 
-        // Websites and callsign lists are loaded before the first spots, in this order.
-        QCOMPARE(h.services.calls.mid(0, 5),
-                 QStringList({"LoadWebsitesList", "LoadKnownActivators", "LoadExcludedActivators",
-                              "LoadTrustedSpotters", "GetSotawatchSpots"}));
+        // The bundled websites are listed; the callsign lists are loaded before the first spots.
+        QVERIFY(h.view.websites.contains(QStringLiteral("SOTA - Summits On The Air")));
+        QCOMPARE(h.state().colWebsites.Count(), h.view.websites.size() - 5);
+        QCOMPARE(h.services.calls.mid(0, 4), QStringList({"LoadKnownActivators", "LoadExcludedActivators",
+                                                          "LoadTrustedSpotters", "GetSotawatchSpots"}));
         QCOMPARE(h.services.sotawatchCalls.at(0).sinceID, QString());
         QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"1"});
         QVERIFY(h.view.spotListText.contains(QStringLiteral("W6ABC")));
@@ -106,12 +109,12 @@ private slots:
 
     void formLoad_failure_isShownLoggedAndEndsLoading() {
         MonitorHarness h;
-        h.services.duringWebsitesLoad = [] { throw std::runtime_error("websites unreadable"); };
+        h.services.duringKnownActivatorsLoad = [] { throw std::runtime_error("activators unreadable"); };
         h.monitor.FormLoad(QString());
 
-        QCOMPARE(h.view.spotListText, QStringLiteral("FormLoad error 1: websites unreadable"));
-        QCOMPARE(h.eventLog().last(), QStringLiteral("FormLoad Error, Number=1 Error=websites unreadable"));
-        QCOMPARE(h.services.count("LoadKnownActivators"), 0);
+        QCOMPARE(h.view.spotListText, QStringLiteral("FormLoad error 1: activators unreadable"));
+        QCOMPARE(h.eventLog().last(), QStringLiteral("FormLoad Error, Number=1 Error=activators unreadable"));
+        QCOMPARE(h.services.count("LoadExcludedActivators"), 0);
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
         QVERIFY(!h.state().prvFormLoading);
         QVERIFY(!h.view.busy);
@@ -285,7 +288,7 @@ private slots:
         MonitorHarness h;
         h.folder.write(QStringLiteral("Tarnlight.INI"),
                        "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n");
-        h.services.duringWebsitesLoad = [&h] {
+        h.services.duringKnownActivatorsLoad = [&h] {
             h.monitor.FormQueryUnload();
             h.monitor.FormUnload();
         };

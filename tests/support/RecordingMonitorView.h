@@ -17,6 +17,11 @@ public:
         Icon icon;
         Buttons buttons;
     };
+    struct Dialog {
+        QString title;
+        QString initialPath;
+        QString filter;
+    };
 
     void SetControlVisible(const QString& objectName, bool visible) override { visibility[objectName] = visible; }
     void SetControlEnabled(const QString& objectName, bool enabled) override { enabled_[objectName] = enabled; }
@@ -25,6 +30,9 @@ public:
         spotListText = text;
         ++spotListWrites;
     }
+    TextSelection SpotListSelection() const override { return spotListSelection; }
+    void SetWebsitesList(const QStringList& lines) override { websites = lines; }
+    QString SelectedWebsiteLine() const override { return selectedWebsite; }
     void SetUTCTimeText(const QString& text) override { utcTimeText = text; }
     void SetWindowTitle(const QString& title) override { windowTitle = title; }
     void SetProgramTitle(const QString& text) override { programTitle = text; }
@@ -42,13 +50,11 @@ public:
         messages.append({title, text, icon, buttons});
         return messageAnswers.isEmpty() ? Button::Ok : messageAnswers.takeFirst();
     }
-    QString ChooseOpenFile(const QString& title, const QString&, const QString&) override {
-        dialogs.append(title);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    QString ChooseOpenFile(const QString& title, const QString& initialPath, const QString& filter) override {
+        return answerDialog({title, initialPath, filter});
     }
-    QString ChooseSaveFile(const QString& title, const QString&, const QString&) override {
-        dialogs.append(title);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) override {
+        return answerDialog({title, initialPath, filter});
     }
     bool OpenInViewer(const QString& urlOrPath) override {
         opened.append(urlOrPath);
@@ -83,9 +89,18 @@ public:
     QList<Message> messages;
     QList<Button> messageAnswers; // answers to the next message boxes, in order (Ok when empty)
     QStringList fileAnswers;      // answers to the next file dialogs, in order (cancel when empty)
-    QStringList dialogs;
+    QList<Dialog> dialogs;
     QStringList opened;
     QStringList viewed;
+    QStringList websites;            // the lines of lstWebsites
+    QString selectedWebsite;         // the selected line of lstWebsites, as the user left it
+    TextSelection spotListSelection; // what the user double-clicked in the spot list
+
+private:
+    QString answerDialog(const Dialog& dialog) {
+        dialogs.append(dialog);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
 };
 
 } // namespace tarnlight::test

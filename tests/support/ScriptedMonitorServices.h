@@ -27,7 +27,7 @@ public:
         int spots;
     };
 
-    int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, const TextCollection&,
+    int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, TextCollection&,
                           QString& latestSpotID, SpotCollection& colSpots, QString&) override {
         calls.append(QStringLiteral("GetSotawatchSpots"));
         sotawatchCalls.append({getSpotsViaRSS, sinceID});
@@ -80,13 +80,11 @@ public:
         return -1;
     }
 
-    void LoadWebsitesList() override {
-        calls.append(QStringLiteral("LoadWebsitesList"));
-        if (duringWebsitesLoad)
-            duringWebsitesLoad();
+    int LoadKnownActivators(TextCollection&, QString&) override {
+        if (duringKnownActivatorsLoad)
+            duringKnownActivatorsLoad();
+        return record("LoadKnownActivators");
     }
-
-    int LoadKnownActivators(TextCollection&, QString&) override { return record("LoadKnownActivators"); }
     int LoadExcludedActivators(TextCollection&, QString&) override { return record("LoadExcludedActivators"); }
     int LoadTrustedSpotters(TextCollection&, QString&) override { return record("LoadTrustedSpotters"); }
 
@@ -100,7 +98,7 @@ public:
     int alertsResult = -1;
     QList<SpotCollection> rbnBatches;
     int rbnResult = -1;
-    std::function<void()> duringWebsitesLoad;
+    std::function<void()> duringKnownActivatorsLoad;
 
     // Record
     QStringList calls;

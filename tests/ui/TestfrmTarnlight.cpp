@@ -6,6 +6,7 @@
 #include "util/Version.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +27,25 @@ using namespace tarnlight;
 using namespace tarnlight::test;
 
 namespace {
+
+// Takes the pages and files the window opens, in place of the desktop's browser and editor.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 // Watches for message boxes while it lives: records each one and answers it with a button.
 class MessageBoxAnswerer {
@@ -287,9 +308,10 @@ private slots:
         for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
                                  "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
             QVERIFY2(control(QString::fromLatin1(name))->isHidden(), name);
-        // No user guide in the application folder: neither button shows.
-        QVERIFY(control(QStringLiteral("cmdViewUserGuide_0"))->isHidden());
-        QVERIFY(control(QStringLiteral("cmdViewUserGuide_1"))->isHidden());
+        // The user guide comes with the program: both its buttons show from the first start.
+        QVERIFY(!control(QStringLiteral("cmdViewUserGuide_0"))->isHidden());
+        QVERIFY(!control(QStringLiteral("cmdViewUserGuide_1"))->isHidden());
+        QVERIFY(control<QListWidget>(QStringLiteral("lstWebsites"))->count() > 5);
         QVERIFY(control<QRadioButton>(QStringLiteral("optPlaySoundWhen_1"))->isChecked());
         QVERIFY(control<QRadioButton>(QStringLiteral("optLogFormat2_1"))->isChecked());
         QVERIFY(control<QCheckBox>(QStringLiteral("chkShowWindowOnAlert"))->isChecked());
@@ -557,6 +579,70 @@ private slots:
         w.SetCurrentTab(0);
         w.SetCurrentTab(4);
         QCOMPARE(websites->currentRow(), 2);
+    }
+
+    // The Information tab opens its selected page by double-click, Enter and its button.
+    void websites_openTheSelectedPage() {
+        started().SetCurrentTab(frmTarnlight::TabInformationIndex);
+        OpenedUrls browser;
+        auto* websites = control<QListWidget>(QStringLiteral("lstWebsites"));
+        QCOMPARE(websites->currentRow(), 1);
+        const QString first = websites->item(1)->text();
+        QVERIFY(!first.startsWith(QStringLiteral("====")));
+        const QPoint onFirst = websites->visualItemRect(websites->item(1)).center();
+        QTest::mousePress(websites->viewport(), Qt::LeftButton, {}, onFirst);
+        QTest::mouseDClick(websites->viewport(), Qt::LeftButton, {}, onFirst);
+        websites->setFocus();
+        QTest::keyClick(websites, Qt::Key_Return);
+        control<QPushButton>(QStringLiteral("cmdViewOnWeb"))->click();
+        QCOMPARE(browser.urls.size(), 3);
+        QCOMPARE(browser.urls.at(0).scheme(), QStringLiteral("https"));
+        QCOMPARE(browser.urls.at(2), browser.urls.at(0));
+
+        MessageBoxAnswerer answerer;
+        websites->setCurrentRow(0); // a heading
+        control<QPushButton>(QStringLiteral("cmdViewOnWeb"))->click();
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("No website was selected."));
+        QCOMPARE(browser.urls.size(), 3);
+    }
+
+    // A double-click on a summit reference in the spot list opens the summit's page (the browser
+    // is handed "-" as it is: encoding it changes nothing).
+    void spotList_doubleClickOpensTheSummitPage() {
+        frmTarnlight& w = started();
+        OpenedUrls browser;
+        w.SetSpotListText(QStringLiteral("UTC    Station\r\n  1204Z  G4ABC/P  G/LD-001  Scafell Pike"));
+        auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
+        QTextCursor cursor(list->document());
+        cursor.setPosition(list->toPlainText().indexOf(QStringLiteral("LD-")) + 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->cursorRect(cursor).center());
+        QTRY_COMPARE(browser.urls.size(), 1);
+        QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
+                 QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
+    }
+
+    // The file buttons reach their commands: the event log opens, a log is deleted after OK.
+    void fileButtons_viewAndDelete() {
+        started();
+        OpenedUrls editor;
+        control<QPushButton>(QStringLiteral("cmdViewEventLog"))->click();
+        QCOMPARE(editor.urls,
+                 QList<QUrl>{QUrl::fromLocalFile(m_folder->file(QStringLiteral("TarnlightEventLog.txt")))});
+        control<QPushButton>(QStringLiteral("cmdViewUserGuide_1"))->click();
+        QCOMPARE(editor.urls.size(), 2);
+        QCOMPARE(editor.urls.at(1).fileName(), QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf"));
+
+        m_folder->write(QStringLiteral("SOTASpotLog.txt"), "spots");
+        {
+            MessageBoxAnswerer answerer(QMessageBox::Cancel);
+            control<QPushButton>(QStringLiteral("cmdDeleteLogFile1"))->click();
+            QCOMPARE(answerer.seen.size(), 1);
+        }
+        QVERIFY(QFile::exists(m_folder->file(QStringLiteral("SOTASpotLog.txt"))));
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        control<QPushButton>(QStringLiteral("cmdDeleteLogFile1"))->click();
+        QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("SOTASpotLog.txt"))));
     }
 
     // Which tabs save is the Monitor's rule; here the window must hand it the tab that was left.

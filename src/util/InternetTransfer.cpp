@@ -1,0 +1,114 @@
+#include "util/InternetTransfer.h"
+
+#include "util/Failure.h"
+#include "util/TextFiles.h"
+#include "util/Version.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <exception>
+
+namespace tarnlight {
+
+namespace {
+
+const QString UnableToOpenURL = QStringLiteral("Unable to open URL");
+
+// The proxy settings of the system (the proxy environment variables on this platform), except
+// that this computer's own addresses are always reached directly, as browsers do.
+class SystemProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        const QString host = query.peerHostName();
+        if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return systemProxyForQuery(query);
+    }
+};
+
+// True when the server answered with a status line: its body is the result, whatever the status.
+// A connection that failed, broke off before the body was complete or was given up is no answer.
+bool serverAnswered(const QNetworkReply& reply) {
+    const QNetworkReply::NetworkError error = reply.error();
+    const bool anHTTPStatusError =
+        error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError &&
+        error != QNetworkReply::ProtocolInvalidOperationError && error != QNetworkReply::ProtocolFailure;
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+           (error == QNetworkReply::NoError || anHTTPStatusError);
+}
+
+} // namespace
+
+InternetTransfer::InternetTransfer(int timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {
+    SetRequestHeader(
+        "User-Agent",
+        (QStringLiteral("Tarnlight/") + QString::number(VersionMajor) + u'.' + QString::number(VersionMinor)).toUtf8());
+}
+
+InternetTransfer::~InternetTransfer() = default;
+
+void InternetTransfer::SetRequestHeader(const QByteArray& name, const QByteArray& value) {
+    for (auto& header : m_headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    m_headers.append({name, value});
+}
+
+QNetworkAccessManager& InternetTransfer::manager() {
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager->setProxyFactory(new SystemProxyFactory);
+        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *m_manager;
+}
+
+QString InternetTransfer::OpenURL(const QString& theURL) {
+    m_lastStatus = 0;
+    m_lastErrorMessage = UnableToOpenURL;
+    try {
+        const QUrl url(theURL.trimmed(), QUrl::StrictMode);
+        if (!url.isValid() || url.isRelative())
+            return QString();
+
+        QNetworkRequest request(url);
+        // Always fetched again from the server: no cache here, and none on the way.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+        for (const auto& [name, value] : m_headers)
+            request.setRawHeader(name, value);
+
+        std::unique_ptr<QNetworkReply> reply(manager().get(request));
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&timeout, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+        timeout.start(m_timeoutSeconds * 1000);
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+        if (!serverAnswered(*reply))
+            return QString();
+        const QString body = DecodeText(reply->readAll());
+        m_lastStatus = -1;
+        m_lastErrorMessage.clear();
+        return body;
+    } catch (const std::exception& e) {
+        m_lastStatus = UnexpectedFailureNumber;
+        m_lastErrorMessage = QString::fromLocal8Bit(e.what());
+        return QString();
+    }
+}
+
+} // namespace tarnlight
