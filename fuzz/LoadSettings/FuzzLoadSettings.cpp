@@ -26,7 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HiddenSettings hiddenAgain;
     FUZZ_CHECK(LoadSettings(path, reloaded, hiddenAgain, passwords, errString) == -1);
     for (const QString& name : loaded.names()) {
-        if (loaded.member(name)->variant() != reloaded.member(name)->variant()) {
+        const Controls::MemberBase& member = *loaded.member(name);
+        // An option group that a stored index outside its range left without a selection is
+        // saved as its first option, as the window does.
+        if (member.kind() == Controls::Kind::Option && member.variant().toInt() == -1)
+            continue;
+        if (member.variant() != reloaded.member(name)->variant()) {
             std::fprintf(stderr, "%s: %s, then %s\n", qPrintable(name),
                          qPrintable(loaded.member(name)->variant().toString()),
                          qPrintable(reloaded.member(name)->variant().toString()));
