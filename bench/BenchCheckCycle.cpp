@@ -32,7 +32,7 @@ public:
 // Hands each read the next batch of new spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, QString&,
+    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&, QString&,
                           SpotCollection& colSpots, QString&) override {
         colSpots = next;
         return -1;

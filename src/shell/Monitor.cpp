@@ -228,6 +228,11 @@ void Monitor::makeSpotFilter(SpotFilter& filter) const {
     SetSpotFilterFromControls(m_controls, m_state->prvRBNShowAllSpottedTypes, filter);
 }
 
+SpotIntakeState Monitor::intakeState(const SpotFilter& filter) const {
+    WindowState& s = *m_state;
+    return SpotIntakeState{filter, s.colTrustedSpotters, s.colExcludedActivators, s.colAlerts, s.colAlertStations};
+}
+
 void Monitor::CheckForSpots() {
     // A failure ends the pass silently; the next pass runs as usual.
     try {
@@ -261,7 +266,8 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     const QString sinceID = s.prvColSpots.isEmpty() ? QString() : s.prvLatestSpotID;
     SpotCollection newSpots;
     QString errString;
-    const int result = m_services->GetSotawatchSpots(viaRSS, sinceID, testSettings, s.colKnownActivators,
+    SpotIntakeState alerts = intakeState(filter);
+    const int result = m_services->GetSotawatchSpots(viaRSS, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
     if (!viaRSS && (result == -1 || result == -100))
         m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
@@ -348,8 +354,9 @@ void Monitor::LoadInitialSpots() {
         makeSpotFilter(filter);
         SpotCollection newSpots;
         QString errString;
+        SpotIntakeState alerts = intakeState(filter);
         m_services->GetSotawatchSpots(Ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
-                                      s.colKnownActivators, s.prvLatestSpotID, newSpots, errString);
+                                      s.colKnownActivators, alerts, s.prvLatestSpotID, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
         // Also on a reload: spots already in the list are skipped, new ones go to the end.

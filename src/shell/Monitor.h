@@ -15,6 +15,7 @@ class MonitorView;
 class PasswordStore;
 class SoundPlayer;
 struct SpotFilter;
+struct SpotIntakeState;
 struct WindowState;
 
 // The application behind the window: start-up, the periodic check cycle, the handling of every
@@ -80,6 +81,8 @@ private:
     void showUTCTime();
     TestSettings makeTestSettings() const;
     void makeSpotFilter(SpotFilter& filter) const;
+    // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
+    SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);

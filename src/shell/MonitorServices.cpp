@@ -1,28 +1,32 @@
 #include "shell/MonitorServices.h"
 
+#include "alerts/AlertsFile.h"
+#include "alerts/AlertsPageReader.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
-#include "sotawatch/SotawatchSpotReader.h"
 
 namespace tarnlight {
 
 int MonitorServices::GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
                                        const TestSettings& objTestSettings, TextCollection& colKnownActivators,
-                                       QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
+                                       SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
+                                       QString& errString) {
     const HiddenSettings defaults;
     const HiddenSettings& settings = m_windowState ? *m_windowState : defaults;
-    return ReadSotawatchSpots(getSpotsViaRSS, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch},
-                              getSpotsSinceThisSpotID, objTestSettings, colKnownActivators, latestSpotID, colSpots,
-                              errString);
+    return tarnlight::GetSotawatchSpots(getSpotsViaRSS, getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
+                                        settings, alerts, latestSpotID, colSpots, errString);
 }
 
-int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&,
-                                                    TextCollection&, QString&) {
-    return -1;
+int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,
+                                                    int MaxAlertAgeInHours, AlertCollection& colAlerts,
+                                                    TextCollection& colAlertStations,
+                                                    TextCollection& colKnownActivators, QString& errString) {
+    return tarnlight::GetAlertsFromSotawatchHTMLPage(theURL, maxMinutesAfterAlertTime, MaxAlertAgeInHours, colAlerts,
+                                                     colAlertStations, colKnownActivators, errString);
 }
 
-int MonitorServices::WriteAlertsFile(const QString&, const AlertCollection&, QString&) {
-    return -1;
+int MonitorServices::WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString) {
+    return tarnlight::WriteAlertsFile(fileName, colAlerts, errString);
 }
 
 int MonitorServices::OpenRBNConnection(const QString&, int, QString&) {

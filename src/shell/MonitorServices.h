@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alerts/SOTAAlert.h"
+#include "sotawatch/SotawatchSpotIntake.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
 
@@ -7,10 +9,6 @@
 #include <memory>
 
 namespace tarnlight {
-
-struct SOTAAlert;
-using SOTAAlertPtr = std::shared_ptr<SOTAAlert>;
-using AlertCollection = Collection<SOTAAlertPtr>;
 
 struct SpotFilter;
 struct WindowState;
@@ -27,10 +25,11 @@ public:
     void UseWindowState(WindowState& state) { m_windowState = &state; }
 
     // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search
-    // (which may learn new activators).
+    // (which may learn new activators); self-spots and trusted chasers' spots change the alerts.
     virtual int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
                                   const TestSettings& objTestSettings, TextCollection& colKnownActivators,
-                                  QString& latestSpotID, SpotCollection& colSpots, QString& errString);
+                                  SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
+                                  QString& errString);
 
     // Reads the alerts page again and rebuilds the alert collections.
     virtual int GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,

@@ -1,5 +1,6 @@
 #include "ui/frmTarnlight.h"
 
+#include "alerts/AlertDurationOverrides.h"
 #include "info/FileCommands.h"
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
@@ -213,6 +214,8 @@ void frmTarnlight::connectCommands() {
             &Monitor::ReloadExcludedActivatorsFile);
     connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
             &Monitor::ReloadTrustedSpottersFile);
+    connect(m_tabSettings->cmdEditAlertDurationOverridesFile, &QPushButton::clicked, this,
+            [this] { EditAlertDurationOverrides(*this); });
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.

@@ -62,7 +62,7 @@ public:
     }
     bool ViewTextFile(const QString& path) override {
         viewed.append(path);
-        return true;
+        return textEditorOpens;
     }
 
     // Visibility as last set; absent when never set.
@@ -92,6 +92,7 @@ public:
     QList<Dialog> dialogs;
     QStringList opened;
     QStringList viewed;
+    bool textEditorOpens = true;     // what ViewTextFile answers
     QStringList websites;            // the lines of lstWebsites
     QString selectedWebsite;         // the selected line of lstWebsites, as the user left it
     TextSelection spotListSelection; // what the user double-clicked in the spot list

@@ -28,7 +28,7 @@ public:
     };
 
     int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, TextCollection&,
-                          QString& latestSpotID, SpotCollection& colSpots, QString&) override {
+                          SpotIntakeState&, QString& latestSpotID, SpotCollection& colSpots, QString&) override {
         calls.append(QStringLiteral("GetSotawatchSpots"));
         sotawatchCalls.append({getSpotsViaRSS, sinceID});
         if (!sotawatchBatches.isEmpty())

@@ -225,6 +225,11 @@ private slots:
         QTest::newRow("event log") << "cmdViewEventLog"
                                    << "View Event Log"
                                    << "";
+        QTest::newRow("duration overrides")
+            << "cmdEditAlertDurationOverridesFile"
+            << "Edit Alert Duration Overrides"
+            << "Opens SOTAAlertDurationOverrides.ini in the text editor: for an activator's base callsign, the minutes "
+               "before and after the alert time within which spots match that activator's alerts.";
         QTest::newRow("checking") << "lblCheckingForSpots"
                                   << "Checking for Spots..."
                                   << "";

@@ -1,0 +1,168 @@
+#include "sotawatch/SotawatchSpotIntake.h"
+
+#include "alerts/AlertDurationOverrides.h"
+#include "alerts/AlertMatching.h"
+#include "alerts/AlertModifications.h"
+#include "alerts/AlertsFile.h"
+#include "alerts/AlertsPageReader.h"
+#include "settings/HiddenSettings.h"
+#include "sotawatch/SotawatchSpotReader.h"
+#include "spots/SpotFilter.h"
+#include "util/AppFolder.h"
+#include "util/Clock.h"
+#include "util/EventLog.h"
+#include "util/Failure.h"
+#include "util/TimeHelpers.h"
+
+#include <QLocale>
+#include <exception>
+
+namespace tarnlight {
+
+namespace {
+const QString Routine = QStringLiteral("GetSotawatchSpots");
+
+void Log(const QString& message) {
+    WriteToEventLog(QString(), Routine + QStringLiteral(" - ") + message);
+}
+
+// Turns the self-spots and trusted chasers' spots of one batch into alert changes.
+class SelfSpotIntake {
+public:
+    SelfSpotIntake(const HiddenSettings& settings, SpotIntakeState& alerts, TextCollection& colKnownActivators)
+        : m_settings(settings), m_alerts(alerts), m_colKnownActivators(colKnownActivators),
+          m_utcNowText(UTCNowString()), m_utcNow(clock().UTCNow()) {}
+
+    void Take(Spot& spot) {
+        const QString& spotter = spot.SpotterBaseCallsign;
+        if (m_alerts.colTrustedSpotters.Contains(spotter))
+            spot.SpotterIsTrustedSpotter = true;
+        if (!spot.IsSelfSpot && !spot.SpotterIsTrustedSpotter)
+            return;
+        const QString& station = spot.stationBaseCallsign;
+        WriteToEventLog(QString(), QString());
+        if (spotter != station && spot.SpotterIsTrustedSpotter)
+            Log(QStringLiteral("Spot of ") + spot.Station + QStringLiteral(" received from trusted chaser ") + spotter +
+                QStringLiteral(" with this comment: {") + spot.Comment + u'}');
+        else if (spotter == station)
+            Log(QStringLiteral("Self-spot of ") + spot.Station + QStringLiteral(" received with this comment: {") +
+                spot.Comment + u'}');
+        const bool makeAlert = !CommentOptsOut(spot.Comment) && !m_alerts.colExcludedActivators.Contains(station);
+
+        RefreshAlertsOnce();
+        RemoveAlertsInWindow(station);
+        if (makeAlert)
+            AddSelfSpotAlert(spot);
+    }
+
+    // Archives the alerts after additions and stores the changes.
+    void Finish() const {
+        QString errString;
+        if (m_added && m_settings.prvLogAlertsAfterSelfSpots)
+            WriteAlertsFile(QStringLiteral("SOTAAlertsAfterSelfSpots_") +
+                                clock().LocalNow().toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt"),
+                            m_alerts.colAlerts, errString);
+        AppendAlertModifications(QString(), m_modifications);
+    }
+
+private:
+    void RefreshAlertsOnce() {
+        if (m_refreshed)
+            return;
+        m_refreshed = true;
+        QString errString;
+        GetAlertsFromSotawatchHTMLPage(m_settings.prvURLSotawatchAlerts,
+                                       m_alerts.objSpotFilter.MaxMinutesAfterAlertTime,
+                                       m_settings.prvMaxAlertAgeInHours, m_alerts.colAlerts, m_alerts.colAlertStations,
+                                       m_colKnownActivators, errString);
+    }
+
+    // The station's alerts without a window of their own whose window holds the current time.
+    void RemoveAlertsInWindow(const QString& station) {
+        QString bestAlertID;
+        qint32 bestDistanceMinutes = 0;
+        qint32 unmatchedAlertCount = 0;
+        QString errString;
+        const std::optional<AlertCollection> matched =
+            GetMatchedAlerts(station, m_utcNow, true, m_alerts.colAlerts, m_alerts.colAlertStations,
+                             m_alerts.objSpotFilter, bestAlertID, bestDistanceMinutes, unmatchedAlertCount, errString);
+        if (!matched)
+            return;
+        Log(QStringLiteral("Removing alerts:"));
+        for (const SOTAAlertPtr& alert : *matched) {
+            const QString line = AlertModificationLine(QStringLiteral("DEL"), *alert);
+            m_modifications.append(line);
+            m_alerts.colAlerts.Remove(alert->ID);
+            WriteToEventLog(QString(), line);
+        }
+    }
+
+    void AddSelfSpotAlert(const Spot& spot) {
+        const QString& station = spot.stationBaseCallsign;
+        const AlertWindows windows = ReadAlertDurationOverrides(station);
+        auto alert = std::make_shared<SOTAAlert>();
+        alert->AlertKey =
+            m_utcNowText + u'_' + station + u'_' + spot.SummitDesignator + QStringLiteral("_!SPOT_ALERT!");
+        alert->ID = alert->AlertKey;
+        alert->Comment = spot.Comment;
+        alert->IsSelfSpotAlert = true;
+        alert->LocalDateAndTimeRetrieved = clock().LocalNow();
+        alert->Spotter = spot.SpotterBaseCallsign;
+        alert->Station = station;
+        alert->stationBaseCallsign = station;
+        alert->SummitDesignator = spot.SummitDesignator;
+        alert->MaxMinutesBeforeAlertTime = windows.MaxMinutesBeforeAlertTime;
+        alert->MaxMinutesAfterAlertTime = windows.MaxMinutesAfterAlertTime;
+        // A spot without a time of its own is an activation now.
+        const QDateTime alertTime = spot.UTCDateTime.isValid() ? spot.UTCDateTime.toUTC() : m_utcNow;
+        alert->SetUTCAlertDateAndTime(alertTime);
+        alert->UTCAlertDateStr = spot.UTCDateTime.isValid()
+                                     ? QLocale::c().toString(alertTime, QStringLiteral("MMM dd yyyy hh:mm:ss"))
+                                     : m_utcNowText;
+        alert->UTCAlertTimeStr = alertTime.toString(QStringLiteral("hh:mm"));
+
+        if (!m_alerts.colAlerts.AddBefore(1, alert, alert->ID))
+            return;
+        const QString line = AlertModificationLine(QStringLiteral("ADD"), *alert);
+        m_modifications.append(line);
+        m_added = true;
+        Log(QStringLiteral("Adding alert:"));
+        WriteToEventLog(QString(), line);
+        AddAlertStation(station, m_alerts.colAlertStations);
+    }
+
+    const HiddenSettings& m_settings;
+    SpotIntakeState& m_alerts;
+    TextCollection& m_colKnownActivators;
+    const QString m_utcNowText;
+    const QDateTime m_utcNow;
+    QStringList m_modifications;
+    bool m_refreshed = false;
+    bool m_added = false;
+};
+} // namespace
+
+int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID, const TestSettings& objTestSettings,
+                      TextCollection& colKnownActivators, const HiddenSettings& settings, SpotIntakeState& alerts,
+                      QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
+    errString.clear();
+    try {
+        const int result = ReadSotawatchSpots(getSpotsViaRSS, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch},
+                                              getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
+                                              latestSpotID, colSpots, errString);
+        if (colSpots.isEmpty())
+            return result;
+        SelfSpotIntake intake(settings, alerts, colKnownActivators);
+        // Oldest first, so that each self-spot alert goes in front of the one before it.
+        for (int position = colSpots.Count(); position >= 1; --position)
+            if (const SpotPtr& spot = colSpots.Item(position))
+                intake.Take(*spot);
+        intake.Finish();
+        return result;
+    } catch (const std::exception& e) {
+        LogFailure(Routine, Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())}, &errString);
+        return 0;
+    }
+}
+
+} // namespace tarnlight
