@@ -13,9 +13,14 @@ namespace tarnlight {
 namespace {
 constexpr int FieldCount = 13;
 
-// A text field as the one-line form carries it.
+// A text field as the one-line form carries it, so that it reads back as it is written: without
+// the blanks at its ends, which reading drops; a delimiter inside it, and a "|" at its end that
+// would run into the delimiter after it, become "-".
 QString Field(const QString& value) {
-    return OneLine(value).replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+    QString field = OneLine(value).trimmed().replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+    if (field.endsWith(u'|'))
+        field.back() = u'-';
+    return field;
 }
 
 // A number field as this program wrote it: "." is the decimal point whatever the locale.
