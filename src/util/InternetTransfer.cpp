@@ -75,7 +75,8 @@ QString InternetTransfer::OpenURL(const QString& theURL) {
     m_lastStatus = 0;
     m_lastErrorMessage = UnableToOpenURL;
     try {
-        const QUrl url(theURL.trimmed(), QUrl::StrictMode);
+        // Read as a browser reads a typed address: a blank, "|" or "{" in it is sent encoded.
+        const QUrl url(theURL.trimmed());
         if (!url.isValid() || url.isRelative())
             return QString();
 

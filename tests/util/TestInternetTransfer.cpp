@@ -96,6 +96,25 @@ private slots:
         QCOMPARE(transfer.LastErrorMessage(), QStringLiteral("Unable to open URL"));
     }
 
+    void url_asTypedIntoABrowser_data() {
+        QTest::addColumn<QString>("pathAndQuery");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("blanks in the query")
+            << QStringLiteral("/feed?q=from:SOTAwatch OR G4ABC") << QByteArray("/feed?q=from:SOTAwatch%20OR%20G4ABC");
+        QTest::newRow("a bar and braces")
+            << QStringLiteral("/feed?call=G4ABC|G4XYZ&x={1}") << QByteArray("/feed?call=G4ABC%7CG4XYZ&x=%7B1%7D");
+    }
+    void url_asTypedIntoABrowser() {
+        QFETCH(QString, pathAndQuery);
+        QFETCH(QByteArray, sent);
+        TestHttpServer server;
+        server.setAnswer("/feed", Answer::page("feed"));
+        InternetTransfer transfer;
+        QCOMPARE(transfer.OpenURL(server.url(pathAndQuery)), QStringLiteral("feed"));
+        QCOMPARE(transfer.LastStatus(), -1);
+        QCOMPARE(server.requests().at(0).path, sent);
+    }
+
     void hangingServer_givesUpAtTheTimeOutWhileTimersAndSocketsRun() {
         TestHttpServer server;
         server.setAnswer("/hang", Answer::hang());
