@@ -1,8 +1,13 @@
 #include "shell/Monitor.h"
 
+#include "gateway/GatewayControls.h"
+#include "gateway/GatewayProcessing.h"
+#include "gateway/RSSDupeCheckSpotSource.h"
+#include "gateway/SpotliteSubmitter.h"
 #include "info/FileCommands.h"
 #include "info/SpotListLinks.h"
 #include "info/WebsitesList.h"
+#include "rbn/RBNConnection.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -73,7 +78,10 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_ownServices(std::make_unique<MonitorServices>()), m_services(m_ownServices.get()) {
+      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
+      m_dupeCheckSource(std::make_unique<RSSDupeCheckSpotSource>(*m_state)),
+      m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
+      m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -202,6 +210,11 @@ void Monitor::tmrCheckSpots_Timer() {
     // that pass) leaves it alone; the running pass re-arms the timer when it ends.
     if (s.prvCheckInProgress)
         return;
+    // A post of the login test is awaiting its answer: a pass now would post from inside that wait.
+    if (m_submitter->TransferInProgress()) {
+        armTimer();
+        return;
+    }
     s.prvCheckInProgress = true;
     m_tmrCheckSpots.stop();
     showUTCTime();
@@ -322,10 +335,20 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
     const int finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
     const int sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     QString errString;
-    m_services->PerformGatewayProcessing(
-        newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay, sameStation < 5 ? 5 : sameStation,
-        m_controls.txtGatewaySound.value().trimmed(), Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
-        Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
+    GatewayContext gateway{m_controls,
+                           s.colExcludedActivators,
+                           s.prvColCurrentSotawatchSpots,
+                           s.prvColGatewaySendTimes,
+                           s.prvRBNConnectionTimeout,
+                           s.prvClosing,
+                           *m_submitter,
+                           *m_dupeCheckSource,
+                           m_sound};
+    m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
+                                         sameStation < 5 ? 5 : sameStation,
+                                         m_controls.txtGatewaySound.value().trimmed(),
+                                         Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
+                                         Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     addToSpotList(newSpots, filter, testSettings);
@@ -469,6 +492,18 @@ void Monitor::ViewUserGuide() {
     tarnlight::ViewUserGuide(m_view);
 }
 
+void Monitor::RBNSendAllSpotsToSotawatchClicked() {
+    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign);
+}
+
+void Monitor::TestSotawatchLogin() {
+    tarnlight::TestSotawatchLogin(m_controls, *m_submitter, m_view);
+}
+
+void Monitor::PlayGatewaySound() {
+    PlayGatewaySoundButton(m_controls, m_sound, m_view);
+}
+
 void Monitor::ReloadExcludedActivatorsFile() {
     reloadCallsignList(m_state->colExcludedActivators, &MonitorServices::LoadExcludedActivators,
                        ReportExcludedActivatorsReload);
@@ -485,6 +520,11 @@ void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*lo
     QString errString;
     const int result = (m_services->*load)(list, errString);
     report(m_view, result, errString);
+}
+
+void Monitor::ReverseBeaconSpotsEnabledClick() {
+    if (!m_state->prvFormLoading)
+        m_rbn->chkReverseBeaconSpotsEnabled_Click();
 }
 
 void Monitor::FormQueryUnload() {

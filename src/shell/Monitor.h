@@ -10,10 +10,13 @@
 
 namespace tarnlight {
 
+class DupeCheckSpotSource;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
+class RBNConnection;
 class SoundPlayer;
+class SpotliteSubmitter;
 struct SpotFilter;
 struct SpotIntakeState;
 struct WindowState;
@@ -48,9 +51,14 @@ public:
     void DuplicateSpotFilteringPeriodLostFocus();
     void MaximumSpotsInListLostFocus();
     void PlayAlertSound();
+    // The gateway frame: the gateway box was clicked, Test Login, the gateway sound's Play.
+    void RBNSendAllSpotsToSotawatchClicked();
+    void TestSotawatchLogin();
+    void PlayGatewaySound();
     // The reload buttons of the excluded activators and trusted spotters lists.
     void ReloadExcludedActivatorsFile();
     void ReloadTrustedSpottersFile();
+    void ReverseBeaconSpotsEnabledClick();
 
     // The Information tab and the spot list's links.
     void ViewSelectedWebsite();
@@ -99,9 +107,14 @@ private:
     PasswordStore& m_passwords;
     Controls m_controls;
     std::unique_ptr<WindowState> m_state;
+    // Posts the gateway's spots and the login test's; the gateway's last duplicate check reads the
+    // spots on Sotawatch from the dupe-check source.
+    std::unique_ptr<SpotliteSubmitter> m_submitter;
+    std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
+    QTimer m_tmrCheckSpots;
+    std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
-    QTimer m_tmrCheckSpots;
 };
 
 } // namespace tarnlight

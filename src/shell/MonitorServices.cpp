@@ -2,6 +2,8 @@
 
 #include "alerts/AlertsFile.h"
 #include "alerts/AlertsPageReader.h"
+#include "gateway/GatewayProcessing.h"
+#include "rbn/RBNConnection.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 
@@ -29,22 +31,32 @@ int MonitorServices::WriteAlertsFile(const QString& fileName, const AlertCollect
     return tarnlight::WriteAlertsFile(fileName, colAlerts, errString);
 }
 
-int MonitorServices::OpenRBNConnection(const QString&, int, QString&) {
-    return -1;
+int MonitorServices::OpenRBNConnection(const QString& host, int port, QString& errString) {
+    return m_rbn ? m_rbn->OpenRBNConnection(host, port, errString) : -1;
 }
 
-int MonitorServices::CloseRBNConnection(QString&) {
-    return -1;
+int MonitorServices::CloseRBNConnection(QString& errString) {
+    return m_rbn ? m_rbn->CloseRBNConnection(errString) : -1;
 }
 
-int MonitorServices::ServiceRBNConnection(const SpotFilter&, const TextCollection&, const TextCollection&,
-                                          const AlertCollection&, SpotCollection&, SpotCollection&) {
-    return -1;
+int MonitorServices::ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+                                          const TextCollection& colAlertStations, const AlertCollection& colAlerts,
+                                          SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots) {
+    QString errString;
+    return m_rbn ? m_rbn->ServiceRBNConnection(objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
+                                               colRecentRBNSpots, colNewSpots, errString)
+                 : -1;
 }
 
-int MonitorServices::PerformGatewayProcessing(const SpotCollection&, int, int, int, const QString&, bool, bool,
-                                              QString&) {
-    return -1;
+int MonitorServices::PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,
+                                              int dupeSpotMaxAgeInMinutes, int delayBeforeFinalDupeCheckInSeconds,
+                                              int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
+                                              bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
+                                              QString& errString) {
+    return tarnlight::PerformGatewayProcessing(gateway, colNewRBNSpots, dupeSpotMaxAgeInMinutes,
+                                               delayBeforeFinalDupeCheckInSeconds,
+                                               minimumSecondsBetweenSpotsOfSameStation, gatewaySound,
+                                               playSoundSpotSentSuccessfully, playSoundSpotIsDupe, errString);
 }
 
 int MonitorServices::LoadKnownActivators(TextCollection& colKnownActivators, QString& errString) {

@@ -10,6 +10,8 @@
 
 namespace tarnlight {
 
+struct GatewayContext;
+class RBNConnection;
 struct SpotFilter;
 struct WindowState;
 
@@ -19,6 +21,9 @@ struct WindowState;
 // system's convention: -1 success, -100 no connection, 0 nothing done, else a failure number.
 class MonitorServices {
 public:
+    MonitorServices() = default;
+    // The RBN routines act on this connection, which must outlive the services.
+    explicit MonitorServices(RBNConnection& rbn) : m_rbn(&rbn) {}
     virtual ~MonitorServices() = default;
 
     // The window state whose addresses and collections the routines use; Monitor hands over its own.
@@ -49,9 +54,10 @@ public:
                                      const TextCollection& colAlertStations, const AlertCollection& colAlerts,
                                      SpotCollection& colRecentRBNSpots, SpotCollection& colNewSpots);
 
-    // Decides, and may post, the new RBN spots to Sotawatch.
-    virtual int PerformGatewayProcessing(const SpotCollection& colNewRBNSpots, int dupeSpotMaxAgeInMinutes,
-                                         int delayBeforeFinalDupeCheckInSeconds,
+    // Decides, and may post, the new RBN spots to Sotawatch; the gateway context holds what it works
+    // with (the window's recent Sotawatch spots and send times among it).
+    virtual int PerformGatewayProcessing(GatewayContext& gateway, const SpotCollection& colNewRBNSpots,
+                                         int dupeSpotMaxAgeInMinutes, int delayBeforeFinalDupeCheckInSeconds,
                                          int minimumSecondsBetweenSpotsOfSameStation, const QString& gatewaySound,
                                          bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
                                          QString& errString);
@@ -63,6 +69,9 @@ public:
 
 protected:
     WindowState* m_windowState = nullptr;
+
+private:
+    RBNConnection* m_rbn = nullptr;
 };
 
 } // namespace tarnlight

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/Website.h"
+#include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
 #include "shell/MonitorServices.h"
 #include "spots/Spot.h"
@@ -16,7 +17,7 @@ namespace tarnlight {
 // The window's own state for its whole life: the spot, alert and callsign collections, the time
 // stamps of the check cycle, the RBN connection state and the gateway's send state, on top of the
 // hidden settings and URL templates.
-struct WindowState : HiddenSettings {
+struct WindowState : HiddenSettings, RBNConnectionState {
     // The last alerts download and archive start long ago, so the first pass does both.
     static QDateTime LongAgo() { return QDateTime(QDate(2010, 1, 1), QTime(0, 0)); }
 
@@ -40,25 +41,9 @@ struct WindowState : HiddenSettings {
     QDateTime prvLastAlertDownload = LongAgo();
     QDateTime prvLastAlertArchive = LongAgo();
 
-    // RBN connection
-    qint32 prvWinsockIndex = 0;
-    bool prvRBNConnected = false;
-    bool prvRBNLoggedIn = false;
-    QString prvRBNLoginBuffer;
-    QString prvRBNCallsign;
-    QDateTime prvLastRawRBNSpotTime; // invalid until a chunk held a spot line
-
-    // Gateway send times (key: station base callsign) and the Spotlite transfer
+    // Gateway send times (key: station base callsign). The Spotlite transfer keeps its own state
+    // (gateway/SpotliteSubmitter).
     Collection<QDateTime> prvColGatewaySendTimes;
-    bool prvTransferInProgress = false;
-    qint16 prvTransferLastState = 0;
-    QString prvTransferRequestData;
-    qint32 prvTransferResponseCode = 0;
-    QString prvTransferResponseInfo;
-    QString prvTransferResponseText;
-    qint32 prvTransferStatus = 0;
-    qint32 prvTransferErrorNumber = 0;
-    QString prvTransferErrorText;
 };
 
 } // namespace tarnlight

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -210,10 +211,16 @@ void frmTarnlight::connectCommands() {
             &Monitor::Refresh);
     connect(findChild<QPushButton*>(QStringLiteral("cmdTest")), &QPushButton::clicked, &m_monitor, &Monitor::Test);
     connect(m_tabSettings->cmdPlayAlertSound, &QPushButton::clicked, &m_monitor, &Monitor::PlayAlertSound);
+    connect(m_tabGateway->chkRBNSendAllSpotsToSotawatch, &QCheckBox::clicked, &m_monitor,
+            &Monitor::RBNSendAllSpotsToSotawatchClicked);
+    connect(m_tabGateway->cmdTestSotawatchLogin, &QPushButton::clicked, &m_monitor, &Monitor::TestSotawatchLogin);
+    connect(m_tabGateway->cmdPlayGatewaySound, &QPushButton::clicked, &m_monitor, &Monitor::PlayGatewaySound);
     connect(m_tabSettings->cmdReloadExcludedActivatorsFile, &QPushButton::clicked, &m_monitor,
             &Monitor::ReloadExcludedActivatorsFile);
     connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,
             &Monitor::ReloadTrustedSpottersFile);
+    connect(m_tabSettings->chkReverseBeaconSpotsEnabled, &QCheckBox::clicked, &m_monitor,
+            &Monitor::ReverseBeaconSpotsEnabledClick);
     connect(m_tabSettings->cmdEditAlertDurationOverridesFile, &QPushButton::clicked, this,
             [this] { EditAlertDurationOverrides(*this); });
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);

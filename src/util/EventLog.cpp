@@ -10,15 +10,23 @@
 namespace tarnlight {
 
 void WriteToEventLog(const QString& fileName, const QString& message) {
+    WriteToEventLog(fileName, QStringList{message});
+}
+
+void WriteToEventLog(const QString& fileName, const QStringList& messages) {
+    if (messages.isEmpty())
+        return;
     // The log must never become a failure of the routine that writes to it.
     try {
         const QString name = fileName.trimmed();
         QFile file(AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name));
         if (IsReadOnlyFile(file.fileName()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
-        const QString line = message.isEmpty() ? QStringLiteral(" ")
-                                               : FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ") + message;
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
+        const QString stamp = FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ");
+        QString lines;
+        for (const QString& message : messages)
+            lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + message) + QStringLiteral("\r\n");
+        file.write(lines.toUtf8());
         file.close();
     } catch (...) {
     }

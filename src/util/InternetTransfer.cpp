@@ -1,13 +1,12 @@
 #include "util/InternetTransfer.h"
 
 #include "util/Failure.h"
+#include "util/SystemProxyFactory.h"
 #include "util/TextFiles.h"
 #include "util/Version.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -19,18 +18,6 @@ namespace tarnlight {
 namespace {
 
 const QString UnableToOpenURL = QStringLiteral("Unable to open URL");
-
-// The proxy settings of the system (the proxy environment variables on this platform), except
-// that this computer's own addresses are always reached directly, as browsers do.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const QString host = query.peerHostName();
-        if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        return systemProxyForQuery(query);
-    }
-};
 
 // True when the server answered with a status line: its body is the result, whatever the status.
 // A connection that failed, broke off before the body was complete or was given up is no answer.

@@ -1,6 +1,8 @@
 #include "util/NumberHelpers.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -44,26 +46,29 @@ std::optional<double> FindLeadingNumber(const QString& text) {
     const qsizetype length = text.size();
     while (i < length && text.at(i).isSpace())
         ++i;
-    QString sign;
-    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+'))
-        sign = text.at(i++);
-    QString whole;
-    while (i < length && IsDigit(text.at(i)))
-        whole += text.at(i++);
-    QString fraction;
+    // The number is gathered as ASCII and read in the C locale's form.
+    QVarLengthArray<char, 64> number;
+    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        if (text.at(i) == u'-')
+            number.append('-');
+        ++i;
+    }
+    number.append('0');
+    qsizetype digits = 0;
+    for (; i < length && IsDigit(text.at(i)); ++i, ++digits)
+        number.append(static_cast<char>(text.at(i).unicode()));
     if (i < length && text.at(i) == u'.') {
-        for (++i; i < length && IsDigit(text.at(i)); ++i)
-            fraction += text.at(i);
+        number.append('.');
+        for (++i; i < length && IsDigit(text.at(i)); ++i, ++digits)
+            number.append(static_cast<char>(text.at(i).unicode()));
     }
     // A sign or a point without any digit is no number.
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (digits == 0)
         return std::nullopt;
-    const QString number =
-        sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction.isEmpty() ? QString() : u'.' + fraction);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
     // A number too large for a double is treated as no number rather than as infinity.
-    if (!ok || !std::isfinite(value))
+    if (error != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

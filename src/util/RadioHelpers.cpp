@@ -3,7 +3,6 @@
 #include "util/NumberHelpers.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 namespace tarnlight {
@@ -46,6 +45,9 @@ constexpr BandRow bandRows[] = {
 // made for the second operator's part pass no second, so the recursion is never deeper than two
 // and every call works on a shorter text.
 QString BaseCallsign(const QString& callsign, QString* second) {
+    // Nothing to cut off, no second operator: most callsigns on the air.
+    if (IsPlainCallsign(callsign))
+        return callsign;
     QString s = callsign.toUpper();
     s.replace(u'&', u' ');
     s.replace(QStringLiteral(" AND "), QStringLiteral(" "));
@@ -132,6 +134,14 @@ QString GetBaseCallsign(const QString& callsign, QString& secondCallsign) {
 
 QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
+}
+
+bool IsPlainCallsign(QStringView callsign) {
+    for (const QChar c : callsign) {
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
 }
 
 int CountDigits(const QString& text) {

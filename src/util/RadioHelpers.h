@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace tarnlight {
 
@@ -22,6 +23,8 @@ QString GetSpotliteModeName(const QString& mode);
 // and when the second part has no digit).
 QString GetBaseCallsign(const QString& callsign, QString& secondCallsign);
 QString GetBaseCallsign(const QString& callsign);
+// True for a callsign of capitals A to Z and digits alone, which is its own base callsign.
+bool IsPlainCallsign(QStringView callsign);
 
 // The number of characters 0 to 9 in the text.
 int CountDigits(const QString& text);

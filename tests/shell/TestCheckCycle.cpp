@@ -2,6 +2,7 @@
 #include "shell/WindowState.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
+#include "support/TestHttpServer.h"
 
 #include <QFile>
 #include <QTest>
@@ -47,6 +48,26 @@ class TestCheckCycle : public QObject {
     Q_OBJECT
 
 private slots:
+    void pass_waitsWhileTheLoginTestAwaitsItsAnswer() {
+        RunningMonitor h;
+        TestHttpServer spotlite;
+        spotlite.setAnswer("/Spotlite/postSpot", TestHttpServer::Answer::hang());
+        h.state().prvURLSpotliteSubmit = spotlite.url(QStringLiteral("/Spotlite/postSpot"));
+        h.state().prvRBNConnectionTimeout = 1;
+        h.controls().txtSotawatchLogin = QStringLiteral("G4XYZ");
+        h.controls().txtSotawatchPassword = QStringLiteral("pw");
+        // A tick comes while the login test waits.
+        QTimer::singleShot(100, &h.monitor, &Monitor::tmrCheckSpots_Timer);
+
+        h.monitor.TestSotawatchLogin();
+
+        QCOMPARE(spotlite.requests().size(), 1);
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+        QVERIFY(h.monitor.tmrCheckSpots().isActive());
+        h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.services.count("GetSotawatchSpots"), 1);
+    }
+
     void pass_runsEveryStepInOrderAndClearsIndicators() {
         RunningMonitor h;
         h.controls().chkReverseBeaconSpotsEnabled = 1;

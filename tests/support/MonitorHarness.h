@@ -30,16 +30,7 @@ struct MonitorHarness {
     Controls& controls() { return monitor.controls(); }
 
     // The event log's messages without their time stamps; a separator entry reads " ".
-    QStringList eventLog() const {
-        QStringList messages;
-        const QStringList lines = QString::fromUtf8(folder.read(QStringLiteral("TarnlightEventLog.txt")))
-                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        for (const QString& line : lines) {
-            const qsizetype colon = line.indexOf(QStringLiteral(": "));
-            messages.append(colon < 0 ? line : line.mid(colon + 2));
-        }
-        return messages;
-    }
+    QStringList eventLog() const { return EventLogMessages(folder); }
 };
 
 } // namespace tarnlight::test

@@ -73,8 +73,9 @@ public:
         return rbnResult;
     }
 
-    int PerformGatewayProcessing(const SpotCollection& spots, int dupeAge, int finalDelay, int sameStation,
-                                 const QString& sound, bool playOnSent, bool playOnDupe, QString&) override {
+    int PerformGatewayProcessing(GatewayContext&, const SpotCollection& spots, int dupeAge, int finalDelay,
+                                 int sameStation, const QString& sound, bool playOnSent, bool playOnDupe,
+                                 QString&) override {
         calls.append(QStringLiteral("PerformGatewayProcessing"));
         gatewayCalls.append({dupeAge, finalDelay, sameStation, sound, playOnSent, playOnDupe, spots.Count()});
         return -1;

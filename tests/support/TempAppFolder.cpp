@@ -36,4 +36,15 @@ QString dataFile(const QString& name) {
     return QStringLiteral(TARNLIGHT_TEST_DATA "/") + name;
 }
 
+QStringList EventLogMessages(const TempAppFolder& folder) {
+    QStringList messages;
+    const QStringList lines = QString::fromUtf8(folder.read(QStringLiteral("TarnlightEventLog.txt")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        messages.append(colon < 0 ? line : line.mid(colon + 2));
+    }
+    return messages;
+}
+
 } // namespace tarnlight::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tarnlight::test {
@@ -25,6 +26,9 @@ private:
     QByteArray m_previous;
     bool m_hadPrevious;
 };
+
+// The messages of the folder's event log without their time stamps; a separator entry reads " ".
+QStringList EventLogMessages(const TempAppFolder& folder);
 
 // The path of a fixture under tests/data.
 QString dataFile(const QString& name);

@@ -671,6 +671,48 @@ private slots:
         QVERIFY(answerer.seen.isEmpty());
     }
 
+    void commands_gatewayFrameButtons() {
+        m_folder->write(QStringLiteral("ding.wav"), QByteArray("RIFF"));
+        frmTarnlight& w = started();
+        MessageBoxAnswerer answerer;
+        auto* gateway = control<QCheckBox>(QStringLiteral("chkRBNSendAllSpotsToSotawatch"));
+        gateway->click();
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("You must first enter both your Sotawatch Login and your "
+                                                       "Sotawatch Password before enabling the gateway."));
+        QVERIFY(!gateway->isChecked());
+        QVERIFY(!w.windowTitle().endsWith(QStringLiteral(" --- Gateway Mode Enabled")));
+
+        w.monitor().controls().txtSotawatchLogin = QStringLiteral("G4XYZ");
+        w.monitor().controls().txtSotawatchPassword = QStringLiteral("pw");
+        gateway->click();
+        QVERIFY(gateway->isChecked());
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral(" --- Gateway Mode Enabled")));
+        gateway->click();
+        QVERIFY(!w.windowTitle().endsWith(QStringLiteral(" --- Gateway Mode Enabled")));
+
+        control<QLineEdit>(QStringLiteral("txtGatewaySound"))->setText(QStringLiteral("ding.wav"));
+        control<QPushButton>(QStringLiteral("cmdPlayGatewaySound"))->click();
+        QCOMPARE(m_sound->played.size(), 1);
+        QCOMPARE(m_sound->played[0].path, m_folder->file(QStringLiteral("ding.wav")));
+        QCOMPARE(answerer.seen.size(), 1);
+    }
+
+    void commands_rbnBoxWithoutCallsignAsksForOne() {
+        started();
+        m_window->SetCurrentTab(frmTarnlight::TabSettingsIndex);
+        auto* box = control<QCheckBox>(QStringLiteral("chkReverseBeaconSpotsEnabled"));
+        control<QLineEdit>(QStringLiteral("txtRBNCallsign"))->clear();
+        MessageBoxAnswerer answerer;
+        if (box->isChecked())
+            box->click();
+        box->click();
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].text.startsWith(QStringLiteral("You must first enter your Reverse Beacon Network")));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(m_window->focusWidget(), control(QStringLiteral("txtRBNCallsign")));
+    }
+
     // The desktop's keys for closing a window and quitting close it as its close button does.
     void close_desktopKeysCloseTheWindow_data() {
         QTest::addColumn<QKeySequence>("keys");

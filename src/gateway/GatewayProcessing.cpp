@@ -1,0 +1,298 @@
+#include "gateway/GatewayProcessing.h"
+
+#include "gateway/DupeCheckSpotSource.h"
+#include "gateway/SpotSubmitter.h"
+#include "settings/Controls.h"
+#include "spots/AlertSounds.h"
+#include "spots/SpotFilter.h"
+#include "spots/SpotList.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
+#include "util/EventLog.h"
+#include "util/NumberHelpers.h"
+#include "util/RadioHelpers.h"
+#include "util/Wait.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+namespace tarnlight {
+
+namespace {
+constexpr int DefaultDupeSpotMaxAgeInMinutes = 30;
+constexpr int LeastSecondsBetweenSpotsOfSameStation = 5;
+
+void Log(const QString& message) {
+    WriteToEventLog(QString(), QStringLiteral("PerformGatewayProcessing - ") + message);
+}
+
+QString Delimited(const SpotPtr& spot) {
+    return SpotToDelimitedText(spot, QStringLiteral("|"));
+}
+
+// A gateway log entry of one spot between an explanation and a separator.
+void LogRefusal(const SpotPtr& spot, const QString& explanation) {
+    spot->LogLinePreceeding = explanation;
+    spot->LogLineFollowing = GatewayLogLongRule;
+    SpotCollection entry;
+    entry.Add(spot);
+    WriteGatewaySpotLog(entry);
+}
+
+// Two frequencies less than 1 kHz apart. The difference is taken to 10 Hz: spots hold their
+// frequency as a float, whose error at 14 MHz would make 1.0 kHz apart read as 0.9995.
+bool WithinOneKHz(float a, float b) {
+    return std::round(std::fabs(static_cast<double>(a) - b) * 1e5) < 100;
+}
+
+// One pass over the batch; the members are what every spot's decision needs.
+class GatewayPass {
+public:
+    GatewayPass(GatewayContext& context, int dupeAge, int delay, int minimumSeconds, const QString& sound,
+                bool playOnSent, bool playOnDupe)
+        : c(context), m_dupeAge(dupeAge), m_delay(delay), m_minimumSeconds(minimumSeconds), m_sound(sound),
+          m_playOnSent(playOnSent), m_playOnDupe(playOnDupe) {}
+
+    enum class Next { Continue, Abort, TimedOut, Closed };
+
+    Next Process(const SpotPtr& spot, const QString& login, const QString& password, QString& errString) {
+        const QString base = GetBaseCallsign(spot->Station);
+        Log(QStringLiteral("Begin processing alert matched spot for ") + spot->Station +
+            QStringLiteral(" (BaseCallsign=") + base + QStringLiteral("):") + Delimited(spot));
+        if (KeyExists(c.colExcludedActivators, base)) {
+            LogRefusal(spot, QStringLiteral(" - - - The following spot not submitted because activator is excluded "
+                                            "from spotting - - -"));
+            Log(QStringLiteral("Activator is an excluded activator:") + base);
+            return Next::Continue;
+        }
+        const QDateTime now = clock().LocalNow();
+        if (isDupeOfCurrentSpot(spot, base, now))
+            return Next::Continue;
+
+        bool refused = false;
+        const Next final = finalDupeCheck(spot, base, now, refused);
+        if (final != Next::Continue || refused || isRepeat(base, now))
+            return final;
+        return send(spot, base, login, password, errString);
+    }
+
+private:
+    void playDupeSound() {
+        if (m_playOnDupe)
+            play();
+    }
+
+    void play() {
+        QString ignored;
+        PlaySoundFile(m_sound, false, ignored, c.sound);
+    }
+
+    bool isDupeOfCurrentSpot(const SpotPtr& spot, const QString& base, const QDateTime& now) {
+        if (c.prvColCurrentSotawatchSpots.isEmpty()) {
+            Log(QStringLiteral("No current Sotawatch spots"));
+            return false;
+        }
+        for (const SpotPtr& current : c.prvColCurrentSotawatchSpots) {
+            if (!current || current->IsRBNSpot)
+                continue;
+            if (std::abs(WholeMinuteDifference(current->LocalDateAndTime, now)) > m_dupeAge) {
+                Log(QStringLiteral("Exit dupe check loop, no dupe found and remainder of existing spots are too old "
+                                   "to be dupes."));
+                return false;
+            }
+            if (current->stationBaseCallsign.compare(base, Qt::CaseInsensitive) != 0)
+                continue;
+            if (current->SpotKey.compare(spot->SpotKey, Qt::CaseInsensitive) == 0) {
+                spot->LogLinePreceeding = GatewayLogShortRule;
+                spot->LogLineFollowing =
+                    QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch.");
+                current->LogLinePreceeding = QStringLiteral("This is the duplicate spot:");
+                current->LogLineFollowing = GatewayLogShortRule;
+                SpotCollection entry;
+                entry.Add(spot);
+                entry.Add(current);
+                WriteGatewaySpotLog(entry);
+                playDupeSound();
+                Log(QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch:") +
+                    Delimited(current));
+                return true;
+            }
+            if (current->BandInMhz != spot->BandInMhz) {
+                Log(QStringLiteral("Spotted station has changed bands from ") + SingleToText(current->BandInMhz) +
+                    QStringLiteral(" at ") + current->UTCTime + QStringLiteral("z to ") +
+                    SingleToText(spot->BandInMhz) + QStringLiteral(" at ") + spot->UTCTime +
+                    QStringLiteral("z, this isn't a dupe."));
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // The check against what Sotawatch shows right now, after the optional delay. Ends the batch
+    // when Sotawatch gave no spots at all, neither earlier nor now.
+    Next finalDupeCheck(const SpotPtr& spot, const QString& base, const QDateTime& now, bool& refused) {
+        if (m_delay > 0) {
+            Log(QStringLiteral("Begin delay of ") + QString::number(m_delay) +
+                QStringLiteral(" seconds before final dupe check using RSS"));
+            WaitUntil([] { return false; }, m_delay);
+            Log(QStringLiteral("End delay before final dupe check using RSS"));
+        }
+        SpotCollection sotawatchNow;
+        QString ignored;
+        c.finalDupeCheck.GetCurrentSotawatchSpots(m_dupeAge, sotawatchNow, ignored);
+        if (sotawatchNow.isEmpty()) {
+            Log(QStringLiteral("No spots received from Sotawatch via RSS, so can't do final dupe check."));
+            if (!c.prvColCurrentSotawatchSpots.isEmpty())
+                return Next::Continue;
+            LogRefusal(spot, QStringLiteral(" - - - The following spot not submitted because NO Sotawatch spots are "
+                                            "available for dupe checking - - -"));
+            Log(QStringLiteral("NO spots received from Sotawatch via RSS OR Twitter. This is a big problem. Gateway "
+                               "processing aborted."));
+            return Next::Abort;
+        }
+        if (ObjectKeyExists(sotawatchNow, spot->SpotKey)) {
+            refused = true;
+            LogRefusal(spot, QStringLiteral(
+                                 " - - - - The following spot not submitted because of a duplicate RSS spot  - - - -"));
+            playDupeSound();
+            Log(QStringLiteral("Duplicate RSS spot found."));
+            return Next::Continue;
+        }
+        for (const SpotPtr& shown : sotawatchNow) {
+            if (!shown)
+                continue;
+            if (std::abs(WholeMinuteDifference(shown->LocalDateAndTime, now)) > m_dupeAge)
+                break;
+            if (shown->stationBaseCallsign.compare(base, Qt::CaseInsensitive) != 0)
+                continue;
+            if (shown->BandInMhz != spot->BandInMhz)
+                break;
+            if (WithinOneKHz(shown->FrequencyInMhz, spot->FrequencyInMhz)) {
+                refused = true;
+                LogRefusal(spot, QStringLiteral(" - - - - The following spot not submitted because the activator "
+                                                "changed frequency by less than 1 kHz as per RSS spots  - - - -"));
+                playDupeSound();
+                Log(QStringLiteral("Spot not submitted because the activator changed frequency by less than 1 kHz as "
+                                   "per RSS spots."));
+                break;
+            }
+        }
+        return Next::Continue;
+    }
+
+    bool isRepeat(const QString& base, const QDateTime& now) {
+        const QDateTime* sent = c.prvColGatewaySendTimes.Find(base);
+        if (!sent || !sent->isValid())
+            return false;
+        const qint64 seconds = std::abs(WholeSecondDifference(*sent, now));
+        if (seconds >= m_delay + m_minimumSeconds)
+            return false;
+        Log(QStringLiteral("Spot not sent because the gateway sent a spot for the same station ") +
+            QString::number(seconds) + QStringLiteral(" seconds ago (min sec for respot=") +
+            QString::number(m_minimumSeconds) + QStringLiteral(")."));
+        return true;
+    }
+
+    Next send(const SpotPtr& spot, const QString& base, const QString& login, const QString& password,
+              QString& errString) {
+        if (c.submitter.TransferInProgress()) {
+            Log(QStringLiteral("There is already a gateway send in progresss. Waiting..."));
+            if (!WaitUntil([this] { return !c.submitter.TransferInProgress(); }, c.prvRBNConnectionTimeout)) {
+                Log(QStringLiteral("Timed out waiting for gateway send in progress to complete"));
+                return Next::TimedOut;
+            }
+            Log(QStringLiteral("The gateway send that was in progress has now completed."));
+        }
+        // The window may have closed during the delay or the wait: nothing is posted after that.
+        if (c.prvClosing)
+            return Next::Closed;
+        Log(QStringLiteral("About to call SendRBNSpotToSotawatch& to send the spot."));
+        const int status = SendRBNSpotToSotawatch(c.submitter, login, password,
+                                                  c.controls.txtSpotCommentTemplate.value().trimmed(), spot, errString);
+        Log(QStringLiteral("SendRBNSpotToSotawatch& returned status ") + QString::number(status));
+        if (status == SubmissionAccepted) {
+            Log(QStringLiteral("The spot was sent successfully!"));
+            if (m_playOnSent)
+                play();
+            RemoveFromCollection(base, c.prvColGatewaySendTimes);
+            c.prvColGatewaySendTimes.Add(clock().LocalNow(), base);
+        } else {
+            const QString reason = status > 0 ? errString : c.submitter.DescribeStatus(status);
+            if (!reason.isEmpty())
+                Log(reason);
+        }
+        return Next::Continue;
+    }
+
+    GatewayContext& c;
+    const int m_dupeAge;
+    const int m_delay;
+    const int m_minimumSeconds;
+    const QString m_sound;
+    const bool m_playOnSent;
+    const bool m_playOnDupe;
+};
+
+// The gateway relies on the RBN duplicate filter; switched off, it is switched on again and the
+// batch is left alone. True when something had to be changed.
+bool EnsureDuplicateFiltering(Controls& controls) {
+    bool changed = false;
+    if (!Ticked(controls.chkRBNFilterDuplicateSpots)) {
+        controls.chkRBNFilterDuplicateSpots = 1;
+        changed = true;
+    }
+    if (WholePart(SafeVal(controls.txtDuplicateSpotFilteringPeriod.value())) < 1) {
+        controls.txtDuplicateSpotFilteringPeriod = QStringLiteral("10");
+        changed = true;
+    }
+    return changed;
+}
+} // namespace
+
+int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colNewSpots, int dupeSpotMaxAgeInMinutes,
+                             int delayBeforeFinalDupeCheckInSeconds, int minimumSecondsBetweenSpotsOfSameStation,
+                             const QString& gatewaySound, bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
+                             QString& errString) {
+    errString.clear();
+    int result = 0;
+    try {
+        const Controls& controls = context.controls;
+        const QString login = controls.txtSotawatchLogin.value().trimmed();
+        const QString password = controls.txtSotawatchPassword.value().trimmed();
+        if (!Ticked(controls.chkRBNSendAllSpotsToSotawatch) || login.isEmpty() || password.isEmpty() ||
+            colNewSpots.isEmpty())
+            return 0;
+        if (EnsureDuplicateFiltering(context.controls))
+            return 0;
+
+        GatewayPass pass(context,
+                         dupeSpotMaxAgeInMinutes < 1 ? DefaultDupeSpotMaxAgeInMinutes : dupeSpotMaxAgeInMinutes,
+                         std::max(delayBeforeFinalDupeCheckInSeconds, 0),
+                         std::max(minimumSecondsBetweenSpotsOfSameStation, LeastSecondsBetweenSpotsOfSameStation),
+                         gatewaySound.trimmed(), playSoundSpotSentSuccessfully, playSoundSpotIsDupe);
+        for (const SpotPtr& spot : colNewSpots) {
+            if (context.prvClosing)
+                return 0;
+            if (!spot || !IsAlertMatchedRBNCQSpot(*spot))
+                continue;
+            switch (pass.Process(spot, login, password, errString)) {
+            case GatewayPass::Next::Continue:
+                break;
+            case GatewayPass::Next::Abort:
+                return -1;
+            case GatewayPass::Next::TimedOut:
+                return -200;
+            case GatewayPass::Next::Closed:
+                return 0;
+            }
+        }
+        result = -1;
+    } catch (const std::exception& e) {
+        LogFailure(QStringLiteral("PerformGatewayProcessing"),
+                   Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())}, &errString);
+    }
+    return result;
+}
+
+} // namespace tarnlight

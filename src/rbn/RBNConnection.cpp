@@ -1,0 +1,268 @@
+#include "rbn/RBNConnection.h"
+
+#include "rbn/RBNText.h"
+#include "rbn/ReverseBeaconSpots.h"
+#include "settings/Controls.h"
+#include "settings/HiddenSettings.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
+#include "util/EventLog.h"
+#include "util/MonitorView.h"
+#include "util/NumberHelpers.h"
+#include "util/Version.h"
+#include "util/Wait.h"
+
+#include <QTimer>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
+namespace tarnlight {
+
+namespace {
+// A state not read yet, in the failure line.
+constexpr int StateNotRead = -9999;
+// Only the end of the text received before login is searched for the prompt; a peer that talks
+// without ever prompting cannot grow it further.
+constexpr qsizetype MaxLoginBuffer = 4096;
+constexpr int HighestPort = 65535;
+
+const QString ReloadButton = QStringLiteral("cmdReloadSpotList");
+const QString NoConnectionLabel = QStringLiteral("lblNoConnectionToRBN");
+
+QString Index(int index) {
+    return QStringLiteral("WinsockArray(") + QString::number(index) + u')';
+}
+} // namespace
+
+RBNConnection::RBNConnection(RBNConnectionState& state, const HiddenSettings& hidden, Controls& controls,
+                             MonitorView& view, QTimer& tmrCheckSpots, QObject* parent)
+    : QObject(parent), m_state(state), m_hidden(hidden), m_controls(controls), m_view(view),
+      m_tmrCheckSpots(tmrCheckSpots) {
+    connect(&m_WinsockArray, &WinsockArray::Connected, this, &RBNConnection::WinsockArray_Connect);
+    connect(&m_WinsockArray, &WinsockArray::Closed, this, &RBNConnection::WinsockArray_Close);
+    connect(&m_WinsockArray, &WinsockArray::ErrorOccurred, this, &RBNConnection::WinsockArray_Error);
+    connect(&m_WinsockArray, &WinsockArray::DataArrival, this, &RBNConnection::WinsockArray_DataArrival);
+    connect(&m_WinsockArray, &WinsockArray::SendComplete, this, &RBNConnection::WinsockArray_SendComplete);
+    connect(&m_WinsockArray, &WinsockArray::SendProgress, this, &RBNConnection::WinsockArray_SendProgress);
+}
+
+QString RBNConnection::stateText(int index) const {
+    return QStringLiteral("State=") + QString::number(m_WinsockArray.State(index));
+}
+
+int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& errString) {
+    RBNConnectionState& s = m_state;
+    m_view.SetControlEnabled(ReloadButton, false);
+    const bool timerWasEnabled = m_tmrCheckSpots.isActive();
+    m_tmrCheckSpots.stop();
+    errString.clear();
+
+    int stateBefore = StateNotRead;
+    int stateAfter = StateNotRead;
+    int result = -1;
+    try {
+        const QString theHost = host.trimmed().isEmpty() ? DefaultRBNHost : host.trimmed();
+        const int thePort = port < 1 ? DefaultRBNPort : port;
+        if (thePort > HighestPort)
+            throw std::invalid_argument("Invalid property value");
+        s.prvRBNLoginBuffer.clear();
+        m_unfinishedLine.clear();
+
+        stateBefore = m_WinsockArray.State(s.prvWinsockIndex);
+        if (stateBefore == WinsockArray::sckClosing)
+            replaceStuckInstance();
+
+        m_WinsockArray.Connect(s.prvWinsockIndex, theHost, thePort);
+        stateAfter = m_WinsockArray.State(s.prvWinsockIndex);
+        m_view.SetControlVisible(NoConnectionLabel, false);
+
+        // A closed instance has ended its attempt as surely as a failed one: it will not connect.
+        WaitUntil(
+            [this, &s] {
+                const int state = m_WinsockArray.State(s.prvWinsockIndex);
+                if (state == WinsockArray::sckConnected)
+                    s.prvRBNConnected = true;
+                return s.prvRBNConnected || state == WinsockArray::sckClosing || state == WinsockArray::sckError ||
+                       state == WinsockArray::sckClosed;
+            },
+            m_hidden.prvRBNConnectionTimeout);
+
+        const QString outcome = s.prvRBNConnected ? QStringLiteral("OpenRBNConnection Successful, Host=")
+                                                  : QStringLiteral("OpenRBNConnection NOT Successful, Host=");
+        WriteToEventLog(QString(), outcome + theHost + QStringLiteral(" Port=") + QString::number(thePort) + u' ' +
+                                       Index(s.prvWinsockIndex) + QStringLiteral(" StateAfterConnect=") +
+                                       QString::number(m_WinsockArray.State(s.prvWinsockIndex)));
+        // The label was hidden for the attempt; an attempt that ended without a connection shows it
+        // again, also when no socket event said so (a timeout).
+        if (!s.prvRBNConnected)
+            m_view.SetControlVisible(NoConnectionLabel, true);
+    } catch (const std::exception& e) {
+        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
+        errString = failure.description;
+        const QString index = QString::number(s.prvWinsockIndex);
+        WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection Error, Number=") +
+                                       QString::number(failure.number) + QStringLiteral(" Error=") +
+                                       failure.description + QStringLiteral(" WinsockArray(") + index +
+                                       QStringLiteral("(StateBeforeTryConnect=") + QString::number(stateBefore) +
+                                       QStringLiteral(" WinsockArray(") + index +
+                                       QStringLiteral(") StateAfterTryConnect=") + QString::number(stateAfter));
+        m_view.SetControlVisible(NoConnectionLabel, true);
+        result = failure.number;
+    }
+    if (timerWasEnabled)
+        m_tmrCheckSpots.start();
+    return result;
+}
+
+void RBNConnection::replaceStuckInstance() {
+    RBNConnectionState& s = m_state;
+    const int oldIndex = s.prvWinsockIndex;
+    ++s.prvWinsockIndex;
+    WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) +
+                                   QStringLiteral(" is in hung State=8, loading new control index=") +
+                                   QString::number(s.prvWinsockIndex));
+    m_WinsockArray.Load(s.prvWinsockIndex);
+    WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(s.prvWinsockIndex) +
+                                   QStringLiteral(" loaded successfully"));
+    if (oldIndex > 0) {
+        m_WinsockArray.Unload(oldIndex);
+        WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) +
+                                       QStringLiteral(" unloaded successfully"));
+    }
+}
+
+int RBNConnection::CloseRBNConnection(QString& errString) {
+    int result = -1;
+    try {
+        WriteToEventLog(QString(), QStringLiteral("CloseRBNConnection begin"));
+        errString.clear();
+        m_WinsockArray.Close(m_state.prvWinsockIndex);
+        WriteToEventLog(QString(), QStringLiteral("CloseRBNConnection successful"));
+    } catch (const std::exception& e) {
+        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
+        LogFailure(QStringLiteral("CloseRBNConnection"), failure, &errString);
+        result = failure.number;
+    }
+    m_state.prvRBNLoggedIn = false;
+    m_state.prvRBNLoginBuffer.clear();
+    m_state.prvRBNConnected = false;
+    m_unfinishedLine.clear();
+    return result;
+}
+
+int RBNConnection::ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+                                        const TextCollection& colAlertStations, const AlertCollection& colAlerts,
+                                        SpotCollection& prvColRecentRBNSpots, SpotCollection& colNewSpots,
+                                        QString& errString) {
+    RBNConnectionState& s = m_state;
+    errString.clear();
+    if (!s.prvRBNConnected) {
+        s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+        if (!s.prvRBNCallsign.isEmpty())
+            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, errString);
+        return -1;
+    }
+    if (!s.prvRBNLoggedIn || m_WinsockArray.BytesReceived(s.prvWinsockIndex) == 0)
+        return -1;
+
+    m_view.SetControlVisible(NoConnectionLabel, false);
+    const QString text = TakeWholeRBNLines(m_unfinishedLine, m_WinsockArray.GetData(s.prvWinsockIndex));
+    qint32 rawLineCount = 0;
+    const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
+                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
+    const QDateTime now = clock().LocalNow();
+    if (rawLineCount > 0) {
+        s.prvLastRawRBNSpotTime = now;
+    } else if (s.prvLastRawRBNSpotTime.isValid()) {
+        // The watchdog: a connection that sends text but no spot line for too long is reset.
+        const qint64 limit = WholePart(SafeVal(m_controls.txtRBNMaxMinutesSinceLastRawSpotReceived));
+        if (limit > 0 && std::abs(WholeMinuteDifference(s.prvLastRawRBNSpotTime, now)) > limit) {
+            QString closeError;
+            CloseRBNConnection(closeError);
+            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, closeError);
+        }
+    }
+    return result;
+}
+
+void RBNConnection::chkReverseBeaconSpotsEnabled_Click() {
+    if (!Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+        m_view.SetControlVisible(NoConnectionLabel, false);
+        if (m_state.prvRBNConnected) {
+            QString errString;
+            CloseRBNConnection(errString);
+        }
+        return;
+    }
+    m_state.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    if (m_state.prvRBNCallsign.isEmpty()) {
+        m_view.SetControlFocus(QStringLiteral("txtRBNCallsign"));
+        m_view.ShowMessage(GetProgramTitle(),
+                           QStringLiteral("You must first enter your Reverse Beacon Network Login Callsign before "
+                                          "enabling spots from Reverse Beacon Network."),
+                           MonitorView::Icon::Exclamation);
+        m_controls.chkReverseBeaconSpotsEnabled = 0;
+    }
+}
+
+void RBNConnection::WinsockArray_Connect(int index) {
+    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Connect(") + QString::number(index) + QStringLiteral(") ") +
+                                   stateText(index));
+    m_state.prvRBNConnected = true;
+    m_view.SetControlVisible(NoConnectionLabel, false);
+    m_view.SetControlEnabled(ReloadButton, true);
+}
+
+void RBNConnection::connectionLost() {
+    m_state.prvRBNLoggedIn = false;
+    m_state.prvRBNLoginBuffer.clear();
+    m_state.prvRBNConnected = false;
+    m_view.SetControlVisible(NoConnectionLabel, true);
+}
+
+void RBNConnection::WinsockArray_Close(int index) {
+    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Close(") + QString::number(index) + QStringLiteral(") ") +
+                                   stateText(index));
+    // The instance is left as it is (state 8): the next attempt replaces it.
+    connectionLost();
+}
+
+void RBNConnection::WinsockArray_Error(int index, int number, const QString& description, const QString& source) {
+    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Error(") + QString::number(index) + QStringLiteral(") ") +
+                                   QString::number(number) + u' ' + description + u' ' + source + u' ' +
+                                   stateText(index));
+    m_WinsockArray.Close(index);
+    connectionLost();
+}
+
+void RBNConnection::WinsockArray_DataArrival(int index) {
+    RBNConnectionState& s = m_state;
+    // Once logged in, spot text waits in the socket until the check cycle takes it.
+    if (s.prvRBNLoggedIn)
+        return;
+    s.prvRBNLoginBuffer += m_WinsockArray.GetData(index);
+    if (s.prvRBNLoginBuffer.size() > MaxLoginBuffer)
+        s.prvRBNLoginBuffer = s.prvRBNLoginBuffer.right(MaxLoginBuffer);
+    const bool prompted = s.prvRBNLoginBuffer.contains(LoginPrompt) || s.prvRBNLoginBuffer.contains(LongLoginPrompt);
+    if (prompted && m_WinsockArray.State(index) == WinsockArray::sckConnected) {
+        WriteToEventLog(QString(), QStringLiteral("WinsockArray_DataArrival(") + QString::number(index) +
+                                       QStringLiteral(") - Sending callsign ") + s.prvRBNCallsign);
+        m_WinsockArray.SendData(index, s.prvRBNCallsign + QStringLiteral("\r\n"));
+    }
+}
+
+void RBNConnection::WinsockArray_SendComplete(int index) {
+    WriteToEventLog(QString(), QStringLiteral("WinsockArray_SendComplete(") + QString::number(index) +
+                                   QStringLiteral(") ") + stateText(index));
+    m_state.prvRBNLoggedIn = true;
+}
+
+void RBNConnection::WinsockArray_SendProgress(int index, qint64 bytesSent, qint64 bytesRemaining) {
+    WriteToEventLog(QString(), QStringLiteral("WinsockArray_SendProgress(") + QString::number(index) +
+                                   QStringLiteral(") BytesSent=") + QString::number(bytesSent) +
+                                   QStringLiteral(" BytesRemaining=") + QString::number(bytesRemaining) + u' ' +
+                                   stateText(index));
+}
+
+} // namespace tarnlight

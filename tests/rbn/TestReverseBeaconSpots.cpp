@@ -1,0 +1,406 @@
+#include "rbn/RBNText.h"
+#include "rbn/ReverseBeaconSpots.h"
+#include "spots/SpotFilter.h"
+#include "support/AlertFixtures.h"
+#include "support/FixedClock.h"
+#include "support/TempAppFolder.h"
+
+#include <QTest>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+namespace {
+// Lines laid out as the cluster sends them; the callsigns are made up.
+const QString Activator =
+    QStringLiteral("DX de EA5XX-#:    7032.0  G4ABC/P        CW    18 dB  22 WPM  CQ      1000Z\r\n");
+const QString Beacon =
+    QStringLiteral("DX de KM3T-2-#:  14100.0  Q1BCN/B        CW    24 dB  22 WPM  BEACON  1000Z\r\n");
+
+// The filters a gateway runs with: CQ only, an alert match, no repeats within ten minutes.
+SpotFilter GatewayFilter() {
+    SpotFilter f;
+    f.FilterSotawatchMatchingAlert = true;
+    f.FilterDuplicateSpots = true;
+    f.DuplicateSpotFilteringPeriod = 10;
+    f.MaxMinutesBeforeAlertTime = 120;
+    f.MaxMinutesAfterAlertTime = 120;
+    return f;
+}
+
+// Everything open: every spot line is accepted.
+SpotFilter OpenFilter() {
+    SpotFilter f;
+    f.IncludeAllSpotTypes = true;
+    return f;
+}
+
+struct Parse {
+    AlertCollection alerts;
+    TextCollection alertStations;
+    TextCollection known;
+    SpotCollection recent;
+    SpotCollection spots;
+    qint32 raw = -1;
+    QString errString;
+    int result = 0;
+
+    Parse& run(const QString& text, const SpotFilter& filter) {
+        spots.Clear();
+        result = ParseReverseBeaconSpots(text, filter, known, alertStations, alerts, recent, spots, raw, errString);
+        return *this;
+    }
+};
+
+} // namespace
+
+class TestReverseBeaconSpots : public QObject {
+    Q_OBJECT
+
+    TempAppFolder* m_folder = nullptr;
+    FixedClock m_clock{QDateTime(QDate(2026, 12, 18), QTime(10, 5, 0), Qt::UTC)};
+
+private slots:
+    void init() { m_folder = new TempAppFolder; }
+    void cleanup() { delete m_folder; }
+
+    void alertMatchedSpot_hasEveryMemberAndIsLogged() {
+        Parse p;
+        p.alerts = AlertsOf({MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-18 10:00:00"))});
+        p.alerts.Item(1)->SummitName = QStringLiteral("Helvellyn");
+        p.alerts.Item(1)->SummitPoints = 10;
+        p.alerts.Item(1)->OperatorName = QStringLiteral("Ann");
+        p.alertStations = StationsOf(p.alerts);
+        p.known.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
+        SpotFilter filter = GatewayFilter();
+        filter.FilterKnownActivators = true;
+        p.run(Activator, filter);
+
+        QCOMPARE(p.result, -1);
+        QCOMPARE(p.raw, 1);
+        QCOMPARE(p.spots.Count(), 1);
+        const Spot& s = *p.spots.Item(1);
+        QCOMPARE(s.ID, QStringLiteral("10:001G4ABC/PEA5XX"));
+        QCOMPARE(p.spots.KeyAt(1), s.ID);
+        QCOMPARE(s.SpotKey, QStringLiteral("G4ABC7.032"));
+        QCOMPARE(s.OrderReceived, 1);
+        QCOMPARE(s.Spot, QStringLiteral("EA5XX  7032.0  G4ABC/P  CW  18  22  CQ  1000 ---- <1>"));
+        QCOMPARE(s.UTCTime, QStringLiteral("10:00"));
+        QCOMPARE(s.Station, QStringLiteral("G4ABC/P"));
+        QCOMPARE(s.stationBaseCallsign, QStringLiteral("G4ABC"));
+        QCOMPARE(s.Spotter, QStringLiteral("EA5XX"));
+        QCOMPARE(s.FrequencyString, QStringLiteral("7.032"));
+        QCOMPARE(s.FrequencyInMhz, 7.032f);
+        QCOMPARE(s.BandInMhz, 7.0f);
+        QCOMPARE(s.FormattedFrequencyString, QStringLiteral("    7.032  "));
+        QCOMPARE(s.ModeString, QStringLiteral("CW"));
+        QCOMPARE(s.mode, qint16(1));
+        QCOMPARE(s.SignalToNoiseRatio, 18.0f);
+        QCOMPARE(s.Speed, 22.0f);
+        QCOMPARE(s.SpotTypeString, QStringLiteral("CQ"));
+        QCOMPARE(s.Comment, QStringLiteral("Via RBN/Sotawatch Alert Match  S/N=18 dB, Speed=22 WPM"));
+        QVERIFY(s.IsRBNSpot && s.IsMatchedToAlert && s.IsKnownActivator);
+        QVERIFY(!s.IsAPRSSpot && !s.IsSMSSpot && !s.SpotterIsTrustedSpotter);
+        QCOMPARE(s.SummitDesignator, QStringLiteral("G/LD-001"));
+        QCOMPARE(s.SummitName, QStringLiteral("Helvellyn"));
+        QCOMPARE(s.SummitPoints, qint16(10));
+        QCOMPARE(s.OperatorName, QStringLiteral("Ann"));
+        QCOMPARE(s.LocalDateAndTime, m_clock.LocalNow());
+        QCOMPARE(p.recent.Count(), 1);
+        QCOMPARE(p.recent.KeyAt(1), s.SpotKey);
+
+        const QStringList log = EventLogMessages(*m_folder);
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.at(0), QStringLiteral(" "));
+        QCOMPARE(log.at(1), QStringLiteral("ParseReverseBeaconSpots - Alert-matched spot received:"));
+        QVERIFY2(log.at(2).contains(QStringLiteral("|G4ABC/P|G/LD-001|Helvellyn|10|7.032|")), qPrintable(log.at(2)));
+    }
+
+    void knownActivatorWithoutAlert_isLoggedAsNotMatched() {
+        Parse p;
+        p.known.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
+        p.run(Activator, OpenFilter());
+        QCOMPARE(p.spots.Count(), 1);
+        QCOMPARE(p.spots.Item(1)->Comment, QStringLiteral("Via RBN  S/N=18 dB, Speed=22 WPM"));
+        const QStringList log = EventLogMessages(*m_folder);
+        QCOMPARE(log.mid(0, 2), QStringList({" ", "ParseReverseBeaconSpots - Spot of known activator received, "
+                                                  "NOT alert matched:"}));
+    }
+
+    // One line through one filter setting; "alert" gives G4ABC an alert at 10:00, "old alerts" two
+    // alerts outside every window.
+    void filters_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<bool>("accepted");
+        const QString cq = Activator;
+        QTest::newRow("CQ only drops a beacon") << Beacon << QStringList{"cq only"} << false;
+        QTest::newRow("all types keep a beacon") << Beacon << QStringList{} << true;
+        QTest::newRow("a lower-case type is CQ")
+            << QString(cq).replace(QStringLiteral("CQ  "), QStringLiteral("cq  ")) << QStringList{"cq only"} << true;
+        QTest::newRow("unknown activator dropped") << cq << QStringList{"known only"} << false;
+        QTest::newRow("known activator kept") << cq << QStringList{"known only", "known"} << true;
+        QTest::newRow("no alert dropped") << cq << QStringList{"alert only"} << false;
+        QTest::newRow("alert in window kept") << cq << QStringList{"alert only", "alert"} << true;
+        QTest::newRow("alerts out of window dropped") << cq << QStringList{"alert only", "old alerts"} << false;
+        QTest::newRow("station pattern matches base call") << cq << QStringList{"station=G4*"} << true;
+        QTest::newRow("station pattern misses") << cq << QStringList{"station=M0*,2E0*"} << false;
+        QTest::newRow("band matches") << cq << QStringList{"band=14,7"} << true;
+        QTest::newRow("band misses") << cq << QStringList{"band=14"} << false;
+        QTest::newRow("mode misses") << cq << QStringList{"mode=RTTY"} << false;
+        QTest::newRow("spotter matches") << cq << QStringList{"spotter=EA*"} << true;
+        QTest::newRow("spotter misses") << cq << QStringList{"spotter=DL*"} << false;
+        QTest::newRow("spotter excluded") << cq << QStringList{"exclude=EA5XX"} << false;
+        QTest::newRow("spotter not excluded") << cq << QStringList{"exclude=DL*"} << true;
+    }
+    void filters() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, setup);
+        QFETCH(bool, accepted);
+        Parse p;
+        SpotFilter f = OpenFilter();
+        f.MaxMinutesBeforeAlertTime = 60;
+        f.MaxMinutesAfterAlertTime = 60;
+        for (const QString& item : setup) {
+            const QString value = item.section(u'=', 1);
+            if (item == u"cq only")
+                f.IncludeAllSpotTypes = false;
+            else if (item == u"known only")
+                f.FilterKnownActivators = true;
+            else if (item == u"known")
+                p.known.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
+            else if (item == u"alert only")
+                f.FilterSotawatchMatchingAlert = true;
+            else if (item == u"alert")
+                p.alerts = AlertsOf({MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-18 10:00:00"))});
+            else if (item == u"old alerts")
+                p.alerts = AlertsOf({MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-17 10:00:00")),
+                                     MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-18 14:00:00"))});
+            else if (item.startsWith(u"station="))
+                f.RBNStation = value;
+            else if (item.startsWith(u"band="))
+                f.RBNBand = value;
+            else if (item.startsWith(u"mode="))
+                f.RBNMode = value;
+            else if (item.startsWith(u"spotter="))
+                f.RBNSpotter = value;
+            else if (item.startsWith(u"exclude="))
+                f.RBNSpotterExclude = value;
+        }
+        p.alertStations = StationsOf(p.alerts);
+        p.run(line, f);
+        QCOMPARE(p.result, -1);
+        QCOMPARE(p.raw, 1);
+        QCOMPARE(p.spots.Count(), accepted ? 1 : 0);
+        QCOMPARE(p.recent.Count(), accepted ? 1 : 0);
+    }
+
+    // The station has alerts, none in its window: that is logged even when the type drops the spot.
+    void stationWithAlertsOutsideTheirWindows_isLoggedEvenWhenDropped() {
+        Parse p;
+        p.alerts = AlertsOf({MakeAlert(QStringLiteral("Q1BCN"), QStringLiteral("2026-12-17 10:00:00")),
+                             MakeAlert(QStringLiteral("Q1BCN"), QStringLiteral("2026-12-19 10:00:00"))});
+        p.alertStations = StationsOf(p.alerts);
+        p.run(Beacon, GatewayFilter());
+        QCOMPARE(p.spots.Count(), 0);
+        QCOMPARE(EventLogMessages(*m_folder),
+                 QStringList({" ", "ParseReverseBeaconSpots - Spot received for Q1BCN/B who has 2 alerts in Sotawatch "
+                                   "but none of them are within 120 minutes before or 120 minutes after the alert "
+                                   "time."}));
+    }
+
+    void fieldQuirks_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("utcTime");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("spotText");
+        QTest::newRow("time without Z") << "DX de EA5XX-#:  7032.0  G4ABC  CW  18 dB  22 WPM  CQ  1000\r\n"
+                                        << ""
+                                        << "Via RBN  S/N=18 dB, Speed=22 WPM"
+                                        << "EA5XX  7032.0  G4ABC  CW  18  22  CQ  1000 ---- <1>";
+        QTest::newRow("no speed") << "DX de EA5XX-#:  7032.0  G4ABC  CW  18 dB\r\n"
+                                  << ""
+                                  << "Via RBN  S/N=18 dB"
+                                  << "EA5XX  7032.0  G4ABC  CW  18 ---- <1>";
+        QTest::newRow("speed in BPS, long skimmer, bell")
+            << "DX de KO7XX-7-#:  14080.5  G4ABC          RTTY  -3 dB  45 BPS  CQ      1000Z\a\r\n"
+            << "10:00"
+            << "Via RBN  S/N=-3 dB, Speed=45 WPM"
+            << "KO7XX-7  14080.5  G4ABC  RTTY  -3  45 BPS  CQ  1000 ---- <1>";
+        QTest::newRow("fields that are not numbers")
+            << "DX de EA5XX-#:  seven  G4ABC  CW  loud dB  fast WPM  CQ  1000Z\r\n"
+            << "10:00"
+            << "Via RBN  S/N=0 dB"
+            << "EA5XX  seven  G4ABC  CW  loud  fast  CQ  1000 ---- <1>";
+        QTest::newRow("a type with a blank takes the time")
+            << "DX de KM3T-2-#:  14100.0  Q1BCN          CW    24 dB  22 WPM  NCDXF B 1000Z\r\n"
+            << ""
+            << "Via RBN  S/N=24 dB, Speed=22 WPM"
+            << "KM3T-2  14100.0  Q1BCN  CW  24  22  NCDXF B 1000Z ---- <1>";
+    }
+    void fieldQuirks() {
+        QFETCH(QString, line);
+        Parse p;
+        p.run(line, OpenFilter());
+        QCOMPARE(p.spots.Count(), 1);
+        QTEST(p.spots.Item(1)->UTCTime, "utcTime");
+        QTEST(p.spots.Item(1)->Comment, "comment");
+        QTEST(p.spots.Item(1)->Spot, "spotText");
+    }
+
+    void duplicates_data() {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("filterDuplicates");
+        QTest::addColumn<int>("accepted");
+        QTest::addColumn<int>("inWindow");
+        const QString sameKHz =
+            QStringLiteral("DX de DL1YY-#:    7031.6  G4ABC/P        CW    12 dB  22 WPM  CQ      1000Z\r\n");
+        const QString nextKHz =
+            QStringLiteral("DX de DL1YY-#:    7033.0  G4ABC/P        CW    12 dB  22 WPM  CQ      1000Z\r\n");
+        QTest::newRow("same kHz, duplicates filtered") << sameKHz << true << 1 << 1;
+        QTest::newRow("same kHz, duplicates kept") << sameKHz << false << 2 << 1;
+        QTest::newRow("1 kHz apart") << nextKHz << true << 2 << 2;
+    }
+    void duplicates() {
+        QFETCH(QString, second);
+        QFETCH(bool, filterDuplicates);
+        Parse p;
+        SpotFilter f = OpenFilter();
+        f.FilterDuplicateSpots = filterDuplicates;
+        f.DuplicateSpotFilteringPeriod = 10;
+        p.run(Activator + second, f);
+        QCOMPARE(p.raw, 2);
+        QTEST(p.spots.Count(), "accepted");
+        QTEST(p.recent.Count(), "inWindow");
+        QCOMPARE(p.recent.Item(1)->Spotter, QStringLiteral("EA5XX"));
+    }
+
+    void duplicateWindow_isPurgedAfterItsPeriod() {
+        Parse p;
+        SpotFilter f = OpenFilter();
+        f.FilterDuplicateSpots = true;
+        f.DuplicateSpotFilteringPeriod = 10;
+        p.run(Activator, f);
+        m_clock.advanceSeconds(9 * 60);
+        QCOMPARE(p.run(Activator, f).spots.Count(), 0);
+        // Text that does not begin with a spot line changes nothing, not even the window.
+        m_clock.advanceSeconds(60);
+        QCOMPARE(p.run(QStringLiteral("keep-alive\r\n") + Activator, f).result, -1);
+        QCOMPARE(p.raw, 0);
+        QCOMPARE(p.recent.Count(), 1);
+        QCOMPARE(p.run(Activator, f).spots.Count(), 1);
+
+        // Older and newer entries side by side: only the old ones go.
+        m_clock.advanceSeconds(5 * 60);
+        p.run(Beacon, f);
+        QCOMPARE(p.recent.Count(), 2);
+        m_clock.advanceSeconds(5 * 60);
+        p.run(Beacon, f);
+        QCOMPARE(p.recent.Count(), 1);
+        QCOMPARE(p.recent.Item(1)->Station, QStringLiteral("Q1BCN/B"));
+
+        // With a period of 0 only repeats within one text are caught.
+        f.DuplicateSpotFilteringPeriod = 0;
+        QCOMPARE(p.run(Activator + Activator, f).spots.Count(), 1);
+        QCOMPARE(p.run(Activator, f).spots.Count(), 1);
+    }
+
+    // No cap on the number of lines of one text.
+    void everyLineOfALargeText_isParsed_data() {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("2,000") << 2000;
+        QTest::newRow("a flood of 50,000") << 50000;
+    }
+    void everyLineOfALargeText_isParsed() {
+        QFETCH(int, lines);
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += QStringLiteral("DX de EA5XX-#:  %1.0  G4ABC  CW  18 dB  22 WPM  CQ  1000Z\r\n").arg(7000 + i % 60);
+        Parse p;
+        p.run(text, OpenFilter());
+        QCOMPARE(p.raw, lines);
+        QCOMPARE(p.spots.Count(), lines);
+        QCOMPARE(p.spots.Item(lines)->OrderReceived, lines);
+    }
+
+    void badInput_isReadWithoutFailing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("raw");
+        QString junk;
+        for (int i = 0; i < 4096; ++i)
+            junk += QChar(char16_t((i * 7919) % 256));
+        QTest::newRow("binary junk after a marker") << QStringLiteral("DX de ") + junk << 1;
+        QTest::newRow("NUL bytes") << QString::fromLatin1("DX de EA5XX-#:\0  7032.0\0  G4ABC  CW\r\n", 36) << 1;
+        QTest::newRow("a line of 100,000 characters") << QStringLiteral("DX de ") + QString(100000, u'x') << 1;
+        QTest::newRow("marker alone") << QStringLiteral("DX de") << 0;
+        QTest::newRow("marker and line end") << QStringLiteral("DX de\r\nDX de  \r\n") << 2;
+    }
+    void badInput_isReadWithoutFailing() {
+        QFETCH(QString, text);
+        Parse p;
+        QCOMPARE(p.run(text, OpenFilter()).result, -1);
+        QTEST(p.raw, "raw");
+        QCOMPARE(p.errString, QString());
+    }
+
+    // A line that reaches the parser in two reads, cut at each of its characters, gives the spot
+    // of the whole line once.
+    void lineCutAtAnyCharacter_givesOneWholeSpot() {
+        const QString line = Activator;
+        const QString before = Beacon;
+        Parse whole;
+        whole.run(before + line, OpenFilter());
+        const Spot expected = *whole.spots.Item(2);
+        for (int cut = 0; cut <= line.size(); ++cut) {
+            Parse p;
+            QString unfinished;
+            SpotCollection all;
+            for (const QString& read : {before + line.left(cut), line.mid(cut)}) {
+                p.run(TakeWholeRBNLines(unfinished, read), OpenFilter());
+                for (const SpotPtr& spot : p.spots)
+                    all.Add(spot);
+            }
+            QVERIFY2(unfinished.isEmpty(), qPrintable(QString::number(cut)));
+            QCOMPARE(all.Count(), 2);
+            Spot got = *all.Item(2);
+            // The running number and piece number count within one text.
+            got.ID = expected.ID;
+            got.OrderReceived = expected.OrderReceived;
+            got.Spot =
+                got.Spot.section(QStringLiteral(" ---- "), 0, 0) + expected.Spot.mid(expected.Spot.indexOf(" ---- "));
+            QVERIFY2(got == expected, qPrintable(QString::number(cut) + u' ' + got.Spot));
+        }
+    }
+
+    void wholeLines_data() {
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("unfinished");
+        QTest::newRow("begins in the middle of a line")
+            << QStringList{"0 dB  22 WPM  CQ  1000Z\r\nDX de A\r\n"} << QStringList{"DX de A\r\n"} << "";
+        QTest::newRow("greeting and keep-alive only")
+            << QStringList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"} << QStringList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"} << "";
+        QTest::newRow("prompt without line end is held")
+            << QStringList{"DX de A\r\nQ0QQ de NODE >"} << QStringList{"DX de A\r\n"} << "Q0QQ de NODE >";
+        QTest::newRow("marker cut in two")
+            << QStringList{"DX de A\r\nDX d", "e B\r\n"} << QStringList{"DX de A\r\n", "DX de B\r\n"} << "";
+        QTest::newRow("no line ends: the next marker ends a line")
+            << QStringList{"DX de A  DX de B", "  DX de C"} << QStringList{"DX de A  ", "DX de B  "} << "DX de C";
+        QTest::newRow("an unfinished line too long to be a spot is dropped")
+            << QStringList{QStringLiteral("DX de ") + QString(MaxUnfinishedRBNLine, u'x'), "x\r\nDX de B\r\n"}
+            << QStringList{"", "DX de B\r\n"} << "";
+    }
+    void wholeLines() {
+        QFETCH(QStringList, reads);
+        QFETCH(QStringList, texts);
+        QString unfinished;
+        QStringList got;
+        for (const QString& read : reads)
+            got.append(TakeWholeRBNLines(unfinished, read));
+        QCOMPARE(got, texts);
+        QTEST(unfinished, "unfinished");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReverseBeaconSpots)
+#include "TestReverseBeaconSpots.moc"
