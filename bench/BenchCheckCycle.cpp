@@ -1,20 +1,24 @@
-// One pass of the check cycle that brings 200 new Sotawatch spots into a list of 1000: display
-// filtering, the two spot logs, the merge at the front, the trim, the redraw and the alert-sound
-// decision.
-#include "NullView.h"
+// One pass of the check cycle as the user waits for it: the real window on the offscreen
+// platform, the display filter boxes set, both spot logs on, RBN spots enabled. The new spots of
+// a pass are three quarters Sotawatch and one quarter RBN spots; they are filtered, logged, merged
+// into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
+// decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
+#include "GuiBenchmarkMain.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
 #include "spots/SoundPlayer.h"
+#include "ui/frmTarnlight.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace tarnlight;
 
 namespace {
+
 class SilentPlayer : public SoundPlayer {
 public:
     bool Play(const QString&, bool, int& result) override {
@@ -29,35 +33,42 @@ public:
     Result Write(const QString&, const QString&) override { return Result::Ok; }
 };
 
-// Hands each read the next batch of new spots.
+// Hands each pass the next batches of new Sotawatch and RBN spots.
 class BatchServices : public MonitorServices {
 public:
-    int GetSotawatchSpots(bool, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&, QString&,
-                          SpotCollection& colSpots, QString&) override {
-        colSpots = next;
+    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&,
+                          QString&, SpotCollection& colSpots, QString&) override {
+        colSpots = std::exchange(sotawatch, SpotCollection());
         return -1;
     }
-    SpotCollection next;
+    int ServiceRBNConnection(const SpotFilter&, const TextCollection&, const TextCollection&, const AlertCollection&,
+                             SpotCollection&, SpotCollection& colNewSpots) override {
+        colNewSpots = std::exchange(rbn, SpotCollection());
+        return -1;
+    }
+    SpotCollection sotawatch;
+    SpotCollection rbn;
 };
 
-SpotCollection makeSpots(int first, int count) {
-    static const char* const summits[] = {"W6/CT-001", "G/LD-003", "HB/BE-151", "VK2/HU-093", "JA/NN-001"};
+// Spots numbered first to first + count - 1, newest (highest number) first.
+SpotCollection makeSpots(int first, int count, bool fromRBN) {
     static const char* const modes[] = {"CW", "SSB", "FM"};
     SpotCollection spots;
     for (int n = first + count - 1; n >= first; --n) {
         auto spot = std::make_shared<Spot>();
-        spot->ID = QStringLiteral("ID%1").arg(n);
-        spot->Station = QStringLiteral("K%1ABC/P").arg(n % 10);
-        spot->stationBaseCallsign = spot->Station.left(5);
-        spot->SummitDesignator = QString::fromLatin1(summits[n % 5]);
+        spot->ID = QStringLiteral("%1%2").arg(fromRBN ? "RBN" : "SW").arg(n);
+        spot->IsRBNSpot = fromRBN;
+        spot->Station = QStringLiteral("K%1ABC/P").arg(n % 50);
+        spot->stationBaseCallsign = spot->Station.left(spot->Station.indexOf(u'/'));
+        spot->SummitDesignator = QStringLiteral("W6/CT-%1").arg(n % 400, 3, 10, QChar(u'0'));
         spot->SummitName = QStringLiteral("Summit %1").arg(n % 97);
-        spot->SummitPoints = static_cast<qint16>(n % 10);
+        spot->SummitPoints = static_cast<qint16>(1 + n % 10);
         spot->FrequencyString = QStringLiteral("14.06%1").arg(n % 10);
-        spot->FrequencyInMhz = 14.06f;
+        spot->FrequencyInMhz = 14.06f + static_cast<float>(n % 10) / 1000;
         spot->BandInMhz = 14;
         spot->ModeString = QString::fromLatin1(modes[n % 3]);
         spot->Comment = QStringLiteral("QRV now, thanks for the contacts");
-        spot->Spotter = QStringLiteral("G4XYZ");
+        spot->Spotter = fromRBN ? QStringLiteral("G4XYZ-#") : QStringLiteral("G4XYZ");
         spot->UTCTime = QStringLiteral("12:34");
         spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34));
         spots.Add(spot, spot->ID);
@@ -65,37 +76,58 @@ SpotCollection makeSpots(int first, int count) {
     return spots;
 }
 
-void BM_CheckCycle_200NewSpotsInto1000(benchmark::State& state) {
+void BM_CheckCycle(benchmark::State& state) {
+    const int listSize = static_cast<int>(state.range(0));
+    const int newPerPass = static_cast<int>(state.range(1));
+    const int rbnPerPass = newPerPass / 4;
     QTemporaryDir folder;
     qputenv("TARNLIGHT_FOLDER", folder.path().toUtf8());
-    NullView view;
     SilentPlayer player;
     NoPasswords passwords;
     BatchServices services;
-    Monitor monitor(view, player, passwords);
+    frmTarnlight window(player, passwords);
+    Monitor& monitor = window.monitor();
     monitor.SetServices(services);
-    monitor.controls().chkReverseBeaconSpotsEnabled = 0;
-    monitor.controls().txtMaximumSpotsInList = QStringLiteral("1000");
-    monitor.controls().optPlaySoundWhen = 2;
-    monitor.state().prvColSpots = makeSpots(0, 1000);
+    Controls& controls = monitor.controls();
+    controls.txtMaximumSpotsInList = QString::number(listSize);
+    controls.optPlaySoundWhen = 2;
+    controls.chkReverseBeaconSpotsEnabled = 1;
+    controls.chkFilterSpotDisplay = 1;
+    controls.txtFilterStation = QStringLiteral("K*, W*, G*");
+    controls.txtFilterSummitReference = QStringLiteral("W6/*, W7*");
+    controls.txtFilterBand = QStringLiteral("7, 14");
+    controls.txtFilterMode = QStringLiteral("CW, SSB, FM");
+    controls.txtFilterSpotter = QStringLiteral("G*, K*");
+    controls.txtFilterPoints = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+    monitor.state().prvColSpots = makeSpots(0, listSize, false);
+    window.show();
+    monitor.CheckForSpots();
+    QApplication::processEvents();
 
-    int next = 1000;
+    int next = listSize;
     for (auto _ : state) {
         state.PauseTiming();
-        services.next = makeSpots(next, 200);
-        next += 200;
+        services.sotawatch = makeSpots(next, newPerPass - rbnPerPass, false);
+        services.rbn = makeSpots(next, rbnPerPass, true);
+        next += newPerPass;
         state.ResumeTiming();
         monitor.CheckForSpots();
+        // What the window's event loop does after a pass: objects it let go of are deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    state.SetItemsProcessed(state.iterations() * 200);
+    if (monitor.state().prvColSpots.Count() != listSize)
+        state.SkipWithError("the list did not keep its size");
+    state.counters["per list spot"] =
+        benchmark::Counter(listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CheckCycle_200NewSpotsInto1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckCycle)
+    ->ArgNames({"list", "new"})
+    ->Args({1000, 200})
+    ->Args({10000, 500})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNLIGHT_GUI_BENCHMARK_MAIN()

@@ -113,6 +113,7 @@ def main():
                   "RBNMaxMinutesSinceLastRawSpotReceived=3\r\n"
                   "[URLTemplates]\r\nSotawatchAlerts=http://127.0.0.1:9/alerts.php\r\n"
                   "RSSFeed=http://127.0.0.1:9/RssFeed\r\nTwitter=http://127.0.0.1:9/search.json\r\n"
+                  "SOTAAPI=http://127.0.0.1:9\r\n"
                   % (args.seconds_between_checks, port, args.duplicate_minutes))
 
     stop = threading.Event()

@@ -9,6 +9,8 @@
 #include "util/PathHelpers.h"
 #include "util/TextFiles.h"
 
+#include <QFile>
+
 namespace tarnlight {
 
 namespace {
@@ -22,16 +24,35 @@ QString ModificationsPath(const QString& path) {
 }
 
 // The file's lines, trimmed, blank ones left out; false when the file is there but cannot be read.
+// Each line is decoded on its own: one line in another encoding must not turn the non-ASCII
+// characters of all the others, and with them their alert IDs, into different ones.
 bool ReadLines(const QString& path, QStringList& lines, QString& errString) {
-    QString text;
-    if (!ReadTextFile(path, text, errString))
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        errString = file.errorString();
         return false;
-    for (const QString& line : SplitLines(text)) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
+    }
+    for (const QByteArray& piece : bytes.split('\n')) {
+        for (const QString& line : SplitLines(DecodeText(piece))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty())
+                lines.append(trimmed);
+        }
     }
     return true;
+}
+
+// True when the file's last line has no line end (an edit, or an append cut short), so that a
+// line appended to it would join it.
+bool EndsInsideALine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return false;
+    const QByteArray last = file.read(1);
+    return last != "\n" && last != "\r";
 }
 
 struct Modification {
@@ -69,8 +90,10 @@ QString AlertModificationLine(const QString& command, const SOTAAlert& alert) {
 void AppendAlertModifications(const QString& path, const QStringList& lines) {
     if (lines.isEmpty())
         return;
+    const QString file = ModificationsPath(path);
+    const QString text = (EndsInsideALine(file) ? LineEnd : QString()) + lines.join(LineEnd) + LineEnd;
     QString errString;
-    const int result = AppendTextToFile(ModificationsPath(path), lines.join(LineEnd) + LineEnd, errString);
+    const int result = AppendTextToFile(file, text, errString);
     if (result != -1)
         LogFailure(QStringLiteral("AppendAlertModifications"), Failure{result, errString});
 }

@@ -179,19 +179,14 @@ bool ReadAlertTable(const QString& table, PageAlert& alert) {
     return true;
 }
 
-// One operator's alert, and whether it has a window of its own.
-struct PageRecord {
-    SOTAAlertPtr alert;
-    bool customWindow = false;
-};
-
 // Reads the whole page into the collections.
 class PageReader {
 public:
     PageReader(const QString& page, qint32 maxMinutesAfterAlertTime, qint32 maxAlertAgeInHours,
                AlertCollection& colAlerts, TextCollection& colAlertStations)
-        : m_page(page), m_maxMinutesAfterAlertTime(maxMinutesAfterAlertTime), m_maxAlertAgeInHours(maxAlertAgeInHours),
-          m_colAlerts(colAlerts), m_colAlertStations(colAlertStations), m_utcNow(clock().UTCNow()),
+        : m_page(page), m_maxAlertAgeInHours(maxAlertAgeInHours), m_colAlerts(colAlerts),
+          m_colAlertStations(colAlertStations),
+          m_keeper(Routine, maxMinutesAfterAlertTime, colAlerts, colAlertStations), m_utcNow(clock().UTCNow()),
           m_localRetrieved(clock().LocalNow()) {}
 
     // The number of alerts read.
@@ -216,7 +211,7 @@ public:
             firstGroup = false;
             headingAt = nextHeadingAt;
         }
-        StoreCustomWindowAlerts();
+        m_keeper.StoreCustomWindowAlerts();
         return m_parsed;
     }
 
@@ -247,110 +242,35 @@ private:
             return;
         }
         ++m_parsed;
-        for (const QString& callsign : alert.callsigns)
-            TakeRecord(MakeRecord(heading, date, alertTime, alert, GetBaseCallsign(callsign)));
-    }
-
-    PageRecord MakeRecord(const QString& heading, const QDate& date, const QDateTime& alertTime, const PageAlert& alert,
-                          const QString& baseCallsign) const {
-        AlertWindows windows = ReadAlertDurationOverrides(baseCallsign);
-        const QString upper = alert.comment.toUpper();
-        const double hoursBefore = GetNumberAfterKeyword(upper, QStringLiteral("S-"));
-        if (hoursBefore > 0)
-            windows.MaxMinutesBeforeAlertTime = Fitted(RoundedValue(hoursBefore * 60));
-        const double hoursAfter = GetNumberAfterKeyword(upper, QStringLiteral("S+"));
-        if (hoursAfter > 0)
-            windows.MaxMinutesAfterAlertTime = Fitted(RoundedValue(hoursAfter * 60));
-        const bool custom = windows.IsCustom() || hoursBefore > 0 || hoursAfter > 0;
-
-        auto record = std::make_shared<SOTAAlert>();
-        record->AlertKey = AlertDateTimeText(alertTime) + u'_' + baseCallsign + u'_' + alert.summitReference + u'_' +
-                           (custom ? QStringLiteral("!CUSTOM_WINDOW!") : QString(alert.comment).remove(u' ').left(10));
-        record->ID = record->AlertKey;
-        record->Comment = alert.comment;
-        record->FrequencyModes = alert.frequencyModes;
-        record->LocalDateAndTimeRetrieved = m_localRetrieved;
-        record->OperatorName = alert.operatorName;
-        record->Spotter = alert.poster;
-        record->Station = baseCallsign;
-        record->stationBaseCallsign = baseCallsign;
-        record->SummitDescription = alert.summitDescription;
-        record->SummitDesignator = alert.summitReference;
-        record->SummitName = alert.summitName;
-        record->SummitElevationInMeters = alert.height;
-        record->SummitPoints = alert.points;
-        record->MaxMinutesBeforeAlertTime = windows.MaxMinutesBeforeAlertTime;
-        record->MaxMinutesAfterAlertTime = windows.MaxMinutesAfterAlertTime;
-        record->UTCAlertDateStr = heading;
-        record->UTCAlertDate = QDateTime(date, QTime(0, 0), Qt::UTC);
-        record->UTCAlertDateAndTime = alertTime;
-        record->UTCAlertTimeStr = alert.timeText;
+        SOTAAlert shared;
+        shared.Comment = alert.comment;
+        shared.FrequencyModes = alert.frequencyModes;
+        shared.LocalDateAndTimeRetrieved = m_localRetrieved;
+        shared.OperatorName = alert.operatorName;
+        shared.Spotter = alert.poster;
+        shared.SummitDescription = alert.summitDescription;
+        shared.SummitDesignator = alert.summitReference;
+        shared.SummitName = alert.summitName;
+        shared.SummitElevationInMeters = alert.height;
+        shared.SummitPoints = alert.points;
+        shared.UTCAlertDateStr = heading;
+        shared.UTCAlertDate = QDateTime(date, QTime(0, 0), Qt::UTC);
+        shared.UTCAlertDateAndTime = alertTime;
+        shared.UTCAlertTimeStr = alert.timeText;
         if (alert.timeOfDay.isValid())
-            record->UTCAlertTime = QDateTime(QDate(1899, 12, 30), alert.timeOfDay, Qt::UTC);
-        return PageRecord{record, custom};
-    }
-
-    void TakeRecord(const PageRecord& made) {
-        const SOTAAlertPtr& record = made.alert;
-        const bool custom = made.customWindow;
-        const QString upper = record->Comment.toUpper();
-        bool kept = true;
-        if (upper.contains(QStringLiteral("CANCELLED")) || upper.contains(QStringLiteral("CANCELED"))) {
-            Refuse(*record, custom, QStringLiteral("A cancelled alert was not saved:"));
-            kept = false;
-        }
-        if (CommentOptsOut(record->Comment)) {
-            Refuse(*record, custom, QStringLiteral("An alert containing NOCAIRNLINK/RBNN was not saved:"));
-            kept = false;
-        }
-        if (!kept || !m_colAlerts.Add(record, record->AlertKey))
-            return;
-        AddAlertStation(record->stationBaseCallsign, m_colAlertStations);
-        if (custom)
-            SetStoredCopy(*record, AlertModificationLine(QStringLiteral("ADD"), *record));
-    }
-
-    void Refuse(const SOTAAlert& record, bool custom, const QString& why) {
-        if (custom)
-            SetStoredCopy(record, QString());
-        Log(why);
-        WriteToEventLog(QString(), record.DelimitedData());
-    }
-
-    // A custom-window alert is kept in the modifications file, so that it outlives the page,
-    // until its window has passed: its ADD line, or none when it was cancelled or opted out.
-    void SetStoredCopy(const SOTAAlert& record, const QString& addLine) {
-        m_storedCopies.Remove(record.ID);
-        m_storedCopies.Add(addLine, record.ID);
-    }
-
-    // Replaces the stored copies of the page's custom-window alerts in one purge of all their IDs
-    // and one append, not one rewrite of the file per alert.
-    void StoreCustomWindowAlerts() const {
-        if (m_storedCopies.isEmpty())
-            return;
-        TextCollection ids;
-        QStringList lines;
-        for (const auto& copy : m_storedCopies.entries()) {
-            ids.Add(copy.key, copy.key);
-            if (!copy.item.isEmpty())
-                lines.append(copy.item);
-        }
-        QString errString;
-        PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
-        AppendAlertModifications(QString(), lines);
+            shared.UTCAlertTime = QDateTime(QDate(1899, 12, 30), alert.timeOfDay, Qt::UTC);
+        m_keeper.TakeAlert(shared, alert.callsigns);
     }
 
     const QString& m_page;
-    const qint32 m_maxMinutesAfterAlertTime;
     const qint32 m_maxAlertAgeInHours;
     AlertCollection& m_colAlerts;
     TextCollection& m_colAlertStations;
+    AlertRecordKeeper m_keeper;
     const QDateTime m_utcNow;
     const QDateTime m_localRetrieved;
     int m_parsed = 0;
     bool m_ageLimitReached = false;
-    Collection<QString> m_storedCopies; // by alert ID
 };
 
 // Adds every alerted activator not yet known to the known activators and to their file, when
@@ -364,6 +284,99 @@ void LearnActivators(const TextCollection& colAlertStations, TextCollection& col
     AppendNewActivators(newOnes);
 }
 } // namespace
+
+AlertRecordKeeper::AlertRecordKeeper(const QString& routine, qint32 maxMinutesAfterAlertTime,
+                                     AlertCollection& colAlerts, TextCollection& colAlertStations)
+    : m_routine(routine), m_maxMinutesAfterAlertTime(maxMinutesAfterAlertTime), m_colAlerts(colAlerts),
+      m_colAlertStations(colAlertStations) {}
+
+void AlertRecordKeeper::TakeAlert(const SOTAAlert& shared, const QStringList& callsigns) {
+    for (const QString& callsign : callsigns) {
+        bool custom = false;
+        const SOTAAlertPtr record = MakeRecord(shared, GetBaseCallsign(callsign), custom);
+        TakeRecord(record, custom);
+    }
+}
+
+SOTAAlertPtr AlertRecordKeeper::MakeRecord(const SOTAAlert& shared, const QString& baseCallsign, bool& custom) const {
+    AlertWindows windows = ReadAlertDurationOverrides(baseCallsign);
+    const QString upper = shared.Comment.toUpper();
+    const double hoursBefore = GetNumberAfterKeyword(upper, QStringLiteral("S-"));
+    if (hoursBefore > 0)
+        windows.MaxMinutesBeforeAlertTime = Fitted(RoundedValue(hoursBefore * 60));
+    const double hoursAfter = GetNumberAfterKeyword(upper, QStringLiteral("S+"));
+    if (hoursAfter > 0)
+        windows.MaxMinutesAfterAlertTime = Fitted(RoundedValue(hoursAfter * 60));
+    custom = windows.IsCustom() || hoursBefore > 0 || hoursAfter > 0;
+
+    auto record = std::make_shared<SOTAAlert>(shared);
+    record->AlertKey = AlertDateTimeText(shared.UTCAlertDateAndTime) + u'_' + baseCallsign + u'_' +
+                       shared.SummitDesignator + u'_' +
+                       (custom ? QStringLiteral("!CUSTOM_WINDOW!") : QString(shared.Comment).remove(u' ').left(10));
+    record->ID = record->AlertKey;
+    record->IsSelfSpotAlert = false;
+    record->Station = baseCallsign;
+    record->stationBaseCallsign = baseCallsign;
+    record->SummitElevationInFeet = 0;
+    record->MaxMinutesBeforeAlertTime = windows.MaxMinutesBeforeAlertTime;
+    record->MaxMinutesAfterAlertTime = windows.MaxMinutesAfterAlertTime;
+    return record;
+}
+
+void AlertRecordKeeper::TakeRecord(const SOTAAlertPtr& record, bool custom) {
+    const QString upper = record->Comment.toUpper();
+    bool kept = true;
+    if (upper.contains(QStringLiteral("CANCELLED")) || upper.contains(QStringLiteral("CANCELED"))) {
+        Refuse(*record, custom, QStringLiteral("A cancelled alert was not saved:"));
+        kept = false;
+    }
+    if (CommentOptsOut(record->Comment)) {
+        Refuse(*record, custom, QStringLiteral("An alert containing NOCAIRNLINK/RBNN was not saved:"));
+        kept = false;
+    }
+    if (!kept || !m_colAlerts.Add(record, record->AlertKey))
+        return;
+    AddAlertStation(record->stationBaseCallsign, m_colAlertStations);
+    if (custom)
+        SetStoredCopy(*record, AlertModificationLine(QStringLiteral("ADD"), *record));
+}
+
+void AlertRecordKeeper::Refuse(const SOTAAlert& record, bool custom, const QString& why) {
+    if (custom)
+        SetStoredCopy(record, QString());
+    WriteToEventLog(QString(), m_routine + QStringLiteral(" - ") + why);
+    WriteToEventLog(QString(), record.DelimitedData());
+}
+
+void AlertRecordKeeper::SetStoredCopy(const SOTAAlert& record, const QString& addLine) {
+    m_storedCopies.Remove(record.ID);
+    m_storedCopies.Add(addLine, record.ID);
+}
+
+void AlertRecordKeeper::StoreCustomWindowAlerts() const {
+    if (m_storedCopies.isEmpty())
+        return;
+    TextCollection ids;
+    QStringList lines;
+    for (const auto& copy : m_storedCopies.entries()) {
+        ids.Add(copy.key, copy.key);
+        if (!copy.item.isEmpty())
+            lines.append(copy.item);
+    }
+    QString errString;
+    PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
+    AppendAlertModifications(QString(), lines);
+}
+
+void FinishAlertsRefresh(qint32 maxMinutesAfterAlertTime, AlertCollection& colAlerts, TextCollection& colAlertStations,
+                         TextCollection& colKnownActivators, QString& errString) {
+    QString purgeError;
+    PurgeAlertModifications(QString(), maxMinutesAfterAlertTime, TextCollection(), purgeError);
+    QStringList modifications;
+    LoadAlertModifications(QString(), modifications, errString);
+    ApplyAlertModifications(modifications, colAlerts, colAlertStations);
+    LearnActivators(colAlertStations, colKnownActivators);
+}
 
 int ReadAlertsFromSotawatchHTMLPage(const QString& page, qint32 maxMinutesAfterAlertTime, qint32 MaxAlertAgeInHours,
                                     AlertCollection& colAlerts, TextCollection& colAlertStations,
@@ -381,12 +394,7 @@ int ReadAlertsFromSotawatchHTMLPage(const QString& page, qint32 maxMinutesAfterA
             Log(QStringLiteral("Alert HTML was downloaded from Sotawatch (") + QString::number(page.size()) +
                 QStringLiteral(" bytes) but NO alerts were successfully parsed."));
         }
-        QString purgeError;
-        PurgeAlertModifications(QString(), maxMinutesAfterAlertTime, TextCollection(), purgeError);
-        QStringList modifications;
-        LoadAlertModifications(QString(), modifications, errString);
-        ApplyAlertModifications(modifications, colAlerts, colAlertStations);
-        LearnActivators(colAlertStations, colKnownActivators);
+        FinishAlertsRefresh(maxMinutesAfterAlertTime, colAlerts, colAlertStations, colKnownActivators, errString);
         return -1;
     } catch (const std::exception& e) {
         LogFailure(Routine, Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())}, &errString);

@@ -14,11 +14,11 @@ namespace {
 constexpr int FieldCount = 13;
 
 // A text field as the one-line form carries it, so that it reads back as it is written: without
-// the blanks at its ends, which reading drops; a delimiter inside it, and a "|" at its end that
-// would run into the delimiter after it, become "-".
-QString Field(const QString& value) {
+// the blanks at its ends, which reading drops. A bar at the end of a field that a delimiter
+// follows would make one with it ("a|" then "||" reads back as "a" and "|..."): it is written as "-".
+QString Field(const QString& value, bool delimiterFollows = true) {
     QString field = OneLine(value).trimmed().replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
-    if (field.endsWith(u'|'))
+    if (delimiterFollows && field.endsWith(u'|'))
         field.back() = u'-';
     return field;
 }
@@ -67,7 +67,7 @@ QString SOTAAlert::DelimitedData() const {
         QString::number(MaxMinutesBeforeAlertTime),
         QString::number(MaxMinutesAfterAlertTime),
         IsSelfSpotAlert ? QStringLiteral("-1") : QStringLiteral("0"),
-        Field(AlertKey),
+        Field(AlertKey, false),
     };
     return fields.join(DataDelimiter());
 }

@@ -12,6 +12,15 @@ void Controls::MemberBase::changed() {
     emit m_owner->changed(m_name);
 }
 
-Controls::Controls(QObject* parent) : QObject(parent) {}
+Controls::Controls(QObject* parent) : QObject(parent) {
+    connect(this, &Controls::changed, this, [this](const QString& name) {
+        if (name == optSotawatchSource.name())
+            FollowSotawatchSource();
+    });
+}
+
+void Controls::FollowSotawatchSource() {
+    chkSOTAWatchSpotsViaRSS = optSotawatchSource == int(SotawatchSource::RSSFeed) ? 1 : 0;
+}
 
 } // namespace tarnlight

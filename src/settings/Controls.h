@@ -8,6 +8,10 @@
 
 namespace tarnlight {
 
+// The sources of Sotawatch spots and alerts, as the option optSotawatchSource numbers them.
+enum class SotawatchSource { SOTAAPI = 0, RSSFeed = 1, TwitterSearch = 2 };
+inline constexpr int SotawatchSourceOptions = 3;
+
 // The comment template of the gateway's posts; its closing mark tells them from self-spots.
 inline const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
 
@@ -79,6 +83,15 @@ public:
 
     // Every member's name, in declaration order.
     QStringList names() const { return m_order; }
+
+    // Ticks the RSS box when the RSS feed is the chosen Sotawatch source and clears it otherwise
+    // (done by itself whenever the source changes).
+    void FollowSotawatchSource();
+    // The chosen source; the SOTA API when no option is selected.
+    SotawatchSource ChosenSotawatchSource() const {
+        const int option = optSotawatchSource;
+        return option > 0 && option < SotawatchSourceOptions ? SotawatchSource(option) : SotawatchSource::SOTAAPI;
+    }
     MemberBase* member(const QString& name) const { return m_members.value(name); }
 
     // "Filters" (display filters and their switches)
@@ -94,6 +107,8 @@ public:
     // "General Settings"
     Text txtSecondsBetweenChecks{this, "txtSecondsBetweenChecks", QStringLiteral("5")};
     Text txtMaximumSpotsInList{this, "txtMaximumSpotsInList", QStringLiteral("100")};
+    // Where Sotawatch spots and alerts come from (see SotawatchSource); the RSS box follows it.
+    Option optSotawatchSource{this, "optSotawatchSource", 0};
     Check chkSOTAWatchSpotsViaRSS{this, "chkSOTAWatchSpotsViaRSS"};
     Check chkReverseBeaconSpotsEnabled{this, "chkReverseBeaconSpotsEnabled", 1};
     Text txtRBNCallsign{this, "txtRBNCallsign"};

@@ -17,6 +17,9 @@ inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotawatc
 inline const QString DefaultURLSotawatchAlerts = QStringLiteral("https://www.sotawatch.org/alerts.php");
 inline const QString DefaultURLSpotliteSubmit = QStringLiteral("https://www.sotawatch.org/Spotlite/postSpot");
 inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk/RssFeed");
+// The SOTA site's JSON service of spots and alerts: scheme and host.
+inline const QString DefaultURLSOTAAPI = QStringLiteral("https://api-db2.sota.org.uk");
+inline constexpr int DefaultSOTAAPIEpochIntervalInSeconds = 60;
 
 // The settings that have no control in the window: they live only in Tarnlight.INI, where the
 // user may edit them by hand, and are read at start-up but never written back. Each member starts
@@ -32,6 +35,8 @@ struct HiddenSettings {
     bool prvTestButton = false;
     bool prvLogRawSpots = false;
     bool prvLogAlertsAfterSelfSpots = false;
+    // How often the JSON service is asked whether its spots or alerts changed (at least 30 s).
+    int prvSOTAAPIEpochIntervalInSeconds = DefaultSOTAAPIEpochIntervalInSeconds;
 
     // "ReverseBeaconNetwork"
     QString prvRBNHost = DefaultRBNHost;
@@ -47,6 +52,7 @@ struct HiddenSettings {
     QString prvURLSotawatchAlerts = DefaultURLSotawatchAlerts;
     QString prvURLSpotliteSubmit = DefaultURLSpotliteSubmit;
     QString prvURLRSSFeed = DefaultURLRSSFeed;
+    QString prvURLSOTAAPI = DefaultURLSOTAAPI;
 };
 
 } // namespace tarnlight

@@ -292,6 +292,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
 
     in.check(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
     in.check(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
+    const double sotawatchSource = in.optionIndex(General, QStringLiteral("SotawatchSource"));
     in.text(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
     in.check(RBN, QStringLiteral("FilterKnownActivators"), c.chkRBNFilterKnownActivators, 1);
     in.check(RBN, QStringLiteral("FilterSotawatchMatchingAlert"), c.chkRBNFilterSotawatchMatchingAlert, 1);
@@ -355,6 +356,9 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(URLTemplates, QStringLiteral("Summit"), h.prvURLSummitPage);
     in.replacement(URLTemplates, QStringLiteral("SotawatchAlerts"), h.prvURLSotawatchAlerts);
     in.replacement(URLTemplates, QStringLiteral("RSSFeed"), h.prvURLRSSFeed);
+    in.replacement(URLTemplates, QStringLiteral("SOTAAPI"), h.prvURLSOTAAPI);
+    in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
+                   DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
 
     in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
     in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);
@@ -371,6 +375,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     c.optPlaySoundWhen = OptionFromIndex(playSoundWhen, PlaySoundWhenOptions);
     c.optLogFormat1 = OptionFromIndex(logFormat1, LogFormatOptions);
     c.optLogFormat2 = OptionFromIndex(logFormat2, LogFormatOptions);
+    // A file without the key (or with a value that names no source) uses today's JSON service.
+    c.optSotawatchSource = std::max(0, OptionFromIndex(sotawatchSource, SotawatchSourceOptions));
     return -1;
 }
 
@@ -394,9 +400,9 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
                             ? QStringLiteral("LoadSettings - The settings file as it was is kept as ") + copy
                             : QStringLiteral("LoadSettings - The settings file could not be copied to ") + copy);
     }
-    // Whatever the file holds: Sotawatch spots come from the RSS feed, and the "my spots" gateway
+    // The RSS box only shows whether the RSS feed is the chosen source, and the "my spots" gateway
     // box is out of use.
-    controls.chkSOTAWatchSpotsViaRSS = 1;
+    controls.FollowSotawatchSource();
     controls.chkRBNSendMySpotsToSotawatch = 0;
     return result;
 }
@@ -450,6 +456,8 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteIntegerKey(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
     ini.WriteStringKey(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
     ini.WriteIntegerKey(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
+    ini.WriteIntegerKey(General, QStringLiteral("SotawatchSource"),
+                        IndexFromOption(c.optSotawatchSource, SotawatchSourceOptions));
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterKnownActivators"), c.chkRBNFilterKnownActivators);
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterSotawatchMatchingAlert"), c.chkRBNFilterSotawatchMatchingAlert);
     ini.WriteIntegerKey(RBN, QStringLiteral("FilterDuplicateSpots"), c.chkRBNFilterDuplicateSpots);

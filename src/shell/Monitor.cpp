@@ -2,7 +2,7 @@
 
 #include "gateway/GatewayControls.h"
 #include "gateway/GatewayProcessing.h"
-#include "gateway/RSSDupeCheckSpotSource.h"
+#include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "info/FileCommands.h"
 #include "info/SpotListLinks.h"
@@ -79,7 +79,8 @@ void letEventsRun() {
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
       m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
-      m_dupeCheckSource(std::make_unique<RSSDupeCheckSpotSource>(*m_state)),
+      m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
+                                                                       m_state->prvSotaApiAccess)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
@@ -162,7 +163,7 @@ void Monitor::startUp(const QString& commandLine) {
     s.prvInitDelayStart = clock().LocalNow();
     if (s.prvInitDelaySeconds > 0) {
         s.prvInitDelayPending = 1;
-        m_view.SetSpotListText(countdownText(QString::number(s.prvInitDelaySeconds)));
+        showCountdown(QString::number(s.prvInitDelaySeconds));
         m_view.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
         m_tmrCheckSpots.setInterval(CountdownIntervalMs);
         armTimer();
@@ -201,7 +202,7 @@ void Monitor::tmrCheckSpots_Timer() {
             s.prvInitDelayPending = 0;
             InitializeInternetConnections();
         } else {
-            m_view.SetSpotListText(countdownText(QString::number(RoundedValue(s.prvInitDelaySeconds - elapsed))));
+            showCountdown(QString::number(RoundedValue(s.prvInitDelaySeconds - elapsed)));
             armTimer();
         }
         return;
@@ -222,6 +223,11 @@ void Monitor::tmrCheckSpots_Timer() {
     letEventsRun();
     s.prvCheckInProgress = false;
     armTimer();
+}
+
+void Monitor::showCountdown(const QString& seconds) {
+    if (std::exchange(m_countdownShown, seconds) != seconds)
+        m_view.SetSpotListText(countdownText(seconds));
 }
 
 void Monitor::showUTCTime() {
@@ -273,20 +279,31 @@ void Monitor::CheckForSpots() {
     }
 }
 
+SotawatchSource Monitor::chosenSotawatchSource() {
+    WindowState& s = *m_state;
+    const QString rbnCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    const QString callsign = rbnCallsign.isEmpty() ? m_controls.txtSotawatchLogin.value().trimmed() : rbnCallsign;
+    s.prvSotaApiAccess = {s.prvURLSOTAAPI, SotaApiUserAgent(callsign), s.prvSOTAAPIEpochIntervalInSeconds};
+    return m_controls.ChosenSotawatchSource();
+}
+
 void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter) {
     WindowState& s = *m_state;
-    const bool viaRSS = Ticked(m_controls.chkSOTAWatchSpotsViaRSS);
-    const QString sinceID = s.prvColSpots.isEmpty() ? QString() : s.prvLatestSpotID;
+    const SotawatchSource source = chosenSotawatchSource();
+    const bool twitter = source == SotawatchSource::TwitterSearch;
+    const bool sameSource = s.prvLatestSpotIDSource == source;
+    s.prvLatestSpotIDSource = source;
+    const QString sinceID = s.prvColSpots.isEmpty() || !sameSource ? QString() : s.prvLatestSpotID;
     SpotCollection newSpots;
     QString errString;
     SpotIntakeState alerts = intakeState(filter);
-    const int result = m_services->GetSotawatchSpots(viaRSS, sinceID, testSettings, s.colKnownActivators, alerts,
+    const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
-    if (!viaRSS && (result == -1 || result == -100))
+    if (twitter && (result == -1 || result == -100))
         m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
     if (newSpots.isEmpty())
         return;
-    if (!viaRSS)
+    if (twitter)
         s.prvLatestSpotID = newSpots.Item(1)->ID;
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     MergeNewSpots(newSpots, s.prvColCurrentSotawatchSpots);
@@ -301,9 +318,13 @@ void Monitor::refreshAlertsWhenDue() {
         return;
 
     QString errString;
-    const int result = m_services->GetAlertsFromSotawatchHTMLPage(
-        s.prvURLSotawatchAlerts, fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime)),
-        s.prvMaxAlertAgeInHours, s.colAlerts, s.colAlertStations, s.colKnownActivators, errString);
+    const int maxMinutesAfter = fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
+    const int result = chosenSotawatchSource() == SotawatchSource::SOTAAPI
+                           ? m_services->GetAlertsFromSotaApi(maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
+                                                              s.colAlertStations, s.colKnownActivators, errString)
+                           : m_services->GetAlertsFromSotawatchHTMLPage(
+                                 s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
+                                 s.colAlertStations, s.colKnownActivators, errString);
     if (result == -1) {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
         s.prvLastAlertDownload = clock().LocalNow();
@@ -356,15 +377,23 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
 
 void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
                             const TestSettings& testSettings) {
-    MergeNewSpots(newSpots, m_state->prvColSpots);
-    trimAndShowSpotList();
+    const int merged = MergeNewSpots(newSpots, m_state->prvColSpots);
+    if (trimSpotList() > 0 || merged > 0)
+        DisplaySpotList(m_state->prvColSpots, m_view);
     PlayAlertSounds(newSpots, m_state->prvColSpots, filter, testSettings, &m_view, false, m_sound);
 }
 
-void Monitor::trimAndShowSpotList() {
+int Monitor::trimSpotList() {
+    SpotCollection& spots = m_state->prvColSpots;
+    const int before = spots.Count();
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
     if (maximum > 0)
-        TrimCollection(fitted(maximum), m_state->prvColSpots);
+        TrimCollection(fitted(maximum), spots);
+    return before - spots.Count();
+}
+
+void Monitor::trimAndShowSpotList() {
+    trimSpotList();
     DisplaySpotList(m_state->prvColSpots, m_view);
 }
 
@@ -378,8 +407,9 @@ void Monitor::LoadInitialSpots() {
         SpotCollection newSpots;
         QString errString;
         SpotIntakeState alerts = intakeState(filter);
-        m_services->GetSotawatchSpots(Ticked(m_controls.chkSOTAWatchSpotsViaRSS), QString(), testSettings,
-                                      s.colKnownActivators, alerts, s.prvLatestSpotID, newSpots, errString);
+        s.prvLatestSpotIDSource = chosenSotawatchSource();
+        m_services->GetSotawatchSpots(s.prvLatestSpotIDSource, QString(), testSettings, s.colKnownActivators, alerts,
+                                      s.prvLatestSpotID, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
         // Also on a reload: spots already in the list are skipped, new ones go to the end.

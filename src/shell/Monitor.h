@@ -89,18 +89,25 @@ private:
     void showUTCTime();
     TestSettings makeTestSettings() const;
     void makeSpotFilter(SpotFilter& filter) const;
+    // The chosen Sotawatch source; also notes the callsign that the SOTA API's User-Agent names.
+    SotawatchSource chosenSotawatchSource();
     // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
     SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
-    // Merges a filtered batch into the spot list, redraws it and lets the alert sounds decide.
+    // Merges a filtered batch into the spot list, redraws it when that changed it and lets the
+    // alert sounds decide.
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
-    // Trims the spot list to the maximum-spots field (when above 0) and redraws it.
+    // Trims the spot list to the maximum-spots field (when above 0); the number of spots cut.
+    int trimSpotList();
+    // Trims the spot list and redraws it.
     void trimAndShowSpotList();
     // Empties a callsign list, loads its file into it again and shows the outcome.
     void reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
                             void (*report)(MonitorView&, int, const QString&));
+    // Shows the seconds left of the start-up delay, unless the list shows that number already.
+    void showCountdown(const QString& seconds);
 
     MonitorView& m_view;
     SoundPlayer& m_sound;
@@ -115,6 +122,7 @@ private:
     std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
+    QString m_countdownShown;
 };
 
 } // namespace tarnlight

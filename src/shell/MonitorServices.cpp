@@ -9,14 +9,26 @@
 
 namespace tarnlight {
 
-int MonitorServices::GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+int MonitorServices::GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                        const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                                        SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
                                        QString& errString) {
-    const HiddenSettings defaults;
-    const HiddenSettings& settings = m_windowState ? *m_windowState : defaults;
-    return tarnlight::GetSotawatchSpots(getSpotsViaRSS, getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
-                                        settings, alerts, latestSpotID, colSpots, errString);
+    // The readers' addresses and the SOTA API's lists are the window's.
+    if (!m_windowState)
+        return 0;
+    return tarnlight::GetSotawatchSpots(source, getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
+                                        *m_windowState, m_windowState->SotaApi(), alerts, latestSpotID, colSpots,
+                                        errString);
+}
+
+int MonitorServices::GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxAlertAgeInHours,
+                                          AlertCollection& colAlerts, TextCollection& colAlertStations,
+                                          TextCollection& colKnownActivators, QString& errString) {
+    if (!m_windowState)
+        return 0;
+    return m_windowState->prvSotaApiAlerts.GetAlertsFromSotaApi(m_windowState->prvSotaApiAccess,
+                                                                maxMinutesAfterAlertTime, MaxAlertAgeInHours, colAlerts,
+                                                                colAlertStations, colKnownActivators, errString);
 }
 
 int MonitorServices::GetAlertsFromSotawatchHTMLPage(const QString& theURL, int maxMinutesAfterAlertTime,

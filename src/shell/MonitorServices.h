@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/SOTAAlert.h"
+#include "settings/Controls.h"
 #include "sotawatch/SotawatchSpotIntake.h"
 #include "spots/Spot.h"
 #include "util/Collection.h"
@@ -29,9 +30,10 @@ public:
     // The window state whose addresses and collections the routines use; Monitor hands over its own.
     void UseWindowState(WindowState& state) { m_windowState = &state; }
 
-    // The new Sotawatch spots since an ID, newest first, from the RSS feed or the Twitter search
-    // (which may learn new activators); self-spots and trusted chasers' spots change the alerts.
-    virtual int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID,
+    // The new Sotawatch spots since an ID, newest first, from the chosen source (the SOTA API and
+    // the Twitter search may learn new activators); self-spots and trusted chasers' spots change
+    // the alerts.
+    virtual int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                                   const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                                   SpotIntakeState& alerts, QString& latestSpotID, SpotCollection& colSpots,
                                   QString& errString);
@@ -41,6 +43,12 @@ public:
                                                int MaxAlertAgeInHours, AlertCollection& colAlerts,
                                                TextCollection& colAlertStations, TextCollection& colKnownActivators,
                                                QString& errString);
+
+    // Reads the SOTA API's alerts (when its epoch says they changed) and rebuilds the alert
+    // collections.
+    virtual int GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int MaxAlertAgeInHours, AlertCollection& colAlerts,
+                                     TextCollection& colAlertStations, TextCollection& colKnownActivators,
+                                     QString& errString);
 
     // Writes the alerts listing; an empty name means the standard alerts file.
     virtual int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "alerts/SotaApiAlertReader.h"
 #include "info/Website.h"
 #include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
 #include "shell/MonitorServices.h"
+#include "sotawatch/SotaApiSpotReader.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/Spot.h"
 #include "util/Clock.h"
 #include "util/Collection.h"
@@ -38,6 +41,14 @@ struct WindowState : HiddenSettings, RBNConnectionState {
     bool prvClosing = false;
     bool prvCheckInProgress = false;
     QString prvLatestSpotID;
+    // The source that gave prvLatestSpotID: an ID of one source means nothing to another.
+    SotawatchSource prvLatestSpotIDSource = SotawatchSource::SOTAAPI;
+    // The SOTA API: how it is asked (the check cycle keeps it current), and the readers that keep
+    // its spot and alert lists and their epoch gates for as long as the window lives.
+    SotaApiAccess prvSotaApiAccess;
+    SotaApiSpotReader prvSotaApiSpots;
+    SotaApiAlertReader prvSotaApiAlerts;
+    SotaApiReaders SotaApi() { return {prvSotaApiAccess, prvSotaApiSpots, prvSotaApiAlerts}; }
     QDateTime prvLastAlertDownload = LongAgo();
     QDateTime prvLastAlertArchive = LongAgo();
 

@@ -5,6 +5,7 @@
 #include "alerts/AlertModifications.h"
 #include "alerts/AlertsFile.h"
 #include "alerts/AlertsPageReader.h"
+#include "alerts/SotaApiAlertReader.h"
 #include "settings/HiddenSettings.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "spots/SpotFilter.h"
@@ -29,9 +30,10 @@ void Log(const QString& message) {
 // Turns the self-spots and trusted chasers' spots of one batch into alert changes.
 class SelfSpotIntake {
 public:
-    SelfSpotIntake(const HiddenSettings& settings, SpotIntakeState& alerts, TextCollection& colKnownActivators)
-        : m_settings(settings), m_alerts(alerts), m_colKnownActivators(colKnownActivators),
-          m_utcNowText(UTCNowString()), m_utcNow(clock().UTCNow()) {}
+    SelfSpotIntake(SotawatchSource source, const HiddenSettings& settings, const SotaApiReaders& sotaApi,
+                   SpotIntakeState& alerts, TextCollection& colKnownActivators)
+        : m_source(source), m_settings(settings), m_sotaApi(sotaApi), m_alerts(alerts),
+          m_colKnownActivators(colKnownActivators), m_utcNowText(UTCNowString()), m_utcNow(clock().UTCNow()) {}
 
     void Take(Spot& spot) {
         const QString& spotter = spot.SpotterBaseCallsign;
@@ -71,10 +73,15 @@ private:
             return;
         m_refreshed = true;
         QString errString;
-        GetAlertsFromSotawatchHTMLPage(m_settings.prvURLSotawatchAlerts,
-                                       m_alerts.objSpotFilter.MaxMinutesAfterAlertTime,
-                                       m_settings.prvMaxAlertAgeInHours, m_alerts.colAlerts, m_alerts.colAlertStations,
-                                       m_colKnownActivators, errString);
+        if (m_source == SotawatchSource::SOTAAPI)
+            m_sotaApi.alerts.GetAlertsFromSotaApi(m_sotaApi.access, m_alerts.objSpotFilter.MaxMinutesAfterAlertTime,
+                                                  m_settings.prvMaxAlertAgeInHours, m_alerts.colAlerts,
+                                                  m_alerts.colAlertStations, m_colKnownActivators, errString);
+        else
+            GetAlertsFromSotawatchHTMLPage(m_settings.prvURLSotawatchAlerts,
+                                           m_alerts.objSpotFilter.MaxMinutesAfterAlertTime,
+                                           m_settings.prvMaxAlertAgeInHours, m_alerts.colAlerts,
+                                           m_alerts.colAlertStations, m_colKnownActivators, errString);
     }
 
     // The station's alerts without a window of their own whose window holds the current time.
@@ -131,7 +138,9 @@ private:
         AddAlertStation(station, m_alerts.colAlertStations);
     }
 
+    const SotawatchSource m_source;
     const HiddenSettings& m_settings;
+    const SotaApiReaders& m_sotaApi;
     SpotIntakeState& m_alerts;
     TextCollection& m_colKnownActivators;
     const QString m_utcNowText;
@@ -142,17 +151,18 @@ private:
 };
 } // namespace
 
-int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID, const TestSettings& objTestSettings,
-                      TextCollection& colKnownActivators, const HiddenSettings& settings, SpotIntakeState& alerts,
+int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
+                      const TestSettings& objTestSettings, TextCollection& colKnownActivators,
+                      const HiddenSettings& settings, const SotaApiReaders& sotaApi, SpotIntakeState& alerts,
                       QString& latestSpotID, SpotCollection& colSpots, QString& errString) {
     errString.clear();
     try {
-        const int result = ReadSotawatchSpots(getSpotsViaRSS, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch},
+        const int result = ReadSotawatchSpots(source, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch, sotaApi},
                                               getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
                                               latestSpotID, colSpots, errString);
         if (colSpots.isEmpty())
             return result;
-        SelfSpotIntake intake(settings, alerts, colKnownActivators);
+        SelfSpotIntake intake(source, settings, sotaApi, alerts, colKnownActivators);
         // Oldest first, so that each self-spot alert goes in front of the one before it.
         for (int position = colSpots.Count(); position >= 1; --position)
             if (const SpotPtr& spot = colSpots.Item(position))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "alerts/SOTAAlert.h"
+#include "settings/Controls.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/Spot.h"
 
 #include <QString>
@@ -19,15 +21,17 @@ struct SpotIntakeState {
     TextCollection& colAlertStations;
 };
 
-// Reads the Sotawatch spots new since getSpotsSinceThisSpotID (RSS feed or Twitter search, from the
-// addresses in settings), marks those of trusted spotters, and turns self-spots and trusted
-// chasers' spots into alert changes: the station's alerts whose default window holds the current
+// Reads the Sotawatch spots new since getSpotsSinceThisSpotID (from the chosen source: the SOTA API,
+// or the RSS feed or Twitter search at the addresses in settings), marks those of trusted spotters, and turns
+// self-spots and trusted chasers' spots into alert changes: the station's alerts whose default window holds the current
 // time are removed (DEL lines), and, unless the comment opts out or the station is excluded, a
-// self-spot alert is put in front (ADD line). The alerts page is read once before the first such
-// spot. Every change is logged and appended to the alert modifications file; with
-// prvLogAlertsAfterSelfSpots the alerts are archived after additions. Returns the reader's result.
-int GetSotawatchSpots(bool getSpotsViaRSS, const QString& getSpotsSinceThisSpotID, const TestSettings& objTestSettings,
-                      TextCollection& colKnownActivators, const HiddenSettings& settings, SpotIntakeState& alerts,
+// self-spot alert is put in front (ADD line). The alerts (of the SOTA API when it is the source,
+// else of the alerts page) are read once before the first such spot. Every change is logged and appended to the alert
+// modifications file; with prvLogAlertsAfterSelfSpots the alerts are archived after additions. Returns the reader's
+// result.
+int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
+                      const TestSettings& objTestSettings, TextCollection& colKnownActivators,
+                      const HiddenSettings& settings, const SotaApiReaders& sotaApi, SpotIntakeState& alerts,
                       QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 
 } // namespace tarnlight

@@ -1,20 +1,33 @@
 #pragma once
 
+#include "settings/Controls.h"
 #include "spots/Spot.h"
+#include "util/SotaApi.h"
 
 #include <QString>
 
 namespace tarnlight {
 
-// Where the Sotawatch spots come from: the RSS feed or the Twitter search template.
+class SotaApiAlertReader;
+class SotaApiSpotReader;
+
+// The SOTA API: how it is asked, and the readers that keep its spot and alert lists.
+struct SotaApiReaders {
+    const SotaApiAccess& access;
+    SotaApiSpotReader& spots;
+    SotaApiAlertReader& alerts;
+};
+
+// Where the Sotawatch spots come from: the RSS feed, the Twitter search template, or the SOTA API.
 struct SotawatchSources {
     QString rssFeedURL;
     QString twitterSearchURL;
+    SotaApiReaders sotaApi;
 };
 
 // The Sotawatch spots that are new since getSpotsSinceThisSpotID, newest first, keyed by ID, from
-// the RSS feed (getSpotsViaRSS) or the Twitter search; the result is that of the reader used.
-int ReadSotawatchSpots(bool getSpotsViaRSS, const SotawatchSources& sources, const QString& getSpotsSinceThisSpotID,
+// the chosen source; the result is that of the reader used.
+int ReadSotawatchSpots(SotawatchSource source, const SotawatchSources& sources, const QString& getSpotsSinceThisSpotID,
                        const TestSettings& objTestSettings, TextCollection& colKnownActivators, QString& latestSpotID,
                        SpotCollection& colSpots, QString& errString);
 

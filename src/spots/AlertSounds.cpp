@@ -3,6 +3,7 @@
 #include "settings/Controls.h"
 #include "spots/SoundPlayer.h"
 #include "spots/SpotFilter.h"
+#include "spots/SpotNews.h"
 #include "util/AppFolder.h"
 #include "util/MonitorView.h"
 #include "util/PathHelpers.h"
@@ -14,17 +15,6 @@
 namespace tarnlight {
 
 namespace {
-
-// "Alert When..." choices.
-enum PlaySoundWhenOption {
-    Never = 0,
-    NewSummit = 1,
-    NewSummitOrStation = 2,
-    NewSummitStationOrBand = 3,
-    NewSummitStationBandOrMode = 4,
-    NewSummitStationFrequencyOrMode = 5,
-    EverySpot = 6
-};
 
 // The test callsign whose sound file, when present, takes precedence over every other.
 const QString TestCallsign = QStringLiteral("Q0QQ");
@@ -53,48 +43,6 @@ QString SpecialSoundFile(const QString& name) {
 void AddOnce(QStringList& list, const QString& text) {
     if (!list.contains(text, Qt::CaseInsensitive))
         list.append(text);
-}
-
-// Whether the candidate is news among the whole list under the chosen option.
-bool IsNews(const Spot& candidate, const SpotCollection& colAll, const QStringList& allBaseCallsigns,
-            int playSoundWhen) {
-    if (playSoundWhen == EverySpot)
-        return true;
-    const QString baseCallsign = GetBaseCallsign(candidate.Station);
-    int others = 0;
-    bool sameSummit = false, sameStation = false, sameBand = false, sameMode = false, sameFrequency = false;
-    for (int i = 1; i <= colAll.Count(); ++i) {
-        const SpotPtr& other = colAll.Item(i);
-        if (!other || other->ID == candidate.ID)
-            continue;
-        ++others;
-        const bool summit = other->SummitDesignator == candidate.SummitDesignator;
-        const bool station = summit && allBaseCallsigns.at(i - 1) == baseCallsign;
-        const bool band = station && other->BandInMhz == candidate.BandInMhz;
-        const bool mode = band && other->ModeString == candidate.ModeString;
-        const bool frequency = mode && other->FrequencyInMhz == candidate.FrequencyInMhz;
-        sameSummit |= summit;
-        sameStation |= station;
-        sameBand |= band;
-        sameMode |= mode;
-        sameFrequency |= frequency;
-    }
-    if (others == 0)
-        return false;
-    switch (playSoundWhen) {
-    case NewSummit:
-        return !sameSummit;
-    case NewSummitOrStation:
-        return !sameStation;
-    case NewSummitStationOrBand:
-        return !sameBand;
-    case NewSummitStationBandOrMode:
-        return !sameMode;
-    case NewSummitStationFrequencyOrMode:
-        return !sameFrequency;
-    default:
-        return false;
-    }
 }
 
 // The sound for the alerted stations and summits: the test callsign's file, else the first
@@ -140,16 +88,14 @@ void PlayAlertSounds(const SpotCollection& colNew, const SpotCollection& colAll,
     }
     const SpotCollection& candidates = filter.FilterAlertSounds ? filtered : colNew;
 
-    QStringList allBaseCallsigns;
-    allBaseCallsigns.reserve(colAll.Count());
-    for (const SpotPtr& spot : colAll)
-        allBaseCallsigns.append(spot ? GetBaseCallsign(spot->Station) : QString());
-
+    if (candidates.isEmpty())
+        return;
+    const SpotNewsIndex news(colAll, candidates, filter.PlaySoundWhen);
     bool soundDue = false;
     QStringList alertedCallsigns;
     QStringList alertedSummits;
     for (const SpotPtr& candidate : candidates) {
-        if (!candidate || !IsNews(*candidate, colAll, allBaseCallsigns, filter.PlaySoundWhen))
+        if (!candidate || !news.IsNews(*candidate))
             continue;
         soundDue = true;
         AddOnce(alertedCallsigns, GetBaseCallsign(candidate->stationBaseCallsign));

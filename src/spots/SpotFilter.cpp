@@ -20,26 +20,78 @@ bool SourceAllowed(const SpotFilter& filter, const Spot& spot) {
     return spot.IsMatchedToAlert ? filter.AlertSpotSourceRBNMatched : filter.AlertSpotSourceRBNUnmatched;
 }
 
-// Whether the spot passes every non-empty display box.
-bool DisplayCriteriaHold(const SpotFilter& filter, const Spot& spot) {
-    struct Criterion {
-        const QString& patterns;
-        QString (*value)(const Spot&);
-    };
-    const Criterion criteria[] = {
-        {filter.Station, [](const Spot& s) { return GetBaseCallsign(s.Station); }},
-        {filter.SummitReference, [](const Spot& s) { return s.SummitDesignator; }},
-        {filter.Band, [](const Spot& s) { return SingleToText(s.BandInMhz); }},
-        {filter.mode, [](const Spot& s) { return s.ModeString; }},
-        {filter.Spotter, [](const Spot& s) { return GetBaseCallsign(s.Spotter); }},
-        {filter.Points, [](const Spot& s) { return QString::number(s.SummitPoints); }},
-    };
-    for (const Criterion& criterion : criteria) {
-        if (!criterion.patterns.trimmed().isEmpty() && !MatchesPatternList(criterion.patterns, criterion.value(spot)))
-            return false;
+// A comma list of patterns, read once for all the values it is matched against: each pattern in
+// capitals, and a trailing "*" makes a pattern a prefix.
+class PatternList {
+public:
+    explicit PatternList(const QString& patterns) {
+        const QString list = patterns.trimmed().toUpper();
+        m_empty = list.isEmpty();
+        if (m_empty)
+            return;
+        QStringList pieces(MaxPatterns);
+        int count = 0;
+        SplitString(list, QStringLiteral(","), pieces, count);
+        for (int i = 0; i < count; ++i) {
+            QString pattern = pieces.at(i).trimmed();
+            if (pattern.isEmpty())
+                continue;
+            if (pattern.endsWith(u'*'))
+                m_prefixes.append(pattern.remove(u'*').trimmed());
+            else
+                m_whole.append(pattern);
+        }
     }
-    return true;
-}
+
+    // An empty list matches every value, and every list matches an empty value.
+    bool isEmpty() const { return m_empty; }
+    bool Matches(const QString& value) const {
+        if (m_empty)
+            return true;
+        const QString v = value.trimmed().toUpper();
+        if (v.isEmpty())
+            return true;
+        for (const QString& prefix : m_prefixes)
+            if (v.startsWith(prefix))
+                return true;
+        return m_whole.contains(v);
+    }
+
+private:
+    bool m_empty = true;
+    QStringList m_prefixes;
+    QStringList m_whole;
+};
+
+// The display boxes of a filter, each read once, and what each compares of a spot.
+class DisplayCriteria {
+public:
+    explicit DisplayCriteria(const SpotFilter& filter)
+        : m_lists{PatternList(filter.Station), PatternList(filter.SummitReference), PatternList(filter.Band),
+                  PatternList(filter.mode),    PatternList(filter.Spotter),         PatternList(filter.Points)} {}
+
+    // Whether the spot passes every non-empty box.
+    bool Hold(const Spot& spot) const {
+        using Value = QString (*)(const Spot&);
+        static const Value values[] = {
+            [](const Spot& s) { return GetBaseCallsign(s.Station); },
+            [](const Spot& s) { return s.SummitDesignator; },
+            [](const Spot& s) { return SingleToText(s.BandInMhz); },
+            [](const Spot& s) { return s.ModeString; },
+            [](const Spot& s) { return GetBaseCallsign(s.Spotter); },
+            [](const Spot& s) { return QString::number(s.SummitPoints); },
+        };
+        for (int i = 0; i < BoxCount; ++i) {
+            if (!m_lists[i].isEmpty() && !m_lists[i].Matches(values[i](spot)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int BoxCount = 6;
+    PatternList m_lists[BoxCount];
+};
 
 } // namespace
 
@@ -58,10 +110,11 @@ bool GetFilteredSpots(const SpotFilter& filter, const SpotCollection& colSpots, 
     SpotCollection unique;
     for (const SpotPtr& spot : colSpots)
         AddSpotToCollection(spot, unique);
+    const DisplayCriteria criteria(filter);
     SpotCollection passing;
     for (const auto& entry : unique.entries()) {
         const Spot& spot = *entry.item;
-        if (DisplayCriteriaHold(filter, spot) && (filter.NoSpotSourceFiltering || SourceAllowed(filter, spot)))
+        if (criteria.Hold(spot) && (filter.NoSpotSourceFiltering || SourceAllowed(filter, spot)))
             passing.Add(entry.item, entry.key);
     }
     colFiltered = std::move(passing);
@@ -69,28 +122,7 @@ bool GetFilteredSpots(const SpotFilter& filter, const SpotCollection& colSpots, 
 }
 
 bool MatchesPatternList(const QString& patterns, const QString& value) {
-    const QString list = patterns.trimmed().toUpper();
-    if (list.isEmpty())
-        return true;
-    const QString v = value.trimmed().toUpper();
-    if (v.isEmpty())
-        return true;
-    QStringList pieces(MaxPatterns);
-    int count = 0;
-    SplitString(list, QStringLiteral(","), pieces, count);
-    for (int i = 0; i < count; ++i) {
-        QString pattern = pieces.at(i).trimmed();
-        if (pattern.isEmpty())
-            continue;
-        if (pattern.endsWith(u'*')) {
-            pattern.remove(u'*');
-            if (v.startsWith(pattern.trimmed()))
-                return true;
-        } else if (pattern == v) {
-            return true;
-        }
-    }
-    return false;
+    return PatternList(patterns).Matches(value);
 }
 
 bool AddSpotToCollection(const SpotPtr& spot, SpotCollection& collection) {

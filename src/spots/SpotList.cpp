@@ -6,8 +6,8 @@
 #include "util/NumberHelpers.h"
 #include "util/StringHelpers.h"
 
-#include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 
 namespace tarnlight {
 
@@ -32,6 +32,61 @@ bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// The length of a list line whose values all fit their columns.
+constexpr int ListLineLength = 170;
+
+// The text with spaces in front up to the width, at the end of a line being built.
+void AppendPadded(QString& line, QStringView text, int width) {
+    if (text.size() < width)
+        line.resize(line.size() + width - text.size(), u' ');
+    line.append(text);
+}
+
+// The frequency column (see FormatFrequencyColumn) at the end of a line being built; the value
+// in MHz is read only when asked for.
+void AppendFrequencyColumn(QString& line, const QString& text, int width, float* frequencyInMhz) {
+    width = qMax(width, 10);
+    if (frequencyInMhz)
+        *frequencyInMhz = 0;
+    if (text.isEmpty()) {
+        line.resize(line.size() + width, u' ');
+        return;
+    }
+
+    // Digits and one decimal point: a comma, or anything else, stands for a point.
+    QString t = text;
+    qsizetype point = -1;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = IsDigit(t.at(i)) ? t.at(i) : QChar(u'.');
+        if (c == u'.' && point >= 0)
+            continue;
+        if (c == u'.')
+            point = kept;
+        t[kept++] = c;
+    }
+    t.truncate(kept);
+    if (point < 0) {
+        point = t.size();
+        t.append(u'.');
+    }
+    // The text now holds digits around one point, so it reads the same in every locale.
+    if (frequencyInMhz)
+        *frequencyInMhz = SingleValue(LeadingNumber(t));
+
+    // Trailing zeros beyond the third decimal say nothing.
+    while (t.size() - point - 1 > 3 && t.endsWith(u'0'))
+        t.chop(1);
+
+    // Spaces in front and after put the point in its column; that field is cut to one less than
+    // the width and filled in front to the width.
+    const qsizetype pointColumn = width - qMin(width / 2, 5) - 1;
+    QString field(std::max<qsizetype>(0, pointColumn - point - 1), u' ');
+    field.append(t);
+    field.resize(field.size() + std::max<qsizetype>(0, pointColumn - (t.size() - point - 1)), u' ');
+    field.truncate(width - 1);
+    AppendPadded(line, field, width);
+}
 } // namespace
 
 QString SpotListHeader() {
@@ -56,50 +111,37 @@ QString BuildSpotListText(const SpotCollection& colSpots) {
 QString SpotToListLine(const SpotPtr& spot) {
     if (!spot)
         return QString();
-    float frequencyInMhz = 0;
     const QString points = spot->SummitPoints == 0 ? QString() : QString::number(spot->SummitPoints);
-    QString line = PadLeft(spot->UTCTime, 7) + PadLeft(spot->Station, 12) + PadLeft(spot->SummitDesignator, 12) +
-                   PadLeft(spot->SummitName.left(30), 32) + PadLeft(points, 3) +
-                   FormatFrequencyColumn(spot->FrequencyString, frequencyInMhz, FrequencyColumnWidth) +
-                   PadLeft(spot->ModeString, 6) + PadLeft(spot->OperatorName.left(13), 14) +
-                   PadLeft(spot->Comment.left(60), 61) + PadLeft(u'[' + spot->Spotter + u']', 12);
-    return OneLine(line).replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    QString line;
+    line.reserve(ListLineLength);
+    AppendPadded(line, spot->UTCTime, 7);
+    AppendPadded(line, spot->Station, 12);
+    AppendPadded(line, spot->SummitDesignator, 12);
+    AppendPadded(line, QStringView(spot->SummitName).left(30), 32);
+    AppendPadded(line, points, 3);
+    AppendFrequencyColumn(line, spot->FrequencyString, FrequencyColumnWidth, nullptr);
+    AppendPadded(line, spot->ModeString, 6);
+    AppendPadded(line, QStringView(spot->OperatorName).left(13), 14);
+    AppendPadded(line, QStringView(spot->Comment).left(60), 61);
+    const qsizetype bracketed = spot->Spotter.size() + 2;
+    line.resize(line.size() + std::max<qsizetype>(0, 12 - bracketed), u' ');
+    line.append(u'[').append(spot->Spotter).append(u']');
+    line = OneLine(line);
+    if (line.contains(u'\\'))
+        line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    return line;
 }
 
 QString PadLeft(const QString& text, int width) {
-    return Spaces(width - text.size()) + text;
+    QString padded;
+    AppendPadded(padded, text, width);
+    return padded;
 }
 
 QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int width) {
-    width = qMax(width, 10);
-    frequencyInMhz = 0;
-    if (text.isEmpty())
-        return Spaces(width);
-
-    // Digits and one decimal point: a comma, or anything else, stands for a point.
-    QString t = text;
-    for (QChar& c : t) {
-        if (!IsDigit(c) && c != u'.')
-            c = u'.';
-    }
-    const int firstPoint = t.indexOf(u'.');
-    if (firstPoint < 0)
-        t.append(u'.');
-    else
-        t = t.left(firstPoint + 1) + t.mid(firstPoint + 1).remove(u'.');
-    // The text now holds digits around one point, so it reads the same in every locale.
-    frequencyInMhz = SingleValue(LeadingNumber(t));
-
-    // Trailing zeros beyond the third decimal say nothing.
-    const int point = t.indexOf(u'.');
-    while (t.size() - point - 1 > 3 && t.endsWith(u'0'))
-        t.chop(1);
-
-    const int half = qMin(width / 2, 5);
-    const int pointColumn = width - half - 1;
-    const int decimals = t.size() - point - 1;
-    t = Spaces(pointColumn - (point + 1)) + t + Spaces(pointColumn - decimals);
-    return PadLeft(t.left(width - 1), width);
+    QString column;
+    AppendFrequencyColumn(column, text, width, &frequencyInMhz);
+    return column;
 }
 
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
@@ -129,9 +171,6 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view) {
-    view.SetSpotListText(QString());
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
     view.SetSpotListText(BuildSpotListText(colSpots));
 }
 

@@ -31,7 +31,8 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
 // absent spot.
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
 
-// Clears the spot list, lets the window repaint, and shows the list text of the collection.
+// Shows the list text of the collection in the spot list, in one write: the box changes only the
+// lines that differ, so clearing it first would only make it lay out and draw every line again.
 void DisplaySpotList(const SpotCollection& colSpots, MonitorView& view);
 
 } // namespace tarnlight

@@ -13,8 +13,8 @@ namespace tarnlight {
 
 namespace {
 
-// The spot's own line in a log format.
-QString LogLine(const SpotPtr& spot, int formatCode) {
+// The spot's own line in a log format; text and raw lines begin with the time of writing.
+QString LogLine(const SpotPtr& spot, int formatCode, const QString& writtenAt) {
     switch (formatCode) {
     case LogFormatComma:
         return SpotToDelimitedText(spot, QStringLiteral(","));
@@ -23,9 +23,9 @@ QString LogLine(const SpotPtr& spot, int formatCode) {
     case LogFormatPipe:
         return SpotToDelimitedText(spot, QStringLiteral("|"));
     case LogFormatRaw:
-        return FormatGeneralDate(clock().LocalNow()) + QStringLiteral(":  ") + spot->Spot;
+        return writtenAt + QStringLiteral(":  ") + spot->Spot;
     default:
-        return FormatGeneralDate(clock().LocalNow()) + QStringLiteral(":  ") + SpotToListLine(spot);
+        return writtenAt + QStringLiteral(":  ") + SpotToListLine(spot);
     }
 }
 
@@ -48,10 +48,12 @@ void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int f
     QFile file(path.trimmed());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
+    // One write is one moment: its lines share the time, which is read and formatted once.
+    const QString writtenAt = FormatGeneralDate(clock().LocalNow());
     for (const SpotPtr& spot : colSpots) {
         if (!spot)
             continue;
-        if (!WriteExtraLine(file, spot->LogLinePreceeding) || !WriteLine(file, LogLine(spot, formatCode)) ||
+        if (!WriteExtraLine(file, spot->LogLinePreceeding) || !WriteLine(file, LogLine(spot, formatCode, writtenAt)) ||
             !WriteExtraLine(file, spot->LogLineFollowing))
             return;
     }

@@ -6,6 +6,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
+#include "ui/SpotListBox.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
 #include "ui_TabLogging.h"
@@ -158,7 +159,8 @@ void frmTarnlight::buildWindow() {
 
     QPlainTextEdit* list = m_tabSpots->txtSPOTList;
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setPlainText(QStringLiteral("Connecting...\n"));
+    m_spotList = std::make_unique<SpotListBox>(*list);
+    m_spotList->Show(QStringLiteral("Connecting...\n"));
     m_tabInformation->picTarnlight->setPixmap(picture);
     QFont titleFont = m_tabInformation->lblProgramTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
@@ -331,10 +333,7 @@ void frmTarnlight::SetControlFocus(const QString& objectName) {
 }
 
 void frmTarnlight::SetSpotListText(const QString& text) {
-    // The list text separates lines with CR LF; the text box wants bare line feeds.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_tabSpots->txtSPOTList->setPlainText(shown);
+    m_spotList->Show(text);
 }
 
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {

@@ -61,6 +61,8 @@ QNetworkAccessManager& InternetTransfer::manager() {
 QString InternetTransfer::OpenURL(const QString& theURL) {
     m_lastStatus = 0;
     m_lastErrorMessage = UnableToOpenURL;
+    m_lastHttpStatus = 0;
+    m_lastTimedOut = false;
     try {
         // Read as a browser reads a typed address: a blank, "|" or "{" in it is sent encoded.
         const QUrl url(theURL.trimmed());
@@ -86,8 +88,10 @@ QString InternetTransfer::OpenURL(const QString& theURL) {
         if (!reply->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
 
+        m_lastTimedOut = !timeout.isActive();
         if (!serverAnswered(*reply))
             return QString();
+        m_lastHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString body = DecodeText(reply->readAll());
         m_lastStatus = -1;
         m_lastErrorMessage.clear();

@@ -35,6 +35,10 @@ public:
     // Empty after success, "Unable to open URL" when the URL could not be opened, else the
     // failure's description.
     QString LastErrorMessage() const { return m_lastErrorMessage; }
+    // The HTTP status of the last answer (200, 404...); 0 when no answer came.
+    int LastHttpStatus() const { return m_lastHttpStatus; }
+    // True when the last call ended because the time-out passed.
+    bool LastTimedOut() const { return m_lastTimedOut; }
 
     // An extra header line sent with every later request; a header of the same name set before
     // (the User-Agent included) is replaced.
@@ -46,6 +50,8 @@ private:
     int m_timeoutSeconds;
     int m_lastStatus = 0;
     QString m_lastErrorMessage;
+    int m_lastHttpStatus = 0;
+    bool m_lastTimedOut = false;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };

@@ -42,33 +42,38 @@ double LeadingNumber(const QString& text) {
 }
 
 std::optional<double> FindLeadingNumber(const QString& text) {
-    qsizetype i = 0;
     const qsizetype length = text.size();
+    qsizetype i = 0;
     while (i < length && text.at(i).isSpace())
         ++i;
-    // The number is gathered as ASCII and read in the C locale's form.
-    QVarLengthArray<char, 64> number;
-    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        if (text.at(i) == u'-')
-            number.append('-');
+    const qsizetype start = i;
+    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+'))
         ++i;
-    }
-    number.append('0');
-    qsizetype digits = 0;
-    for (; i < length && IsDigit(text.at(i)); ++i, ++digits)
-        number.append(static_cast<char>(text.at(i).unicode()));
+    const qsizetype wholeStart = i;
+    while (i < length && IsDigit(text.at(i)))
+        ++i;
+    const qsizetype wholeEnd = i;
+    qsizetype end = wholeEnd;
     if (i < length && text.at(i) == u'.') {
-        number.append('.');
-        for (++i; i < length && IsDigit(text.at(i)); ++i, ++digits)
-            number.append(static_cast<char>(text.at(i).unicode()));
+        qsizetype fractionEnd = i + 1;
+        while (fractionEnd < length && IsDigit(text.at(fractionEnd)))
+            ++fractionEnd;
+        // A point without digits after it is not part of the number.
+        if (fractionEnd > i + 1)
+            end = fractionEnd;
     }
     // A sign or a point without any digit is no number.
-    if (digits == 0)
+    if (wholeEnd == wholeStart && end == wholeEnd)
         return std::nullopt;
+    // The number is plain ASCII: a sign, digits and a point. It reads the same in every locale.
+    QVarLengthArray<char, 64> ascii;
+    for (qsizetype k = text.at(start) == u'+' ? start + 1 : start; k < end; ++k)
+        ascii.append(static_cast<char>(text.at(k).unicode()));
     double value = 0;
-    const auto [end, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    const auto [stop, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
+    const bool ok = error == std::errc() && stop == ascii.cend();
     // A number too large for a double is treated as no number rather than as infinity.
-    if (error != std::errc() || !std::isfinite(value))
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -49,6 +49,9 @@ qsizetype FindText(QStringView text, QStringView what, qsizetype from) {
 }
 
 QString OneLine(const QString& text) {
+    // Most values hold no line break: they come back shared, without a copy.
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
     return QString(text).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 

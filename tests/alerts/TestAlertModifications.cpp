@@ -92,6 +92,26 @@ private slots:
         QCOMPARE(folder.read(FileName), before);
     }
 
+    void damagedFile_losesNoOtherLine() {
+        const TempAppFolder folder;
+        const FixedClock clock(Utc(Now).toLocalTime());
+        SOTAAlertPtr alert = MakeAlert(QStringLiteral("DL1ABC"), QStringLiteral("2026-12-18 13:00:00"), 0, 0,
+                                       QStringLiteral("2026-12-18 13:00:00_DL1ABC_DM/BW-001_Grüße"));
+        alert->Comment = QStringLiteral("Grüße aus den Bergen");
+        const QString kept = AlertModificationLine(QStringLiteral("DEL"), *alert);
+        // A line in another editor's encoding, and a last line cut short by a failed write.
+        folder.write(FileName, kept.toUtf8() + "\r\nDEL||caf\xE9\r\nADD||2026-12-18 12:30:00||12:");
+        const QString added = Line(QStringLiteral("ADD"), 30, 0, QStringLiteral("added"));
+        AppendAlertModifications(QString(), {added});
+        QString errString;
+        QCOMPARE(PurgeAlertModifications(QString(), 120, {}, errString), -1);
+        QStringList lines;
+        LoadAlertModifications(QString(), lines, errString);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), kept);
+        QCOMPARE(lines.at(2), added);
+    }
+
     void appendAndLoad_keepLinesInOrder() {
         const TempAppFolder folder;
         AppendAlertModifications(QString(), {});

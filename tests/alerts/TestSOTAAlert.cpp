@@ -123,6 +123,7 @@ private slots:
         SOTAAlert alert = FullAlert();
         alert.Comment = comment;
         alert.OperatorName = operatorName;
+        alert.FrequencyModes = QStringLiteral("7.032-cw |"); // a bar before the delimiter
         const QString text = alert.DelimitedData();
         QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
         SOTAAlert read;
@@ -131,6 +132,7 @@ private slots:
         QTEST(read.OperatorName, "operatorNameRead");
         QCOMPARE(read.Spotter, alert.Spotter);
         QCOMPARE(read.MaxMinutesAfterAlertTime, alert.MaxMinutesAfterAlertTime);
+        QCOMPARE(read.FrequencyModes, QStringLiteral("7.032-cw -"));
         QCOMPARE(read.AlertKey, alert.AlertKey);
     }
 

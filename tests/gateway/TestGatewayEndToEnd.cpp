@@ -91,19 +91,20 @@ private slots:
                                                        : TestHttpServer::Answer::page(Feed, "application/rss+xml");
         });
         const QString settings = folder.file(QStringLiteral("Tarnlight.INI"));
-        folder.write(QStringLiteral("Tarnlight.INI"),
-                     "[General]\r\nEnableLogging1=1\r\nLogFile1=SOTASpotLog.txt\r\nEnableLogging2=0\r\n"
-                     "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
-                     "RBNHost=127.0.0.1\r\nRBNPort=" +
-                         QByteArray::number(rbn.port()) +
-                         "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
-                         "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n"
-                         "SpotliteSpotSubmitURL=" +
-                         web.url(QString::fromLatin1(spotlite::Path)).toUtf8() +
-                         "\r\n"
-                         "[URLTemplates]\r\nSotawatchAlerts=" +
-                         web.url(QStringLiteral("/alerts.php")).toUtf8() +
-                         "\r\nRSSFeed=" + web.url(QStringLiteral("/RssFeed")).toUtf8() + "\r\n");
+        folder.write(
+            QStringLiteral("Tarnlight.INI"),
+            "[General]\r\nSotawatchSource=1\r\nEnableLogging1=1\r\nLogFile1=SOTASpotLog.txt\r\nEnableLogging2=0\r\n"
+            "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
+            "RBNHost=127.0.0.1\r\nRBNPort=" +
+                QByteArray::number(rbn.port()) +
+                "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
+                "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n"
+                "SpotliteSpotSubmitURL=" +
+                web.url(QString::fromLatin1(spotlite::Path)).toUtf8() +
+                "\r\n"
+                "[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nSotawatchAlerts=" +
+                web.url(QStringLiteral("/alerts.php")).toUtf8() +
+                "\r\nRSSFeed=" + web.url(QStringLiteral("/RssFeed")).toUtf8() + "\r\n");
         passwords.secrets.insert(SotawatchPasswordStoreKey(settings), Password);
 
         Monitor monitor(view, sound, passwords);

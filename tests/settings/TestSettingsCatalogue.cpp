@@ -69,7 +69,7 @@ void giveEveryControlItsOwnValue(Controls& controls) {
             break;
         }
     }
-    controls.chkSOTAWatchSpotsViaRSS = 1;
+    controls.FollowSotawatchSource();
     controls.chkRBNSendMySpotsToSotawatch = 0;
 }
 
@@ -182,8 +182,24 @@ void TestSettingsCatalogue::load_keyRules_data() {
     QTest::newRow("missing ShowWindowOnAlert is unchecked") << other << "chkShowWindowOnAlert" << QString() << "0";
     QTest::newRow("check box 1.6 rounds to greyed")
         << QByteArray("[General]\nFilterLog1=1.6\n") << "chkFilterLog1" << QString() << "2";
-    QTest::newRow("SotawatchSpotsViaRSS is always on")
-        << QByteArray("[General]\nSotawatchSpotsViaRSS=0\n") << "chkSOTAWatchSpotsViaRSS" << QString() << "1";
+    QTest::newRow("without SotawatchSource the SOTA API is the source")
+        << QByteArray("[General]\nSotawatchSpotsViaRSS=1\n") << "optSotawatchSource"
+        << "2"
+        << "0";
+    QTest::newRow("SotawatchSpotsViaRSS follows the source, not the file")
+        << QByteArray("[General]\nSotawatchSpotsViaRSS=1\n") << "chkSOTAWatchSpotsViaRSS" << QString() << "0";
+    QTest::newRow("SotawatchSource 1 keeps the RSS feed")
+        << QByteArray("[General]\nSotawatchSource=1\nSotawatchSpotsViaRSS=0\n") << "optSotawatchSource" << QString()
+        << "1";
+    QTest::newRow("the RSS feed as source ticks SotawatchSpotsViaRSS")
+        << QByteArray("[General]\nSotawatchSource=1\nSotawatchSpotsViaRSS=0\n") << "chkSOTAWatchSpotsViaRSS"
+        << QString() << "1";
+    QTest::newRow("SotawatchSource 2 keeps the Twitter search")
+        << QByteArray("[General]\nSotawatchSource=2\n") << "optSotawatchSource" << QString() << "2";
+    QTest::newRow("SotawatchSource naming no source is the SOTA API")
+        << QByteArray("[General]\nSotawatchSource=7\n") << "optSotawatchSource"
+        << "1"
+        << "0";
     QTest::newRow("RBNSendMySpotsToSotawatch is never read")
         << QByteArray("[Gateway]\nRBNSendMySpotsToSotawatch=1\n") << "chkRBNSendMySpotsToSotawatch"
         << "1"
@@ -265,7 +281,8 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     QCOMPARE(controls.txtSecondsBetweenChecks.value(), QStringLiteral("5"));
     QCOMPARE(controls.optPlaySoundWhen.value(), 1);
     QCOMPARE(controls.optLogFormat2.value(), 1);
-    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+    QCOMPARE(controls.optSotawatchSource.value(), int(SotawatchSource::SOTAAPI));
+    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 0);
     QCOMPARE(controls.txtSotawatchPassword.value(), QString());
     QCOMPARE(hidden.prvRBNPort, 7000);
     QVERIFY(!QFile::exists(folder.file(SettingsFile)));
@@ -287,7 +304,7 @@ void TestSettingsCatalogue::firstStart_boxesAsWithoutTheirKeys() {
     for (const char* name :
          {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
           "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes", "txtSpotCommentTemplate",
-          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch"})
+          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource"})
         QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 
@@ -320,6 +337,8 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvURLSotawatchAlerts, QStringLiteral("http://127.0.0.1:8080/alerts.php"));
     QCOMPARE(hidden.prvURLSpotliteSubmit, QStringLiteral("http://127.0.0.1:8080/Spotlite/postSpot"));
     QCOMPARE(hidden.prvURLRSSFeed, QStringLiteral("http://127.0.0.1:8080/RssFeed"));
+    QCOMPARE(hidden.prvURLSOTAAPI, QStringLiteral("http://127.0.0.1:8080"));
+    QCOMPARE(hidden.prvSOTAAPIEpochIntervalInSeconds, 90);
 }
 
 void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
@@ -400,7 +419,7 @@ void TestSettingsCatalogue::load_rejectedValueEndsLoading() {
     QCOMPARE(controls.txtFilterStation.value(), QStringLiteral("G4ABC"));
     QCOMPARE(controls.txtLogFile1.value(), QStringLiteral("SOTASpotLog.txt"));
     QCOMPARE(controls.optPlaySoundWhen.value(), 1);
-    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 1);
+    QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 0);
     // The next save hands the password to the secret store: one left unread would be cleared there.
     QCOMPARE(controls.txtSotawatchPassword.value(), QStringLiteral("secret"));
     // The next save writes the keys not loaded over the file: it is kept as it was, and the event

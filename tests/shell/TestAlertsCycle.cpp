@@ -31,9 +31,9 @@ struct AlertsCycle {
     AlertsCycle() {
         server.setAnswer("/alerts.php", Answer::page(AlertsPageFixture()));
         server.setAnswer("/RssFeed", Answer::page(RssFeedOf(""), "application/rss+xml"));
-        folder.write(QStringLiteral("Tarnlight.INI"), ("[General]\r\n"
+        folder.write(QStringLiteral("Tarnlight.INI"), ("[General]\r\nSotawatchSource=1\r\n"
                                                        "[ReverseBeaconNetwork]\r\nRBNHost=127.0.0.1\r\nRBNPort=1\r\n"
-                                                       "[URLTemplates]\r\nRSSFeed=" +
+                                                       "[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nRSSFeed=" +
                                                        server.url(QStringLiteral("/RssFeed")) + "\r\nSotawatchAlerts=" +
                                                        server.url(QStringLiteral("/alerts.php")) + "\r\n")
                                                           .toUtf8());

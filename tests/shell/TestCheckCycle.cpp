@@ -1,5 +1,6 @@
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "spots/SpotList.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
 #include "support/TestHttpServer.h"
@@ -72,6 +73,7 @@ private slots:
         RunningMonitor h;
         h.controls().chkReverseBeaconSpotsEnabled = 1;
         h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("1");
+        h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
         h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6ABC")})};
         h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ")})};
         bool indicatorShownDuringPass = false;
@@ -115,36 +117,42 @@ private slots:
     }
 
     void sotawatchResult_setsTwitterLabelAndLatestID_data() {
-        QTest::addColumn<bool>("viaRSS");
+        QTest::addColumn<int>("source");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("label"); // "shown", "hidden" or "untouched"
         QTest::addColumn<QString>("latestID");
-        QTest::newRow("twitter success") << false << -1 << "hidden"
+        const int api = int(SotawatchSource::SOTAAPI), rss = int(SotawatchSource::RSSFeed),
+                  twitter = int(SotawatchSource::TwitterSearch);
+        QTest::newRow("twitter success") << twitter << -1 << "hidden"
                                          << "S2";
-        QTest::newRow("twitter no connection") << false << -100 << "shown"
+        QTest::newRow("twitter no connection") << twitter << -100 << "shown"
                                                << "S2";
-        QTest::newRow("twitter nothing read") << false << 0 << "untouched"
+        QTest::newRow("twitter nothing read") << twitter << 0 << "untouched"
                                               << "S2";
-        QTest::newRow("rss success") << true << -1 << "untouched"
+        QTest::newRow("rss success") << rss << -1 << "untouched"
                                      << "FROM-READER";
-        QTest::newRow("rss no connection") << true << -100 << "untouched"
+        QTest::newRow("rss no connection") << rss << -100 << "untouched"
                                            << "FROM-READER";
+        QTest::newRow("SOTA API success") << api << -1 << "untouched"
+                                          << "FROM-READER";
+        QTest::newRow("SOTA API no connection") << api << -100 << "untouched"
+                                                << "FROM-READER";
     }
     void sotawatchResult_setsTwitterLabelAndLatestID() {
-        QFETCH(bool, viaRSS);
+        QFETCH(int, source);
         QFETCH(int, result);
         QFETCH(QString, label);
         QFETCH(QString, latestID);
         RunningMonitor h;
         h.view.visibility.remove(QStringLiteral("lblNoConnectionToTwitter"));
-        h.controls().chkSOTAWatchSpotsViaRSS = viaRSS ? 1 : 0;
+        h.controls().optSotawatchSource = source;
         h.services.sotawatchResult = result;
         h.services.latestSpotIDAfterRead = QStringLiteral("FROM-READER");
         h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S2", "W6ABC"), sotawatchSpot("S1", "W6DEF")})};
 
         h.monitor.CheckForSpots();
 
-        QCOMPARE(h.services.sotawatchCalls.last().viaRSS, viaRSS);
+        QCOMPARE(int(h.services.sotawatchCalls.last().source), source);
         const QString twitterLabel = QStringLiteral("lblNoConnectionToTwitter");
         const QString shown = !h.view.visibility.contains(twitterLabel) ? QStringLiteral("untouched")
                               : h.view.isVisible(twitterLabel)          ? QStringLiteral("shown")
@@ -168,7 +176,7 @@ private slots:
         h.state().prvLastAlertDownload = QDateTime(QDate(2026, 12, 18), QTime(10, 0, 59));
         h.clock.set(QDateTime(QDate(2026, 12, 18), now));
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), due ? 1 : 0);
+        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), due ? 1 : 0);
     }
 
     void alertsRefresh_failedDownloadShowsLabelAndIsRetried() {
@@ -184,13 +192,46 @@ private slots:
         h.services.alertsResult = -1;
         h.clock.advanceSeconds(5);
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), 2);
+        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), 2);
         QVERIFY(!h.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
         QCOMPARE(h.state().prvLastAlertDownload, h.clock.LocalNow());
 
         h.clock.advanceSeconds(60);
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotawatchHTMLPage"), 2);
+        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), 2);
+    }
+
+    void sotawatchSource_choosesTheSpotAndAlertReaders_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("alertReader");
+        QTest::newRow("SOTA API") << 0 << 0 << "GetAlertsFromSotaApi";
+        QTest::newRow("RSS feed") << 1 << 1 << "GetAlertsFromSotawatchHTMLPage";
+        QTest::newRow("Twitter search") << 2 << 2 << "GetAlertsFromSotawatchHTMLPage";
+        QTest::newRow("none selected") << -1 << 0 << "GetAlertsFromSotaApi";
+    }
+    void sotawatchSource_choosesTheSpotAndAlertReaders() {
+        QFETCH(int, option);
+        QFETCH(QString, alertReader);
+        RunningMonitor h;
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.controls().optSotawatchSource = option;
+        h.monitor.CheckForSpots();
+        QTEST(int(h.services.sotawatchCalls.last().source), "source");
+        QCOMPARE(h.services.calls.mid(0, 2), QStringList({"GetSotawatchSpots", alertReader}));
+    }
+
+    void sotawatchSource_changedMidRunAsksForEverySpot() {
+        RunningMonitor h;
+        h.state().prvColSpots.Add(sotawatchSpot("S1", "W6ABC"), QStringLiteral("S1"));
+        h.services.latestSpotIDAfterRead = QStringLiteral("412367");
+        h.monitor.CheckForSpots();
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("412367"));
+        // An ID of the SOTA API means nothing to the RSS reader.
+        h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
     }
 
     void archiving_followsItsIntervalAtRefreshTimes() {
@@ -303,6 +344,32 @@ private slots:
         QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S3", "S2", "OLD"}));
         QCOMPARE(h.state().prvColCurrentSotawatchSpots.Count(), 200);
         QCOMPARE(h.state().prvColCurrentSotawatchSpots.KeyAt(1), QStringLiteral("S3"));
+    }
+
+    void pass_redrawsTheListOnlyWhenItChanged_data() {
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QStringList>("newIDs");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("a new spot") << "100" << QStringList{"S3"} << true;
+        QTest::newRow("only spots already listed") << "100" << QStringList{"S2", "s1"} << false;
+        QTest::newRow("nothing new, but a lower maximum") << "1" << QStringList{"S2"} << true;
+    }
+    void pass_redrawsTheListOnlyWhenItChanged() {
+        QFETCH(QString, maximum);
+        QFETCH(QStringList, newIDs);
+        QFETCH(bool, redrawn);
+        RunningMonitor h;
+        h.state().prvColSpots = SpotsOf({sotawatchSpot("S2", "W6B"), sotawatchSpot("S1", "W6A")});
+        h.controls().txtMaximumSpotsInList = maximum;
+        SpotCollection batch;
+        for (const QString& id : newIDs)
+            AddSpotToCollection(sotawatchSpot(qPrintable(id), "W6C"), batch);
+        h.services.sotawatchBatches = {batch};
+        const int writes = h.view.spotListWrites;
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.view.spotListWrites - writes, redrawn ? 1 : 0);
+        if (redrawn)
+            QCOMPARE(h.view.spotListText, BuildSpotListText(h.state().prvColSpots));
     }
 
     void tick_disarmsDuringThePassAndRearmsAfter() {

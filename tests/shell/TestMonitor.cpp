@@ -165,9 +165,16 @@ private slots:
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
         QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
 
-        // The real timer drives the countdown.
+        // The real timer drives the countdown; the list is written only when its number changes.
         h.clock.advanceSeconds(10);
         QTRY_COMPARE(h.view.spotListText, QStringLiteral("Internet connections will be initialized in 20 seconds..."));
+        const int writes = h.view.spotListWrites;
+        for (int tick = 0; tick < 5; ++tick)
+            h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.view.spotListWrites, writes);
+        h.clock.advanceSeconds(1);
+        h.monitor.tmrCheckSpots_Timer();
+        QCOMPARE(h.view.spotListWrites, writes + 1);
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
         QCOMPARE(h.services.count("GetSotawatchSpots"), 0);

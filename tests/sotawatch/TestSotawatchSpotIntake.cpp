@@ -1,5 +1,7 @@
 #include "alerts/AlertsPageReader.h"
+#include "alerts/SotaApiAlertReader.h"
 #include "settings/HiddenSettings.h"
+#include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotIntake.h"
 #include "spots/SpotFilter.h"
 #include "support/AlertFixtures.h"
@@ -49,14 +51,18 @@ class TestSotawatchSpotIntake : public QObject {
     TextCollection m_stations;
     SpotCollection m_spots;
     QString m_errString;
+    SotaApiSpotReader m_sotaApiSpots;
+    SotaApiAlertReader m_sotaApiAlerts;
+    const SotaApiReaders m_sotaApi{
+        {QStringLiteral("http://127.0.0.1:1"), QStringLiteral("Tarnlight/2.03")}, m_sotaApiSpots, m_sotaApiAlerts};
 
     int intake(const QByteArray& items) {
         m_server->setAnswer("/RssFeed", Answer::page(RssFeedOf(items), "application/rss+xml"));
         SpotIntakeState state{m_filter, m_trusted, m_excluded, m_alerts, m_stations};
         QString latestSpotID;
         m_spots.Clear();
-        return GetSotawatchSpots(true, QString(), TestSettings(), m_known, m_settings, state, latestSpotID, m_spots,
-                                 m_errString);
+        return GetSotawatchSpots(SotawatchSource::RSSFeed, QString(), TestSettings(), m_known, m_settings, m_sotaApi,
+                                 state, latestSpotID, m_spots, m_errString);
     }
     int alertPageReads() const { return m_server->requestsFor("/alerts.php").size(); }
     QStringList log() const {

@@ -1,7 +1,9 @@
+#include "alerts/SotaApiAlertReader.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 #include "sotawatch/RSSFeedReader.h"
+#include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
@@ -34,7 +36,8 @@ struct MonitorOnFeed : MonitorHarness {
     explicit MonitorOnFeed(const QByteArray& feed) {
         server.setAnswer("/RssFeed", Answer::page(feed, "application/rss+xml"));
         folder.write(QStringLiteral("Tarnlight.INI"),
-                     "[URLTemplates]\r\nRSSFeed=" + server.url(QStringLiteral("/RssFeed")).toUtf8() +
+                     "[General]\r\nSotawatchSource=1\r\n[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nRSSFeed=" +
+                         server.url(QStringLiteral("/RssFeed")).toUtf8() +
                          "\r\nTwitter=" + server.url(QStringLiteral("/search.json?since_id=ZZZZ")).toUtf8() +
                          "\r\nSotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
         monitor.SetServices(realServices);
@@ -54,19 +57,35 @@ private slots:
         server.setAnswer("/RssFeed", Answer::page(Feed(Item("G4ABC", "09:58:00"))));
         server.setAnswer("/search.json",
                          Answer::page("[[{\"id\":77,\"text\":\"09:58 M0XYZ on G/LD-002 7.032 CW [G4ABC]\"}],{}]"));
+        SotaApiSpotReader sotaApiSpots;
+        SotaApiAlertReader sotaApiAlerts;
+        const SotaApiReaders sotaApi{
+            {server.url(QString()), QStringLiteral("Tarnlight/2.03")}, sotaApiSpots, sotaApiAlerts};
         const SotawatchSources sources{server.url(QStringLiteral("/RssFeed")),
-                                       server.url(QStringLiteral("/search.json?since_id=ZZZZ"))};
+                                       server.url(QStringLiteral("/search.json?since_id=ZZZZ")), sotaApi};
         TextCollection known;
         for (const bool viaRSS : {true, false}) {
             QString latest;
             SpotCollection spots;
             QString errString;
-            QCOMPARE(ReadSotawatchSpots(viaRSS, sources, QString(), TestSettings(), known, latest, spots, errString),
+            const SotawatchSource source = viaRSS ? SotawatchSource::RSSFeed : SotawatchSource::TwitterSearch;
+            QCOMPARE(ReadSotawatchSpots(source, sources, QString(), TestSettings(), known, latest, spots, errString),
                      -1);
             QCOMPARE(spots.Count(), 1);
             QCOMPARE(spots.Item(1)->Station, viaRSS ? QStringLiteral("G4ABC") : QStringLiteral("M0XYZ"));
             QCOMPARE(latest, viaRSS ? QStringLiteral("20261218095800G4ABCM0XYZ") : QStringLiteral("77"));
         }
+        server.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("e1"));
+        server.setAnswer(SotaApiSpotReader::ListPath,
+                         Answer::page(R"([{"id":5,"activatorCallsign":"OK1ABC","callsign":"OK1ABC"}])"));
+        QString latest;
+        SpotCollection spots;
+        QString errString;
+        QCOMPARE(ReadSotawatchSpots(SotawatchSource::SOTAAPI, sources, QString(), TestSettings(), known, latest, spots,
+                                    errString),
+                 -1);
+        QCOMPARE(spots.Item(1)->Station, QStringLiteral("OK1ABC"));
+        QCOMPARE(latest, QStringLiteral("5"));
         QCOMPARE(server.requestsFor("/RssFeed").size(), 1);
         QCOMPARE(server.requestsFor("/search.json").size(), 1);
         QVERIFY(known.Contains(QStringLiteral("M0XYZ")));

@@ -110,11 +110,11 @@ private slots:
         QCOMPARE(BuildSpotListText(SpotCollection()), SpotListHeader());
     }
 
-    void displaySpotList_clearsThenShowsTheList() {
+    void displaySpotList_showsTheListInOneWrite() {
         RecordingMonitorView view;
         const SpotCollection spots = SpotsOf({MakeSpot(fittingSpot())});
         DisplaySpotList(spots, view);
-        QCOMPARE(view.spotListWrites, 2);
+        QCOMPARE(view.spotListWrites, 1);
         QCOMPARE(view.spotListText, BuildSpotListText(spots));
     }
 

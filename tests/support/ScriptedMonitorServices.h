@@ -14,7 +14,7 @@ namespace tarnlight::test {
 class ScriptedMonitorServices : public MonitorServices {
 public:
     struct SotawatchCall {
-        bool viaRSS;
+        SotawatchSource source;
         QString sinceID;
     };
     struct GatewayCall {
@@ -27,10 +27,10 @@ public:
         int spots;
     };
 
-    int GetSotawatchSpots(bool getSpotsViaRSS, const QString& sinceID, const TestSettings&, TextCollection&,
+    int GetSotawatchSpots(SotawatchSource source, const QString& sinceID, const TestSettings&, TextCollection&,
                           SpotIntakeState&, QString& latestSpotID, SpotCollection& colSpots, QString&) override {
         calls.append(QStringLiteral("GetSotawatchSpots"));
-        sotawatchCalls.append({getSpotsViaRSS, sinceID});
+        sotawatchCalls.append({source, sinceID});
         if (!sotawatchBatches.isEmpty())
             colSpots = sotawatchBatches.takeFirst();
         if (!latestSpotIDAfterRead.isEmpty())
@@ -45,6 +45,13 @@ public:
                                        AlertCollection&, TextCollection&, TextCollection&, QString&) override {
         calls.append(QStringLiteral("GetAlertsFromSotawatchHTMLPage"));
         alertsArguments = {theURL, QString::number(maxMinutesAfterAlertTime), QString::number(maxAlertAgeInHours)};
+        return alertsResult;
+    }
+
+    int GetAlertsFromSotaApi(int maxMinutesAfterAlertTime, int maxAlertAgeInHours, AlertCollection&, TextCollection&,
+                             TextCollection&, QString&) override {
+        calls.append(QStringLiteral("GetAlertsFromSotaApi"));
+        alertsArguments = {QString(), QString::number(maxMinutesAfterAlertTime), QString::number(maxAlertAgeInHours)};
         return alertsResult;
     }
 

@@ -103,7 +103,8 @@ class TestfrmTarnlight : public QObject {
                                                          "[URLTemplates]\r\n"
                                                          "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
                                                          "Twitter=http://127.0.0.1:1/search.json\r\n"
-                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
+                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n"
+                                                         "SOTAAPI=http://127.0.0.1:1\r\n");
         return started(QString());
     }
 
@@ -140,7 +141,7 @@ private slots:
                 break;
             case Controls::Kind::Option:
                 QVERIFY2(control<QRadioButton>(name + QStringLiteral("_0")), qPrintable(name));
-                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_3")), qPrintable(name));
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_2")), qPrintable(name));
                 break;
             }
         }
@@ -168,6 +169,15 @@ private slots:
         QTest::newRow("play") << "cmdPlayAlertSound"
                               << "Play"
                               << "Play the alert sound.";
+        QTest::newRow("source API") << "optSotawatchSource_0"
+                                    << "SOTA API"
+                                    << "Spots and alerts from today's SOTA web service (the default).";
+        QTest::newRow("source RSS") << "optSotawatchSource_1"
+                                    << "RSS feed"
+                                    << "Spots from the SOTA RSS feed, alerts from the Sotawatch alerts page.";
+        QTest::newRow("source Twitter") << "optSotawatchSource_2"
+                                        << "Twitter search"
+                                        << "Spots from the Twitter search, alerts from the Sotawatch alerts page.";
         QTest::newRow("rbn enabled") << "chkReverseBeaconSpotsEnabled"
                                      << "Enable Reverse Beacon Network Spots"
                                      << "";
@@ -293,6 +303,20 @@ private slots:
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
         QVERIFY(box);
         QCOMPARE(box->title(), title);
+    }
+
+    void sotawatchSource_theRSSBoxFollowsTheChoice() {
+        frmTarnlight& w = started();
+        auto* box = control<QCheckBox>(QStringLiteral("chkSOTAWatchSpotsViaRSS"));
+        QVERIFY(control<QRadioButton>(QStringLiteral("optSotawatchSource_0"))->isChecked());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        QTest::mouseClick(control<QRadioButton>(QStringLiteral("optSotawatchSource_1")), Qt::LeftButton);
+        QCOMPARE(w.monitor().controls().optSotawatchSource.value(), int(SotawatchSource::RSSFeed));
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(control<QRadioButton>(QStringLiteral("optSotawatchSource_2")), Qt::LeftButton);
+        QVERIFY(!box->isChecked());
     }
 
     void tabs_userGuideButtonsSitOnTheirTabs() {

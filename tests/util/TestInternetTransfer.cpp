@@ -43,6 +43,7 @@ private slots:
         const QString text = transfer.OpenURL(server.url(QStringLiteral("/page")));
         QCOMPARE(transfer.LastStatus(), -1);
         QCOMPARE(transfer.LastErrorMessage(), QString());
+        QCOMPARE(transfer.LastHttpStatus(), status);
         QCOMPARE(text.size(), body.size());
         QCOMPARE(text.toLatin1(), body);
     }
@@ -134,6 +135,8 @@ private slots:
         QVERIFY2(elapsed.elapsed() < 5000, "the wait was not bounded by the time-out");
         QCOMPARE(transfer.LastStatus(), 0);
         QCOMPARE(transfer.LastErrorMessage(), QStringLiteral("Unable to open URL"));
+        QVERIFY(transfer.LastTimedOut());
+        QCOMPARE(transfer.LastHttpStatus(), 0);
         QVERIFY(timerFired);
         QCOMPARE(otherBody, QStringLiteral("other"));
     }
@@ -144,6 +147,7 @@ private slots:
         InternetTransfer transfer(5);
         QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/late"))), QStringLiteral("finally"));
         QCOMPARE(transfer.LastStatus(), -1);
+        QVERIFY(!transfer.LastTimedOut());
     }
 
     void redirect_isFollowed() {

@@ -1,0 +1,165 @@
+#include "sotawatch/SotaApiSpots.h"
+
+#include "spots/SpotList.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
+#include "util/NumberHelpers.h"
+#include "util/RadioHelpers.h"
+#include "util/SotaApi.h"
+#include "util/TimeHelpers.h"
+
+#include <algorithm>
+
+namespace tarnlight {
+
+namespace {
+
+const QString GatewayMark = QStringLiteral("{Via Cairnlink}");
+// The mode code the system gives data modes.
+constexpr qint16 DataModeCode = 4;
+
+// The frequency as the shortest decimal text of the MHz the service gave; empty when none.
+QString FrequencyText(double mhz) {
+    return mhz > 0 ? QString::number(mhz, 'g', QLocale::FloatingPointShortest) : QString();
+}
+
+void SetMode(Spot& spot, const QString& modeText) {
+    spot.ModeString = modeText.toUpper();
+    spot.mode = spot.ModeString == u"DATA" ? DataModeCode : GetModeCode(spot.ModeString);
+}
+
+bool IsSelfSpot(const QString& spotterBase, const QString& stationBase, const QString& comment) {
+    return spotterBase == stationBase && !comment.contains(GatewayMark);
+}
+
+// The known-activator flag of a station; a station not yet known joins the list.
+bool LearnActivator(const QString& baseCallsign, TextCollection* colKnownActivators, QStringList& newActivators) {
+    if (colKnownActivators == nullptr)
+        return false;
+    if (colKnownActivators->Contains(baseCallsign))
+        return true;
+    if (baseCallsign.size() >= 2 && AddTextToCollection(baseCallsign, baseCallsign, *colKnownActivators))
+        newActivators.append(baseCallsign);
+    return false;
+}
+
+struct Element {
+    qint64 id;
+    QJsonObject object;
+};
+
+// The elements that carry an id, newest (highest id) first.
+QList<Element> ElementsNewestFirst(const QJsonArray& list) {
+    QList<Element> elements;
+    elements.reserve(list.size());
+    for (const QJsonValue& value : list) {
+        const QJsonObject object = value.toObject();
+        const qint64 id = ReadJsonInteger(object, u"id");
+        if (id > 0)
+            elements.append(Element{id, object});
+    }
+    std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.id > b.id; });
+    return elements;
+}
+
+} // namespace
+
+Spot ReadSotaApiSpot(const QJsonObject& element) {
+    Spot spot;
+    const qint64 id = ReadJsonInteger(element, u"id");
+    spot.ID = id > 0 ? QString::number(id) : QString();
+
+    spot.Station = ReadJsonText(element, u"activatorCallsign");
+    spot.stationBaseCallsign = GetBaseCallsign(spot.Station);
+    spot.OperatorName = ReadJsonText(element, u"activatorName");
+    spot.Spotter = ReadJsonText(element, u"callsign");
+    spot.SpotterBaseCallsign = GetBaseCallsign(spot.Spotter);
+    // A spot relayed from APRS names the relay as spotter; the station posted it itself.
+    if (spot.Spotter.contains(u"APRS")) {
+        spot.IsAPRSSpot = true;
+        spot.Spotter = spot.Station;
+        spot.SpotterBaseCallsign = spot.stationBaseCallsign;
+    }
+
+    spot.SummitDesignator = ReadJsonText(element, u"summitCode");
+    spot.SummitName = ReadJsonText(element, u"summitName");
+    // A value no summit can have reads as none.
+    const auto bounded = [&](QStringView key, qint64 highest) {
+        const qint64 value = ReadJsonInteger(element, key);
+        return value >= 0 && value <= highest ? value : 0;
+    };
+    spot.SummitPoints = static_cast<qint16>(bounded(u"points", 100));
+    spot.SummitElevationInMeters = static_cast<qint32>(bounded(u"AltM", 9000));
+    spot.SummitElevationInFeet = static_cast<qint32>(bounded(u"AltFt", 30000));
+    if (spot.SummitElevationInFeet == 0 && spot.SummitElevationInMeters > 0)
+        spot.SummitElevationInFeet = static_cast<qint32>(RoundedValue(MetersToFeet(spot.SummitElevationInMeters)));
+
+    spot.FrequencyString = FrequencyText(ReadJsonNumber(element, u"frequency"));
+    spot.FormattedFrequencyString = FormatFrequencyColumn(spot.FrequencyString, spot.FrequencyInMhz, 11);
+    spot.BandInMhz = spot.FrequencyInMhz > 0 ? GetBandFromFrequency(spot.FrequencyInMhz) : 0;
+    SetMode(spot, ReadJsonText(element, u"mode"));
+
+    spot.Comment = ReadJsonText(element, u"comments");
+    if (ReadJsonText(element, u"type").compare(u"QRT", Qt::CaseInsensitive) == 0) {
+        if (spot.ModeString.isEmpty())
+            spot.ModeString = QStringLiteral("QRT");
+        if (!spot.Comment.startsWith(u"QRT", Qt::CaseInsensitive))
+            spot.Comment = spot.Comment.isEmpty() ? QStringLiteral("QRT") : QStringLiteral("QRT ") + spot.Comment;
+    }
+
+    spot.UTCDateTime = ReadApiDateTime(ReadJsonText(element, u"timeStamp"));
+    if (spot.UTCDateTime.isValid()) {
+        spot.UTCTime = spot.UTCDateTime.toString(QStringLiteral("HH:mm"));
+        spot.LocalDateAndTime = UTCToLocal(spot.UTCDateTime);
+    }
+
+    spot.IsSelfSpot = IsSelfSpot(spot.SpotterBaseCallsign, spot.stationBaseCallsign, spot.Comment);
+    spot.SpotKey = MakeSpotKey(spot.stationBaseCallsign, spot.FrequencyInMhz);
+    return spot;
+}
+
+void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSpotID, bool keyByFrequency,
+                      int maxAgeMinutes, TextCollection* colKnownActivators, QStringList& newActivators,
+                      QString& latestSpotID, SpotCollection& colSpots) {
+    // An ID of another source (or none) is no number: every spot is then new.
+    const qint64 sinceID = getSpotsSinceThisSpotID.trimmed().toLongLong();
+    const QDateTime start = clock().LocalNow();
+    qint32 orderReceived = 0;
+    qint64 newestID = 0;
+
+    for (const Element& element : ElementsNewestFirst(list)) {
+        if (element.id <= sinceID)
+            break;
+        if (ReadJsonText(element.object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0)
+            continue;
+        Spot spot = ReadSotaApiSpot(element.object);
+        // A spot without a time has no age: with an age limit it ends the reading.
+        if (maxAgeMinutes > 0 && WholeMinuteDifference(spot.LocalDateAndTime, start) > maxAgeMinutes)
+            break;
+        newestID = std::max(newestID, element.id);
+
+        QString secondBase;
+        GetBaseCallsign(spot.Station, secondBase);
+        spot.OrderReceived = ++orderReceived;
+        spot.IsKnownActivator = LearnActivator(spot.stationBaseCallsign, colKnownActivators, newActivators);
+        auto first = std::make_shared<Spot>(spot);
+        colSpots.Add(first, keyByFrequency ? first->SpotKey : first->ID);
+
+        if (secondBase.isEmpty())
+            continue;
+        ++orderReceived;
+        auto second = std::make_shared<Spot>(spot);
+        second->ID = spot.ID + u'B';
+        second->Station = secondBase;
+        second->stationBaseCallsign = secondBase;
+        second->IsSelfSpot = IsSelfSpot(spot.SpotterBaseCallsign, secondBase, spot.Comment);
+        second->SpotKey = MakeSpotKey(secondBase, spot.FrequencyInMhz);
+        second->HiddenFromDisplay = true;
+        second->IsKnownActivator = LearnActivator(secondBase, colKnownActivators, newActivators);
+        colSpots.Add(second, keyByFrequency ? second->SpotKey : second->ID);
+    }
+    if (newestID > 0)
+        latestSpotID = QString::number(newestID);
+}
+
+} // namespace tarnlight

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringView>
+
+namespace tarnlight {
+
+// Pieces shared by the two readers of the SOTA site's JSON service (spots and alerts): how a
+// field of a list element is read, its time stamps, the User-Agent it is asked with, and the
+// epoch gate that keeps the questions few.
+
+// A text field, trimmed; empty when it is missing, null, not a text, or the text "(null)" that
+// old entries hold.
+QString ReadJsonText(const QJsonObject& object, QStringView key);
+
+// A whole-number field; 0 when it is missing, null, not a number, not whole, or out of range.
+qint64 ReadJsonInteger(const QJsonObject& object, QStringView key);
+
+// A number field; 0 when it is missing, null, not a number or not finite.
+double ReadJsonNumber(const QJsonObject& object, QStringView key);
+
+// An ISO 8601 time stamp as a UTC date-time cut to the whole second ("2026-08-27T06:14:04.280987Z");
+// a time without a zone is UTC. Invalid when the text is not such a date-time.
+QDateTime ReadApiDateTime(const QString& text);
+
+// "Tarnlight/<version> (<callsign>)", or without the brackets when no callsign is set; of the
+// callsign only printable ASCII without blanks and brackets is kept.
+QString SotaApiUserAgent(const QString& callsign);
+
+// The epoch a service answered: trimmed, surrounding quotes removed. Empty when the answer is not
+// an epoch (a GUID-like text of letters, digits and "-", at most 64 characters).
+QString ReadEpoch(const QString& answer);
+
+// Decides when a list is asked for again: its epoch is asked at most once per interval, timed by
+// clock(), and the list is fetched only when the epoch differs from the one of the list kept.
+class EpochGate {
+public:
+    static constexpr int DefaultIntervalSeconds = 60;
+    static constexpr int MinimumIntervalSeconds = 30;
+
+    // The interval between two questions, never below the minimum.
+    void SetIntervalSeconds(int seconds);
+    int IntervalSeconds() const { return m_intervalSeconds; }
+
+    // True before the first question, once the interval has passed since the last one, and when
+    // the clock was set back before it.
+    bool IsDue() const;
+    // Notes that the epoch is being asked now.
+    void MarkAsked();
+    // True when the epoch differs from the one of the list kept (always before the first list).
+    bool IsNew(const QString& epoch) const { return epoch != m_epoch; }
+    // Notes the epoch of the list now kept.
+    void Accept(const QString& epoch) { m_epoch = epoch; }
+
+private:
+    int m_intervalSeconds = DefaultIntervalSeconds;
+    QDateTime m_lastAsked;
+    QString m_epoch;
+};
+
+// Where and how the service is asked: its scheme and host ("https://api-db2.sota.org.uk"), the
+// User-Agent sent with each request, and the least interval between two epoch questions.
+struct SotaApiAccess {
+    QString host;
+    QString userAgent;
+    int epochIntervalSeconds = EpochGate::DefaultIntervalSeconds;
+};
+
+// One list of the service behind its epoch gate, as the last successful fetch left it: the spot
+// reader and the alert reader each keep one for as long as the window lives.
+class SotaApiList {
+public:
+    // The paths of the list's epoch and of the list itself on the service's host.
+    SotaApiList(QString epochPath, QString listPath);
+
+    // When the gate (timed by the access's interval) is due: asks the epoch and, when it changed, fetches the list and
+    // keeps it. -1 when the kept list is current; -100 when a request got no answer or a status other than 2xx; 0 when
+    // an answer was no epoch or no JSON list. After a failure the kept list stays, one event-log line under the
+    // routine's name names the request and the reason, and the next attempt waits for the gate; until then the result
+    // of the last attempt is returned again.
+    int Refresh(const SotaApiAccess& access, const QString& routine);
+
+    // True once a list was fetched.
+    bool HasList() const { return m_hasList; }
+    const QJsonArray& Items() const { return m_items; }
+
+private:
+    int attempt(const SotaApiAccess& access, const QString& routine);
+
+    QString m_epochPath;
+    QString m_listPath;
+    EpochGate m_gate;
+    QJsonArray m_items;
+    bool m_hasList = false;
+    int m_lastResult = -1;
+};
+
+} // namespace tarnlight

@@ -1,0 +1,135 @@
+#include "alerts/SotaApiAlertReader.h"
+#include "shell/Monitor.h"
+#include "shell/WindowState.h"
+#include "sotawatch/SotaApiSpotReader.h"
+#include "support/FixedClock.h"
+#include "support/InMemoryPasswordStore.h"
+#include "support/RecordingMonitorView.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/TempAppFolder.h"
+#include "support/TestHttpServer.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+using Answer = TestHttpServer::Answer;
+
+namespace {
+
+QByteArray Fixture(const QString& name) {
+    QFile file(dataFile(QStringLiteral("sotaapi/") + name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+Answer Json(const QByteArray& body) {
+    return Answer::page(body, "application/json");
+}
+
+// A Monitor with its own routines whose settings file names no Sotawatch source, only where the
+// SOTA API is (a local server with the fixture's spots and alerts) and the RBN callsign.
+struct ApiCycle {
+    TempAppFolder folder;
+    FixedClock clock;
+    TestHttpServer server;
+    RecordingMonitorView view;
+    RecordingSoundPlayer sound;
+    InMemoryPasswordStore passwords;
+    Monitor monitor{view, sound, passwords};
+
+    explicit ApiCycle(const QTime& utcNow) : clock(QDateTime(QDate(2026, 9, 12), utcNow, Qt::UTC).toLocalTime()) {
+        server.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("spots-1"));
+        server.setAnswer(SotaApiSpotReader::ListPath, Json(Fixture(QStringLiteral("spots.json"))));
+        server.setAnswer(SotaApiAlertReader::EpochPath, Answer::page("alerts-1"));
+        server.setAnswer(SotaApiAlertReader::ListPath, Json(Fixture(QStringLiteral("alerts.json"))));
+        folder.write(QStringLiteral("Tarnlight.INI"),
+                     ("[ReverseBeaconNetwork]\r\nRBNCallsign=G4ABC\r\nRBNHost=127.0.0.1\r\nRBNPort=1\r\n"
+                      "[URLTemplates]\r\nSOTAAPI=" +
+                      server.url(QString()) + "\r\nRSSFeed=http://127.0.0.1:1/RssFeed\r\n")
+                         .toUtf8());
+        monitor.FormLoad(QString());
+        monitor.controls().chkReverseBeaconSpotsEnabled = 1;
+    }
+    void pass() { monitor.tmrCheckSpots_Timer(); }
+    qsizetype asked(const char* path) const { return server.requestsFor(path).size(); }
+    // The alerts announced on the service (the rest were made from self-spots).
+    int announcedAlerts() {
+        int count = 0;
+        for (const SOTAAlertPtr& alert : monitor.state().colAlerts)
+            count += alert->IsSelfSpotAlert ? 0 : 1;
+        return count;
+    }
+};
+
+} // namespace
+
+class TestSotaApiCycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStart_readsSpotsAndAlertsFromTheApi() {
+        ApiCycle cycle(QTime(10, 0));
+        QCOMPARE(cycle.monitor.controls().optSotawatchSource.value(), int(SotawatchSource::SOTAAPI));
+        QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 11);
+        QVERIFY(cycle.view.spotListText.contains(QStringLiteral("EA2/DL9QZK/P")));
+        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412367"));
+
+        // The first pass follows at once: the spots are not asked for again, the alerts are read.
+        cycle.pass();
+        QCOMPARE(cycle.asked(SotaApiSpotReader::EpochPath), 1);
+        QCOMPARE(cycle.asked(SotaApiSpotReader::ListPath), 1);
+        QCOMPARE(cycle.asked(SotaApiAlertReader::ListPath), 1);
+        QCOMPARE(cycle.announcedAlerts(), 24);
+        QVERIFY(!cycle.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
+        for (const TestHttpServer::Request& request : cycle.server.requests())
+            QCOMPARE(request.header("User-Agent"), SotaApiUserAgent(QStringLiteral("G4ABC")).toUtf8());
+
+        // A minute later the epoch is asked again; unchanged, it brings no list and no new spot.
+        cycle.clock.advanceSeconds(60);
+        cycle.pass();
+        QCOMPARE(cycle.asked(SotaApiSpotReader::EpochPath), 2);
+        QCOMPARE(cycle.asked(SotaApiSpotReader::ListPath), 1);
+        QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 11);
+    }
+
+    void selfSpotOnTheApi_replacesTheActivatorsAlert() {
+        ApiCycle cycle(QTime(16, 0));
+        cycle.pass();
+        const QString alertKey = QStringLiteral("2026-09-12 17:00:00_S57QQT_S5/GR-001_");
+        QVERIFY(cycle.monitor.state().colAlerts.Contains(alertKey));
+
+        cycle.server.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("spots-2"));
+        cycle.server.setAnswer(
+            SotaApiSpotReader::ListPath,
+            Json(R"([{"id":412400,"timeStamp":"2026-09-12T15:59:30Z","activatorCallsign":"S57QQT/P",)"
+                 R"("callsign":"S57QQT","comments":"QRV early","frequency":14.062,"mode":"CW",)"
+                 R"("summitCode":"S5/GR-001","summitName":"Triglav","type":null}])"));
+        cycle.clock.advanceSeconds(60);
+        cycle.pass();
+        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412400"));
+        const AlertCollection& alerts = cycle.monitor.state().colAlerts;
+        QVERIFY(!alerts.Contains(alertKey));
+        QCOMPARE(alerts.Item(1)->ID, QStringLiteral("Sep 12 2026 16:01:00_S57QQT_S5/GR-001_!SPOT_ALERT!"));
+        QVERIFY(cycle.folder.read(QStringLiteral("SOTAAlertModifications.txt")).contains("DEL||"));
+    }
+
+    void unreachableApi_showsTheLabelAndKeepsTheList() {
+        ApiCycle cycle(QTime(10, 0));
+        cycle.pass();
+        cycle.server.close();
+        cycle.clock.advanceSeconds(16 * 60);
+        cycle.pass();
+        QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 11);
+        QCOMPARE(cycle.announcedAlerts(), 24);
+        QVERIFY(cycle.view.isVisible(QStringLiteral("lblNoSotawatchConnection")));
+        const QString log = QString::fromUtf8(cycle.folder.read(QStringLiteral("TarnlightEventLog.txt")));
+        QCOMPARE(log.count(QStringLiteral("GetSotawatchSpotsFromSotaApi - The request GET")), 1);
+        QCOMPARE(log.count(QStringLiteral("GetAlertsFromSotaApi - The request GET")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSotaApiCycle)
+#include "TestSotaApiCycle.moc"
