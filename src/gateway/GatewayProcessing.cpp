@@ -186,7 +186,7 @@ private:
         if (!sent || !sent->isValid())
             return false;
         const qint64 seconds = std::abs(WholeSecondDifference(*sent, now));
-        if (seconds >= m_delay + m_minimumSeconds)
+        if (seconds >= qint64{m_delay} + m_minimumSeconds)
             return false;
         Log(QStringLiteral("Spot not sent because the gateway sent a spot for the same station ") +
             QString::number(seconds) + QStringLiteral(" seconds ago (min sec for respot=") +

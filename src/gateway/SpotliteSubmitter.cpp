@@ -62,7 +62,13 @@ QString FormBody(const QString& login, const QString& password, const SpotliteFo
 // The answer page as it may be logged. A page that fills the form in again would show the
 // password; every form of it that could appear there is masked.
 QString MaskPassword(QString page, const QString& password) {
-    for (const QString& shown : {password, URLEncode(password), password.toHtmlEscaped()})
+    const QString escaped = password.toHtmlEscaped();
+    QStringList forms{password, URLEncode(password), escaped};
+    // Pages differ in how they escape an apostrophe.
+    for (const QString& apostrophe :
+         {QStringLiteral("&#39;"), QStringLiteral("&#039;"), QStringLiteral("&#x27;"), QStringLiteral("&apos;")})
+        forms.append(QString(escaped).replace(u'\'', apostrophe));
+    for (const QString& shown : forms)
         if (!shown.isEmpty())
             page.replace(shown, PasswordMask);
     return page;

@@ -132,6 +132,45 @@ Frequency ReadFrequency(const QString& kHzText) {
     return f;
 }
 
+// The readings of one text that its lines repeat: a station is heard by many skimmers on one
+// frequency, so its base callsign, its frequency and its spot key are worked out once a text.
+class Readings {
+public:
+    QStringView baseCallsign(QStringView station) {
+        if (IsPlainCallsign(station))
+            return station;
+        return cached(m_baseCallsigns, station, [](const QString& s) { return GetBaseCallsign(s); });
+    }
+    const Frequency& frequency(QStringView kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
+    const QString& spotKey(QStringView baseCallsign, QStringView kHzText) {
+        const float mhz = frequency(kHzText).mhz;
+        m_pair.resize(0);
+        m_pair.append(baseCallsign).append(u'\n').append(kHzText);
+        auto it = m_spotKeys.constFind(m_pair);
+        if (it == m_spotKeys.constEnd())
+            it = m_spotKeys.insert(m_pair, MakeSpotKey(baseCallsign.toString(), mhz));
+        return *it;
+    }
+
+private:
+    template <typename Value, typename Read>
+    const Value& cached(QHash<QString, Value>& cache, QStringView key, Read read) {
+        // The key is copied into a buffer kept for the purpose: a lookup allocates nothing.
+        m_key.resize(0);
+        m_key.append(key);
+        auto it = cache.constFind(m_key);
+        if (it == cache.constEnd())
+            it = cache.insert(m_key, read(m_key));
+        return *it;
+    }
+
+    QHash<QString, QString> m_baseCallsigns;
+    QHash<QString, Frequency> m_frequencies;
+    QHash<QString, QString> m_spotKeys;
+    QString m_key;
+    QString m_pair;
+};
+
 QString Without(QString field, const QString& unwanted) {
     return TrimmedOfBlanks(field.remove(unwanted)).toString();
 }
@@ -279,6 +318,7 @@ int ParseReverseBeaconSpots(const QString& theText, const SpotFilter& objSpotFil
         PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
         const FoldedKeys alertStations(colAlertStations);
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
+        Readings readings;
 
         const QStringView text(theText);
         qint32 orderReceived = 0;
@@ -295,10 +335,9 @@ int ParseReverseBeaconSpots(const QString& theText, const SpotFilter& objSpotFil
             LineFields fields(piece);
             ++orderReceived;
             ++rawLineCount;
-            QString stationStorage, baseStorage, typeStorage;
+            QString stationStorage, typeStorage, frequencyStorage;
             const QStringView station = CleanField(fields[2], stationStorage);
-            const QStringView baseCallsign =
-                IsPlainCallsign(station) ? station : QStringView(baseStorage = GetBaseCallsign(station.toString()));
+            const QStringView baseCallsign = readings.baseCallsign(station);
 
             SOTAAlertPtr alert;
             if (alertStations.contains(baseCallsign)) {
@@ -328,8 +367,9 @@ int ParseReverseBeaconSpots(const QString& theText, const SpotFilter& objSpotFil
             if (!accepted)
                 continue;
 
-            const Frequency frequency = ReadFrequency(fields.clean(1));
-            const QString spotKey = MakeSpotKey(baseCallsign.toString(), frequency.mhz);
+            const QStringView kHzText = CleanField(fields[1], frequencyStorage);
+            const Frequency& frequency = readings.frequency(kHzText);
+            const QString spotKey = readings.spotKey(baseCallsign, kHzText);
             if (f.FilterDuplicateSpots && ObjectKeyExists(prvColRecentRBNSpots, spotKey))
                 continue;
             auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex));

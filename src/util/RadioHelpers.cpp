@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace tarnlight {
 
@@ -156,9 +157,12 @@ int CountDigits(const QString& text) {
 QString FormatKHzAsMHz(const QString& kHzText, float& frequencyInMhz) {
     frequencyInMhz = 0;
     // Frequencies come from the cluster with "." as the decimal point whatever the locale.
-    const float mhz = float(LeadingNumber(kHzText)) / 1000.0f;
-    if (!std::isfinite(mhz))
+    // A number beyond a float's range (a field of 40 digits) is no frequency; it is checked before
+    // the conversion, which would be undefined for it.
+    const double kHz = LeadingNumber(kHzText);
+    if (!(std::fabs(kHz) <= std::numeric_limits<float>::max()))
         return {};
+    const float mhz = float(kHz) / 1000.0f;
     frequencyInMhz = mhz;
     // Up to five decimals without trailing zeros, the point always written, no leading zero.
     QString text = QString::number(std::fabs(double(mhz)), 'f', 5);

@@ -1,6 +1,7 @@
 #include "util/StringHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarnlight {
 
@@ -22,28 +23,38 @@ QStringView TextCutter::next() {
     }
     const QStringView piece = m_text.sliced(m_start, at - m_start);
     // The remainder loses its blanks at both ends before it is cut again.
-    m_start = at + m_delimiter.size();
-    while (m_end > m_start && m_text[m_end - 1] == u' ')
-        --m_end;
-    while (m_start < m_end && m_text[m_start] == u' ')
-        ++m_start;
+    qsizetype start = at + m_delimiter.size();
+    qsizetype end = m_end;
+    const char16_t* const text = m_text.utf16();
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    while (start < end && text[start] == u' ')
+        ++start;
+    m_start = start;
+    m_end = end;
     return piece;
 }
 
 qsizetype FindText(QStringView text, QStringView what, qsizetype from) {
     if (what.isEmpty())
         return from >= 0 && from <= text.size() ? from : -1;
-    // Qt's search for one character is the quick one: look for the first character, then compare
-    // the rest where it occurs.
-    const QChar first = what.front();
+    // The first character is looked for by its low byte with memchr, the quickest search there
+    // is; where that byte occurs, the whole character and then the rest are compared.
+    constexpr qsizetype LowByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 1;
+    const char16_t first = what.front().unicode();
     const QStringView rest = what.sliced(1);
+    const char* const bytes = reinterpret_cast<const char*>(text.utf16());
     const qsizetype last = text.size() - what.size();
-    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
-        at = text.indexOf(first, at);
-        if (at < 0 || at > last)
+    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last;) {
+        const qsizetype start = 2 * at + LowByte;
+        const void* hit = std::memchr(bytes + start, first & 0xff, 2 * (last - at) + 1);
+        if (!hit)
             return -1;
-        if (std::equal(rest.begin(), rest.end(), text.begin() + at + 1))
+        at = (static_cast<const char*>(hit) - bytes) / 2;
+        if ((static_cast<const char*>(hit) - bytes) % 2 == LowByte && text[at] == first &&
+            std::equal(rest.begin(), rest.end(), text.begin() + at + 1))
             return at;
+        ++at;
     }
     return -1;
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -409,6 +410,7 @@ private slots:
         QTest::newRow("7 s ago, delay 2 and minimum 5") << 7 << 2 << 5 << true;
         QTest::newRow("minimum below 5 counts as 5") << 4 << 0 << 1 << false;
         QTest::newRow("a minute ago") << 60 << 0 << 15 << true;
+        QTest::newRow("a minimum beyond the 32-bit sum with the delay") << 60 << 1 << INT_MAX << false;
     }
     void repeatTest_countsTheDelayToo() {
         QFETCH(int, secondsAgo);

@@ -298,11 +298,14 @@ private slots:
 
     void password_neverReachesAFile() {
         Fixture f(1);
-        const QString password = QStringLiteral("Pw&<x>=\u00E9");
+        const QString password = QStringLiteral("Pw&<x>='\u00E9");
+        // The password as a page escapes it that writes the apostrophe as a character reference.
+        const QString escaped = password.toHtmlEscaped().replace(u'\'', QStringLiteral("&#039;"));
         QList<Answer> answers{spotlite::Failed(spotlite::BadPassword), Answer::withStatus(503, "busy"), Answer::hang()};
         // A page that fills the form in again, with the password as typed, encoded and escaped.
         answers.prepend(spotlite::Failed("<input name=password value=\"" + password.toUtf8() + "\"> " +
-                                         QUrl::toPercentEncoding(password) + " " + password.toHtmlEscaped().toUtf8()));
+                                         QUrl::toPercentEncoding(password) + " " + password.toHtmlEscaped().toUtf8() +
+                                         " " + escaped.toUtf8()));
         QString errString;
         for (const Answer& answer : answers) {
             f.server.setHandler([answer](const Request&) { return answer; });
@@ -316,7 +319,7 @@ private slots:
         for (const QString& name : files) {
             const QString text = QString::fromUtf8(f.folder.read(name));
             for (const QString& form :
-                 {password, QString::fromLatin1(QUrl::toPercentEncoding(password)), password.toHtmlEscaped()})
+                 {password, QString::fromLatin1(QUrl::toPercentEncoding(password)), password.toHtmlEscaped(), escaped})
                 QVERIFY2(!text.contains(form), qPrintable(name));
         }
     }

@@ -298,7 +298,8 @@ private slots:
                                                                  "RBNPort=") +
                                                           QByteArray::number(server.port()) +
                                                           "\r\nFilterKnownActivators=0\r\n"
-                                                          "FilterSotawatchMatchingAlert=0\r\n");
+                                                          "FilterSotawatchMatchingAlert=0\r\n" +
+                                                          UnreachableSotawatchAddresses);
         Monitor monitor(view, sound, passwords);
         monitor.FormLoad(QString());
         QVERIFY(monitor.state().prvRBNConnected);

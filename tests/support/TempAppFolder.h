@@ -27,6 +27,14 @@ private:
     bool m_hadPrevious;
 };
 
+// A settings section that points every Sotawatch address at a closed port of this machine, for
+// tests that run a whole Monitor: a test never reaches out to the real services.
+inline constexpr char UnreachableSotawatchAddresses[] = "[URLTemplates]\r\n"
+                                                        "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
+                                                        "Twitter=http://127.0.0.1:1/search.json\r\n"
+                                                        "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n"
+                                                        "SOTAAPI=http://127.0.0.1:1\r\n";
+
 // The messages of the folder's event log without their time stamps; a separator entry reads " ".
 QStringList EventLogMessages(const TempAppFolder& folder);
 

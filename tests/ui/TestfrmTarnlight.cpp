@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,12 +100,8 @@ class TestfrmTarnlight : public QObject {
     // A window that went online at once, checking every 5 seconds, against servers that are not
     // there.
     frmTarnlight& startedOnline() {
-        m_folder->write(QStringLiteral("Tarnlight.INI"), "[General]\r\nSecondsBetweenChecks=5\r\n"
-                                                         "[URLTemplates]\r\n"
-                                                         "RSSFeed=http://127.0.0.1:1/RssFeed\r\n"
-                                                         "Twitter=http://127.0.0.1:1/search.json\r\n"
-                                                         "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n"
-                                                         "SOTAAPI=http://127.0.0.1:1\r\n");
+        m_folder->write(QStringLiteral("Tarnlight.INI"),
+                        QByteArray("[General]\r\nSecondsBetweenChecks=5\r\n") + UnreachableSotawatchAddresses);
         return started(QString());
     }
 
@@ -196,6 +193,11 @@ private slots:
                                << ""
                                << "The SOTAwatch account login (typically a callsign) that is used to send in spots "
                                   "via the Spotlite form.";
+        QTest::newRow("gateway delay") << "txtGatewayDelayBeforeFinalDupeCheckAndSend"
+                                       << "0"
+                                       << "Normally zero, this can be set to a value such as 30 to allow a backup "
+                                          "instance to run simultaneously. The delay means that it won't successfully "
+                                          "send spots (they'll all be dupes) until the primary instance crashes.";
         QTest::newRow("template") << "txtSpotCommentTemplate"
                                   << "CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}"
                                   << "This template is used to format the comment in the spot sent to Sotawatch. The "
@@ -332,7 +334,11 @@ private slots:
         auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
         QVERIFY(list->isReadOnly());
         QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(QFontInfo(list->font()).fixedPitch());
+        // The columns line up: every character takes the same width (some monospaced fonts do not
+        // say they are fixed-pitch, so the widths themselves are compared).
+        const QFontMetrics metrics(list->font());
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('.')), metrics.horizontalAdvance(QLatin1Char('M')));
         QCOMPARE(w.CurrentTab(), 0);
         for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
                                  "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})

@@ -53,6 +53,37 @@ private slots:
         QCOMPARE(filled, count);
     }
 
+    // The search looks for the first character by one of its bytes: characters that share that
+    // byte, in either half, are no match.
+    void findText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("at");
+        QTest::newRow("at the start") << "DX de A"
+                                      << "DX de" << 0 << 0;
+        QTest::newRow("from skips an earlier one") << "DX de DX de"
+                                                   << "DX de" << 1 << 6;
+        QTest::newRow("at the very end") << "abDX"
+                                         << "DX" << 0 << 2;
+        QTest::newRow("absent") << "DX d"
+                                << "DX de" << 0 << -1;
+        QTest::newRow("longer than the text") << "D"
+                                              << "DX" << 0 << -1;
+        QTest::newRow("first character only") << "aDbDX"
+                                              << "DX" << 0 << 3;
+        QTest::newRow("same low byte") << QString::fromUtf16(u"\u0144X de DX de") << "DX de" << 0 << 6;
+        QTest::newRow("same high byte") << QString::fromUtf16(u"\u4400X de DX de") << "DX de" << 0 << 6;
+        QTest::newRow("empty needle") << "abc"
+                                      << "" << 2 << 2;
+    }
+    void findText() {
+        QFETCH(QString, text);
+        QFETCH(QString, what);
+        QFETCH(int, from);
+        QTEST(int(FindText(text, what, from)), "at");
+    }
+
     void splitString_longTextWithManyPieces() {
         const QString text = QStringLiteral("DX de W1AW  14025.0  CQ\r\n").repeated(100000);
         QStringList pieces(200001);
