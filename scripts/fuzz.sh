@@ -18,6 +18,10 @@ fi
 target=$1
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
+if [ "$target" != all ] && [ ! -f "$TARNLIGHT_ROOT/fuzz/$target/Fuzz$target.cpp" ]; then
+  echo "no fuzz target $target" >&2
+  exit 2
+fi
 
 tarnlight_install_packages "${TARNLIGHT_FUZZ_PACKAGES[@]}"
 build="$TARNLIGHT_ROOT/build-fuzz"
@@ -60,6 +64,5 @@ if [ "$target" = all ]; then
     exit 1
   fi
 else
-  [ -f "$TARNLIGHT_ROOT/fuzz/$target/Fuzz$target.cpp" ] || { echo "no fuzz target $target" >&2; exit 2; }
   run_target "$target" "$@"
 fi
