@@ -6,6 +6,7 @@
 #include "support/Check.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/Input.h"
+#include "support/KnownLimits.h"
 
 using namespace tarnlight;
 
@@ -31,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // saved as its first option, as the window does.
         if (member.kind() == Controls::Kind::Option && member.variant().toInt() == -1)
             continue;
+        // The password is saved without blanks at its ends, as every text box is.
+        if (name == u"txtSotawatchPassword") {
+            const QString password = loaded.txtSotawatchPassword.value().trimmed();
+            if (!fuzz::ScramblesToBlank(password))
+                FUZZ_CHECK(reloaded.txtSotawatchPassword.value() == password);
+            continue;
+        }
         if (member.variant() != reloaded.member(name)->variant()) {
             std::fprintf(stderr, "%s: %s, then %s\n", qPrintable(name),
                          qPrintable(loaded.member(name)->variant().toString()),

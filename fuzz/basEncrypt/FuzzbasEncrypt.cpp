@@ -3,18 +3,9 @@
 #include "settings/clsINIUtilities.h"
 #include "support/Check.h"
 #include "support/Input.h"
+#include "support/KnownLimits.h"
 
 using namespace tarnlight;
-
-namespace {
-
-// A known limit, left as it is because changing it would change the stored form: a character in
-// U+FF80..U+FFFF can scramble to a blank, which the file drops at either end of a value.
-bool ScramblesToBlank(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFF80; });
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input(data, size);
@@ -29,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString secret = input.text();
     ini.INIPath = fuzz::AppFolderPath() + QStringLiteral("Secret.INI");
     ini.WriteStringKey(section, QStringLiteral("Plain"), secret);
-    if (secret.size() > 99 || ini.ReadStringKey(section, QStringLiteral("Plain")) != secret || ScramblesToBlank(secret))
+    if (secret.size() > 99 || ini.ReadStringKey(section, QStringLiteral("Plain")) != secret ||
+        fuzz::ScramblesToBlank(secret))
         return 0;
     ini.WriteEncryptedKey(section, key, secret);
     FUZZ_CHECK(ini.ReadEncryptedKey(section, key) == secret);
