@@ -3,6 +3,8 @@
 
 TARNLIGHT_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qtkeychain-qt6-dev
   libgl-dev libbenchmark-dev qt6-qpa-plugins tzdata fonts-dejavu-core)
+# The fuzz targets also need clang and its libFuzzer and sanitizer runtimes.
+TARNLIGHT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 tarnlight_install_packages() {
   local missing=()
@@ -21,5 +23,5 @@ tarnlight_build() {
   local folder=$1
   shift
   cmake -S "$TARNLIGHT_ROOT" -B "$folder" -G Ninja "$@"
-  cmake --build "$folder" --parallel "$(nproc)"
+  cmake --build "$folder" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }

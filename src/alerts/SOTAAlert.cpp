@@ -13,10 +13,11 @@ namespace tarnlight {
 namespace {
 constexpr int FieldCount = 13;
 
-// A text field as the one-line form carries it. A bar at the end of a field that a delimiter
+// A text field as the one-line form carries it, so that it reads back as it is written: without
+// the blanks at its ends, which reading drops. A bar at the end of a field that a delimiter
 // follows would make one with it ("a|" then "||" reads back as "a" and "|..."): it is written as "-".
 QString Field(const QString& value, bool delimiterFollows = true) {
-    QString field = OneLine(value).replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+    QString field = OneLine(value).trimmed().replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
     if (delimiterFollows && field.endsWith(u'|'))
         field.back() = u'-';
     return field;

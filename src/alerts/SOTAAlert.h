@@ -37,8 +37,9 @@ struct SOTAAlert {
     QDateTime UTCAlertTime; // the time of day on the zero date, 1899-12-30, UTC
 
     // The one-line text form that the alert modifications file stores: 13 fields joined by
-    // DataDelimiter(). A delimiter inside a text field is written as "-", and a line break as a
-    // blank, so that the text always reads back as one line of 13 fields.
+    // DataDelimiter(). Text fields are written without blanks at their ends; a delimiter inside
+    // one, and a "|" at the end of one, is written as "-", and a line break as a blank, so that
+    // the text always reads back as one line of the same 13 fields.
     QString DelimitedData() const;
     // Reads a text form; missing fields read as empty and 0. An invalid date-time in the first
     // field leaves the alert's date and time members as they were.

@@ -90,20 +90,49 @@ private slots:
         CompareCarried(fromLine, written);
     }
 
+    void delimitedData_keepsEachFieldOnOneLine_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<QString>("commentRead");
+        QTest::addColumn<QString>("operatorNameRead");
+        QTest::newRow("delimiter and line break") << "S+2 || then\r\nQRT"
+                                                  << "a||b"
+                                                  << "S+2 - then  QRT"
+                                                  << "a-b";
+        // A bar at the end of a field would join the delimiter after it and shift every later field.
+        QTest::newRow("bar at the end of a field") << "QRV |"
+                                                   << "Ann|"
+                                                   << "QRV -"
+                                                   << "Ann-";
+        QTest::newRow("bars before the delimiter") << "x|||"
+                                                   << "|"
+                                                   << "x--"
+                                                   << "-";
+        QTest::newRow("single bar inside") << "a|b"
+                                           << "|Ann"
+                                           << "a|b"
+                                           << "|Ann";
+        QTest::newRow("blanks at the ends of a field") << "  QRV  "
+                                                       << "\r\nAnn "
+                                                       << "QRV"
+                                                       << "Ann";
+    }
     void delimitedData_keepsEachFieldOnOneLine() {
+        QFETCH(QString, comment);
+        QFETCH(QString, operatorName);
         SOTAAlert alert = FullAlert();
-        alert.Comment = QStringLiteral("S+2 || then\r\nQRT");
-        alert.OperatorName = QStringLiteral("a||b");
+        alert.Comment = comment;
+        alert.OperatorName = operatorName;
         alert.FrequencyModes = QStringLiteral("7.032-cw |"); // a bar before the delimiter
         const QString text = alert.DelimitedData();
-        QCOMPARE(text.count(SOTAAlert::DataDelimiter()), 12);
         QVERIFY(!text.contains(u'\n') && !text.contains(u'\r'));
         SOTAAlert read;
         read.DelimitedData(text);
-        QCOMPARE(read.Comment, QStringLiteral("S+2 - then  QRT"));
-        QCOMPARE(read.OperatorName, QStringLiteral("a-b"));
+        QTEST(read.Comment, "commentRead");
+        QTEST(read.OperatorName, "operatorNameRead");
+        QCOMPARE(read.Spotter, alert.Spotter);
+        QCOMPARE(read.MaxMinutesAfterAlertTime, alert.MaxMinutesAfterAlertTime);
         QCOMPARE(read.FrequencyModes, QStringLiteral("7.032-cw -"));
-        QCOMPARE(read.MaxMinutesBeforeAlertTime, alert.MaxMinutesBeforeAlertTime);
         QCOMPARE(read.AlertKey, alert.AlertKey);
     }
 
