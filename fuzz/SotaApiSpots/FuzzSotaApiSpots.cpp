@@ -3,19 +3,12 @@
 #include "sotawatch/SotaApiSpotReader.h"
 #include "support/Input.h"
 #include "support/TestHttpServer.h"
-#include "util/AppFolder.h"
-#include "util/KnownActivatorsFile.h"
-
-#include <QFile>
 
 using namespace tarnlight;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input(data, size);
-    QFile known(AppFilePath(KnownActivatorsFileName));
-    if (known.open(QIODevice::WriteOnly))
-        known.write("G4ABC\r\n");
-    known.close();
+    fuzz::WriteKnownActivatorsFile();
     test::TestHttpServer server;
     server.setAnswer(SotaApiSpotReader::EpochPath, test::TestHttpServer::Answer::page("\"3f2c9a71-5b0e\""));
     server.setAnswer(SotaApiSpotReader::ListPath,

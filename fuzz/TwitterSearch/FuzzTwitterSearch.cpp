@@ -2,19 +2,12 @@
 // with and without the test settings that replace stations and summits.
 #include "sotawatch/TwitterFeedReader.h"
 #include "support/Input.h"
-#include "util/AppFolder.h"
-#include "util/KnownActivatorsFile.h"
-
-#include <QFile>
 
 using namespace tarnlight;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input(data, size);
-    QFile known(AppFilePath(KnownActivatorsFileName));
-    if (known.open(QIODevice::WriteOnly))
-        known.write("G4ABC\r\n");
-    known.close();
+    fuzz::WriteKnownActivatorsFile();
     TextCollection colKnownActivators;
     colKnownActivators.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
     const TestSettings testSettings{1, QStringLiteral("Q0TEST"), 1, QStringLiteral("Q0/TS-001")};

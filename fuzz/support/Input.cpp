@@ -1,5 +1,8 @@
 #include "support/Input.h"
 
+#include "util/AppFolder.h"
+#include "util/KnownActivatorsFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -92,6 +95,12 @@ QString Input::writeFile(const QString& name) const {
 
 QString AppFolderPath() {
     return TheSandbox().app();
+}
+
+void WriteKnownActivatorsFile() {
+    QFile known(AppFilePath(KnownActivatorsFileName));
+    if (known.open(QIODevice::WriteOnly))
+        known.write("G4ABC\r\n");
 }
 
 } // namespace tarnlight::fuzz

@@ -32,4 +32,8 @@ private:
 // The application folder, with a trailing "/".
 QString AppFolderPath();
 
+// Starts the known activators file with one station, so a reader that learns activators appends
+// to it.
+void WriteKnownActivatorsFile();
+
 } // namespace tarnlight::fuzz
