@@ -53,8 +53,8 @@ class TestSotawatchSpotIntake : public QObject {
     QString m_errString;
     SotaApiSpotReader m_sotaApiSpots;
     SotaApiAlertReader m_sotaApiAlerts;
-    const SotaApiReaders m_sotaApi{
-        {QStringLiteral("http://127.0.0.1:1"), QStringLiteral("Tarnlight/2.03")}, m_sotaApiSpots, m_sotaApiAlerts};
+    const SotaApiAccess m_sotaApiAccess{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("Tarnlight/2.03")};
+    const SotaApiReaders m_sotaApi{m_sotaApiAccess, m_sotaApiSpots, m_sotaApiAlerts};
 
     int intake(const QByteArray& items) {
         m_server->setAnswer("/RssFeed", Answer::page(RssFeedOf(items), "application/rss+xml"));
