@@ -20,9 +20,7 @@ const QByteArray ListPath = SotaApiAlertReader::ListPath;
 const QDateTime Now(QDate(2026, 9, 12), QTime(10, 0), Qt::UTC);
 
 QByteArray FixtureAlerts() {
-    QFile file(dataFile(QStringLiteral("sotaapi/alerts.json")));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return readDataFile(QStringLiteral("sotaapi/alerts.json"));
 }
 
 // A service on 127.0.0.1 with the fixture's thirty alerts, a reader pointed at it, the window's

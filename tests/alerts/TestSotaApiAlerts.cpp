@@ -11,9 +11,7 @@ using namespace tarnlight::test;
 namespace {
 
 QJsonArray FixtureAlerts() {
-    QFile file(dataFile(QStringLiteral("sotaapi/alerts.json")));
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll()).array();
+    return QJsonDocument::fromJson(readDataFile(QStringLiteral("sotaapi/alerts.json"))).array();
 }
 
 QJsonObject FixtureAlert(int id) {

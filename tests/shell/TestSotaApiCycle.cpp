@@ -20,9 +20,7 @@ using Answer = TestHttpServer::Answer;
 namespace {
 
 QByteArray Fixture(const QString& name) {
-    QFile file(dataFile(QStringLiteral("sotaapi/") + name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return readDataFile(QStringLiteral("sotaapi/") + name);
 }
 
 Answer Json(const QByteArray& body) {

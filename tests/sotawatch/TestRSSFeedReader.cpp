@@ -28,8 +28,7 @@ QByteArray FeedOf(const QByteArray& items) {
 }
 
 QByteArray Fixture(const QString& name) {
-    QFile file(dataFile(QStringLiteral("sotawatch/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readDataFile(QStringLiteral("sotawatch/") + name);
 }
 
 } // namespace

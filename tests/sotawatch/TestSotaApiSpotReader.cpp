@@ -20,9 +20,7 @@ const QByteArray ListPath = SotaApiSpotReader::ListPath;
 const QDateTime Noon(QDate(2026, 9, 12), QTime(11, 30), Qt::UTC);
 
 QByteArray FixtureSpots() {
-    QFile file(dataFile(QStringLiteral("sotaapi/spots.json")));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return readDataFile(QStringLiteral("sotaapi/spots.json"));
 }
 
 Answer Json(const QByteArray& body) {

@@ -13,9 +13,7 @@ using namespace tarnlight::test;
 namespace {
 
 QJsonArray FixtureSpots() {
-    QFile file(dataFile(QStringLiteral("sotaapi/spots.json")));
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll()).array();
+    return QJsonDocument::fromJson(readDataFile(QStringLiteral("sotaapi/spots.json"))).array();
 }
 
 QJsonObject FixtureSpot(qint64 id) {

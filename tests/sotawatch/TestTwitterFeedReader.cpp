@@ -19,8 +19,7 @@ const QString SearchTemplate =
     QStringLiteral("/search.json?q=from:SOTAwatch&include_entities=true&result_type=recent&since_id=ZZZZ");
 
 QByteArray Fixture(const QString& name) {
-    QFile file(dataFile(QStringLiteral("sotawatch/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readDataFile(QStringLiteral("sotawatch/") + name);
 }
 
 // A search answer holding the messages, newest first, under IDs counting down from 500.

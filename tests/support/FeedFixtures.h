@@ -22,8 +22,7 @@ inline QByteArray RssFeedOf(const QByteArray& items) {
 // The alerts page fixture: 35 alert tables from 18 December 2026 on, with every case the reader
 // meets.
 inline QByteArray AlertsPageFixture() {
-    QFile file(dataFile(QStringLiteral("alerts/SotawatchAlerts.html")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readDataFile(QStringLiteral("alerts/SotawatchAlerts.html"));
 }
 
 } // namespace tarnlight::test

@@ -36,6 +36,11 @@ QString dataFile(const QString& name) {
     return QStringLiteral(TARNLIGHT_TEST_DATA "/") + name;
 }
 
+QByteArray readDataFile(const QString& name) {
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList EventLogMessages(const TempAppFolder& folder) {
     QStringList messages;
     const QStringList lines = QString::fromUtf8(folder.read(QStringLiteral("TarnlightEventLog.txt")))

@@ -40,5 +40,7 @@ QStringList EventLogMessages(const TempAppFolder& folder);
 
 // The path of a fixture under tests/data.
 QString dataFile(const QString& name);
+// The bytes of a fixture under tests/data; empty when it cannot be read.
+QByteArray readDataFile(const QString& name);
 
 } // namespace tarnlight::test
