@@ -70,7 +70,8 @@ bool TelnetTestServer::waitForLogin(int timeoutMs) {
 }
 
 void TelnetTestServer::flush() {
-    QTest::qWaitFor([this] { return !m_client || m_client->bytesToWrite() == 0; }, 5000);
+    // A client that stops reading leaves bytes unwritten; the test's own checks then fail.
+    static_cast<void>(QTest::qWaitFor([this] { return !m_client || m_client->bytesToWrite() == 0; }, 5000));
 }
 
 } // namespace tarnlight::test
