@@ -3,6 +3,7 @@
 #include "util/RadioHelpers.h"
 #include "util/StringHelpers.h"
 
+#include <QHash>
 #include <QList>
 #include <charconv>
 
@@ -72,25 +73,35 @@ public:
 
     // Whether the spot passes every non-empty box.
     bool Hold(const Spot& spot) const {
-        using Value = QString (*)(const Spot&);
+        using Value = QString (*)(const DisplayCriteria&, const Spot&);
         static const Value values[] = {
-            [](const Spot& s) { return GetBaseCallsign(s.Station); },
-            [](const Spot& s) { return s.SummitDesignator; },
-            [](const Spot& s) { return SingleToText(s.BandInMhz); },
-            [](const Spot& s) { return s.ModeString; },
-            [](const Spot& s) { return GetBaseCallsign(s.Spotter); },
-            [](const Spot& s) { return QString::number(s.SummitPoints); },
+            [](const DisplayCriteria& c, const Spot& s) { return c.baseCallsign(s.Station); },
+            [](const DisplayCriteria&, const Spot& s) { return s.SummitDesignator; },
+            [](const DisplayCriteria&, const Spot& s) { return SingleToText(s.BandInMhz); },
+            [](const DisplayCriteria&, const Spot& s) { return s.ModeString; },
+            [](const DisplayCriteria& c, const Spot& s) { return c.baseCallsign(s.Spotter); },
+            [](const DisplayCriteria&, const Spot& s) { return QString::number(s.SummitPoints); },
         };
         for (int i = 0; i < BoxCount; ++i) {
-            if (!m_lists[i].isEmpty() && !m_lists[i].Matches(values[i](spot)))
+            if (!m_lists[i].isEmpty() && !m_lists[i].Matches(values[i](*this, spot)))
                 return false;
         }
         return true;
     }
 
 private:
+    // The base callsign of a callsign, worked out once per text: RBN spots of one station come
+    // from many skimmers.
+    QString baseCallsign(const QString& callsign) const {
+        auto known = m_baseCallsigns.constFind(callsign);
+        if (known == m_baseCallsigns.cend())
+            known = m_baseCallsigns.insert(callsign, GetBaseCallsign(callsign));
+        return *known;
+    }
+
     static constexpr int BoxCount = 6;
     PatternList m_lists[BoxCount];
+    mutable QHash<QString, QString> m_baseCallsigns;
 };
 
 } // namespace
@@ -104,20 +115,21 @@ bool GetFilteredSpots(const SpotFilter& filter, const SpotCollection& colSpots, 
         colFiltered.Clear();
         return false;
     }
-    // One spot per ID, in input order; the spots that fail a criterion are then left out. Building
-    // the result from the survivors removes exactly the failing spots, also those without an ID.
-    // The input is read in full before colFiltered is replaced, so both may be one collection.
+    // One spot per ID, in input order; the spots that fail a criterion are then removed by their
+    // position, which removes exactly them, also those without an ID. The input is read in full
+    // before colFiltered is replaced, so both may be one collection.
     SpotCollection unique;
     for (const SpotPtr& spot : colSpots)
         AddSpotToCollection(spot, unique);
+    // Walking from the last spot to the first, a removal leaves the positions still to be looked
+    // at as they are.
     const DisplayCriteria criteria(filter);
-    SpotCollection passing;
-    for (const auto& entry : unique.entries()) {
-        const Spot& spot = *entry.item;
-        if (criteria.Hold(spot) && (filter.NoSpotSourceFiltering || SourceAllowed(filter, spot)))
-            passing.Add(entry.item, entry.key);
+    for (int position = unique.Count(); position >= 1; --position) {
+        const Spot& spot = *unique.Item(position);
+        if (!criteria.Hold(spot) || !(filter.NoSpotSourceFiltering || SourceAllowed(filter, spot)))
+            unique.RemoveAt(position);
     }
-    colFiltered = std::move(passing);
+    colFiltered = std::move(unique);
     return true;
 }
 

@@ -23,10 +23,21 @@ QString Spaces(int count) {
     return count > 0 ? QString(count, u' ') : QString();
 }
 
-// The value on one line, with every delimiter in it replaced.
-QString Field(const QString& value, const QString& delimiter, const QString& replacement = QStringLiteral("-")) {
-    const QString field = OneLine(value);
-    return delimiter.isEmpty() ? field : QString(field).replace(delimiter, replacement);
+// Appends the value on one line, with every delimiter in it replaced.
+void AppendField(QString& line, QStringView value, QStringView delimiter, QStringView replacement = u"-") {
+    const qsizetype start = line.size();
+    line.append(value);
+    QChar* const field = line.data() + start;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (field[i] == u'\r' || field[i] == u'\n')
+            field[i] = u' ';
+    }
+    if (delimiter.isEmpty() || FindText(QStringView(line).sliced(start), delimiter) < 0)
+        return;
+    QString replaced = line.sliced(start);
+    replaced.replace(delimiter.data(), delimiter.size(), replacement.data(), replacement.size());
+    line.truncate(start);
+    line.append(replaced);
 }
 
 bool IsDigit(QChar c) {
@@ -35,6 +46,9 @@ bool IsDigit(QChar c) {
 
 // The length of a list line whose values all fit their columns.
 constexpr int ListLineLength = 170;
+
+// Room for a typical line of a delimited log.
+constexpr int DelimitedLineLength = 256;
 
 // The text with spaces in front up to the width, at the end of a line being built.
 void AppendPadded(QString& line, QStringView text, int width) {
@@ -118,26 +132,41 @@ QString LineOf(const ShownValues& spot) {
     return line;
 }
 
-// The heading and the line of each shown spot, in collection order.
+// The heading and the line of each shown spot, in collection order, written into one text of
+// the size they make together.
 template <typename LineOfSpot> QString JoinedListText(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
     QStringList lines;
     lines.reserve(colSpots.Count());
+    qsizetype size = SpotListHeader().size();
     for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay)
+        if (spot && !spot->HiddenFromDisplay) {
             lines.append(lineOfSpot(*spot));
+            size += lines.constLast().size() + LineBreak.size();
+        }
     }
-    return SpotListHeader() + lines.join(LineBreak);
+    QString text;
+    text.reserve(size);
+    text.append(SpotListHeader());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text.append(LineBreak);
+        text.append(lines.at(i));
+    }
+    return text;
 }
 
 } // namespace
 
 QString SpotListHeader() {
-    const QString heading = QStringLiteral("UTC") + Spaces(4) + QStringLiteral("Station") + Spaces(5) +
-                            QStringLiteral("Summit") + Spaces(6) + QStringLiteral("Summit Name") + Spaces(21) +
-                            QStringLiteral("Pts") + Spaces(2) + QStringLiteral("Freq") + Spaces(5) +
-                            QStringLiteral("Mode") + Spaces(2) + QStringLiteral("Operator") + Spaces(6) +
-                            QStringLiteral("Comment") + Spaces(54) + QStringLiteral("Spotter");
-    return heading + LineBreak + QString(heading.size() + 1, u'=') + LineBreak + LineBreak;
+    static const QString header = [] {
+        const QString heading = QStringLiteral("UTC") + Spaces(4) + QStringLiteral("Station") + Spaces(5) +
+                                QStringLiteral("Summit") + Spaces(6) + QStringLiteral("Summit Name") + Spaces(21) +
+                                QStringLiteral("Pts") + Spaces(2) + QStringLiteral("Freq") + Spaces(5) +
+                                QStringLiteral("Mode") + Spaces(2) + QStringLiteral("Operator") + Spaces(6) +
+                                QStringLiteral("Comment") + Spaces(54) + QStringLiteral("Spotter");
+        return heading + LineBreak + QString(heading.size() + 1, u'=') + LineBreak + LineBreak;
+    }();
+    return header;
 }
 
 QString BuildSpotListText(const SpotCollection& colSpots) {
@@ -180,27 +209,30 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
     if (!spot)
         return QString();
-    float frequencyInMhz = 0;
-    const QString frequency =
-        FormatFrequencyColumn(spot->FrequencyString, frequencyInMhz, FrequencyColumnWidth).trimmed();
+    QString frequency;
+    AppendFrequencyColumn(frequency, spot->FrequencyString, FrequencyColumnWidth, nullptr);
     const QString mhz = SingleToText(spot->FrequencyInMhz).replace(u'.', QLocale().decimalPoint());
-    const QStringList fields = {
-        Field(FormatGeneralDate(spot->LocalDateAndTime), delimiter),
-        Field(spot->UTCTime, delimiter),
-        Field(spot->Station, delimiter),
-        Field(spot->SummitDesignator, delimiter),
-        Field(spot->SummitName, delimiter),
-        Field(QString::number(spot->SummitPoints), delimiter),
-        Field(frequency, delimiter, QString()),
-        Field(mhz, delimiter),
-        Field(spot->ModeString, delimiter),
-        Field(spot->OperatorName, delimiter),
-        Field(spot->Comment, delimiter),
-        Field(spot->Spotter, delimiter),
-        spot->IsMatchedToAlert ? QStringLiteral("MatchesAlert=Yes") : QStringLiteral("MatchesAlert=No"),
-        Field(spot->ID, delimiter),
+    QString line;
+    line.reserve(DelimitedLineLength);
+    const auto field = [&](QStringView value, QStringView replacement = u"-") {
+        AppendField(line, value, delimiter, replacement);
+        line.append(delimiter);
     };
-    return fields.join(delimiter);
+    field(FormatGeneralDate(spot->LocalDateAndTime));
+    field(spot->UTCTime);
+    field(spot->Station);
+    field(spot->SummitDesignator);
+    field(spot->SummitName);
+    field(QString::number(spot->SummitPoints));
+    field(QStringView(frequency).trimmed(), u"");
+    field(mhz);
+    field(spot->ModeString);
+    field(spot->OperatorName);
+    field(spot->Comment);
+    field(spot->Spotter);
+    line.append(QStringView(spot->IsMatchedToAlert ? u"MatchesAlert=Yes" : u"MatchesAlert=No")).append(delimiter);
+    AppendField(line, spot->ID, delimiter);
+    return line;
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {

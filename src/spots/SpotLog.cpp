@@ -31,7 +31,8 @@ QString LogLine(const SpotPtr& spot, int formatCode, const QString& writtenAt) {
 
 // Writes the text as one line: a line break inside it would split the record in two.
 bool WriteLine(QFile& file, const QString& line) {
-    const QByteArray bytes = (OneLine(line) + QStringLiteral("\r\n")).toUtf8();
+    QByteArray bytes = OneLine(line).toUtf8();
+    bytes.append("\r\n", 2);
     return file.write(bytes) == bytes.size();
 }
 

@@ -2,22 +2,36 @@
 
 #include "util/RadioHelpers.h"
 
+#include <QSet>
+
 namespace tarnlight {
 
 SpotNewsIndex::SpotNewsIndex(const SpotCollection& colAll, const SpotCollection& candidates, int playSoundWhen)
     : m_option(playSoundWhen) {
     if (m_option < NewSummit || m_option > NewSummitStationFrequencyOrMode)
         return;
-    for (const SpotPtr& candidate : candidates)
-        if (candidate)
+    // A listed spot on a summit no candidate is on matches none: it counts only as another spot.
+    QSet<QString> candidateSummits;
+    candidateSummits.reserve(candidates.Count());
+    m_lastWithID.reserve(candidates.Count());
+    for (const SpotPtr& candidate : candidates) {
+        if (candidate) {
+            candidateSummits.insert(candidate->SummitDesignator);
             m_lastWithID.insert(candidate->ID, -1);
+        }
+    }
+    m_tally.reserve(candidates.Count());
     for (const SpotPtr& spot : colAll) {
         if (!spot)
             continue;
-        const Facets facets = facetsOf(*spot);
-        ++m_tally[facets];
         ++m_listed;
         const auto ownID = m_lastWithID.find(spot->ID);
+        const bool onACandidatesSummit = candidateSummits.contains(spot->SummitDesignator);
+        if (!onACandidatesSummit && ownID == m_lastWithID.end())
+            continue;
+        const Facets facets = facetsOf(*spot);
+        if (onACandidatesSummit)
+            ++m_tally[facets];
         if (ownID != m_lastWithID.end()) {
             m_ownIDSpots.append({facets, *ownID});
             *ownID = static_cast<int>(m_ownIDSpots.size() - 1);

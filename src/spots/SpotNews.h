@@ -50,7 +50,7 @@ private:
 
     int m_option;
     int m_listed = 0;
-    // How many listed spots show each set of facets.
+    // How many listed spots on a candidate's summit show each set of facets.
     QHash<Facets, int> m_tally;
     // The listed spots under a candidate's ID: their facets, chained from the last under each ID
     // (-1 ends a chain).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace tarnlight {
@@ -24,6 +25,10 @@ QDateTime ReadDate(const QString& text, Qt::TimeSpec timeSpec = Qt::LocalTime);
 // year, a blank and its long time without the zone name; the time is left out at exactly
 // midnight. Empty for an invalid date-time. ReadDate reads it back.
 QString FormatGeneralDate(const QDateTime& dateTime);
+
+// The QLocale patterns of the general form in the locale: the date alone, and the date and time.
+const QString& GeneralDatePattern(const QLocale& locale);
+const QString& GeneralDateTimePattern(const QLocale& locale);
 
 // "yyyy-MM-dd hh:mm:ss".
 QString FormatFixedDate(const QDateTime& dateTime);

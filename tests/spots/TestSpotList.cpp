@@ -214,6 +214,72 @@ private slots:
         QCOMPARE(SpotToDelimitedText(SpotPtr(), delimiter), QString());
     }
 
+    // Each value is put on one line first and its delimiters replaced after, in that value alone.
+    void delimitedText_awkwardValues_data() {
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("delimiters in a value") << ","
+                                               << "Comment"
+                                               << ",a,,b,"
+                                               << "-a--b-";
+        QTest::newRow("line breaks beside a delimiter") << ","
+                                                        << "Comment"
+                                                        << "a\r\n,b\n"
+                                                        << "a  -b ";
+        QTest::newRow("a blank delimiter meets the blanks of line breaks") << " "
+                                                                           << "SummitName"
+                                                                           << "a\nb c"
+                                                                           << "a-b-c";
+        QTest::newRow("tab in a value") << "\t"
+                                        << "Comment"
+                                        << "a\tb"
+                                        << "a-b";
+        QTest::newRow("longer delimiter, overlapping runs") << "||"
+                                                            << "Comment"
+                                                            << "a|||b||||c"
+                                                            << "a-|b--c";
+        QTest::newRow("delimiter in the last field") << "|"
+                                                     << "ID"
+                                                     << "x|y"
+                                                     << "x-y";
+        QTest::newRow("empty value") << ","
+                                     << "Station"
+                                     << ""
+                                     << "";
+        QTest::newRow("non-ASCII value") << "|"
+                                         << "SummitName" << u"Pic d\u2019Aneto \u2013 \u00c9sera \U0001F3D4"_qs
+                                         << u"Pic d\u2019Aneto \u2013 \u00c9sera \U0001F3D4"_qs;
+        QTest::newRow("non-ASCII delimiter") << u"\u00a7"_qs << "Comment" << u"a\u00a7b"_qs << "a-b";
+        QTest::newRow("no delimiter") << ""
+                                      << "Comment"
+                                      << "a,b\r"
+                                      << "a,b ";
+    }
+    void delimitedText_awkwardValues() {
+        QFETCH(QString, delimiter);
+        QFETCH(QString, member);
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        DefaultLocale english(QLocale::c());
+        Spot spot = fittingSpot();
+        spot.Comment = "plain";
+        QString date = FormatGeneralDate(spot.LocalDateAndTime);
+        if (!delimiter.isEmpty())
+            date.replace(delimiter, "-");
+        QStringList fields = {date, "12:34", "W6ABC", "W6/CT-001", "Mount Example",   "10", "14.062", "14.062",
+                              "CW", "Ann",   "plain", "K6XYZ",     "MatchesAlert=No", "ID1"};
+        const QStringList members = {"", "", "Station", "", "SummitName", "", "", "", "", "", "Comment", "", "", "ID"};
+        QString* const values[] = {nullptr, nullptr, &spot.Station, nullptr,       &spot.SummitName, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr,       &spot.Comment, nullptr,          nullptr, &spot.ID};
+        const qsizetype at = members.indexOf(member);
+        *values[at] = value;
+        fields[at] = field;
+        QCOMPARE(SpotToDelimitedText(MakeSpot(spot), delimiter), fields.join(delimiter));
+    }
+
     void delimitedText_frequencyTakesTheLocalesDecimalSeparator() {
         DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
         const SpotPtr spot = MakeSpot(fittingSpot());

@@ -97,6 +97,44 @@ private slots:
         QCOMPARE(FormatGeneralDate(QDateTime()), QString());
     }
 
+    // The general form is written without QLocale for most locales: in every locale Qt knows, it
+    // must give what QLocale gives with the same pattern, for every field's awkward values.
+    void generalDate_isWhatQLocaleWritesInEveryLocale() {
+        const QDateTime moments[] = {At("2026-12-17 00:00:00.000"),
+                                     At("2026-01-01 00:00:01.000"),
+                                     At("2026-02-28 09:05:07.000"),
+                                     At("2026-03-09 11:59:59.000"),
+                                     At("2026-04-10 12:00:00.000"),
+                                     At("2026-05-31 12:30:45.000"),
+                                     At("2026-06-15 13:01:02.000"),
+                                     At("2026-07-04 23:59:59.000"),
+                                     At("2026-08-20 01:10:10.000"),
+                                     At("2026-09-30 20:00:00.999"),
+                                     At("2026-10-05 10:20:30.000"),
+                                     At("2026-11-11 22:22:22.000"),
+                                     At("0001-01-01 05:06:07.000"),
+                                     At("0099-12-31 12:00:00.000"),
+                                     At("0999-06-06 00:00:00.000"),
+                                     At("9999-12-31 23:59:59.000"),
+                                     QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+                                     QDateTime(QDate(12026, 3, 15), QTime(7, 0))};
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 100);
+        for (const QLocale& locale : locales) {
+            DefaultLocale chosen(locale);
+            for (const QDateTime& moment : moments) {
+                const QString expected = moment.time() == QTime(0, 0)
+                                             ? locale.toString(moment.date(), GeneralDatePattern(locale))
+                                             : locale.toString(moment, GeneralDateTimePattern(locale));
+                const QString written = FormatGeneralDate(moment);
+                if (written != expected)
+                    QFAIL(qPrintable(locale.name() + u' ' + GeneralDateTimePattern(locale) + ": " + written +
+                                     " instead of " + expected));
+            }
+        }
+    }
+
     void fixedDate_isLocaleFree() {
         DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(FormatFixedDate(At("2026-03-04 05:06:07.890")), QStringLiteral("2026-03-04 05:06:07"));
