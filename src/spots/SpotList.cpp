@@ -8,7 +8,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 
 namespace tarnlight {
 
@@ -23,84 +25,103 @@ QString Spaces(int count) {
     return count > 0 ? QString(count, u' ') : QString();
 }
 
+// A line being built: its characters go straight into a buffer on the stack, and its text is
+// made once, at the end.
+class LineBuffer {
+public:
+    qsizetype size() const { return m_chars.size(); }
+    char16_t* data() { return m_chars.data(); }
+    QStringView view(qsizetype from = 0) const { return QStringView(m_chars.data() + from, m_chars.size() - from); }
+    QString toString() const { return QString(reinterpret_cast<const QChar*>(m_chars.data()), m_chars.size()); }
+    void truncate(qsizetype size) { m_chars.resize(size); }
+
+    void append(char16_t c) { m_chars.append(c); }
+    void append(QStringView text) { std::copy_n(text.utf16(), text.size(), grow(text.size())); }
+    void appendBlanks(qsizetype count) {
+        if (count > 0)
+            std::fill_n(grow(count), count, u' ');
+    }
+    // The text with blanks in front up to the width; a longer text goes in unchanged.
+    void appendPadded(QStringView text, qsizetype width) {
+        appendBlanks(width - text.size());
+        append(text);
+    }
+
+private:
+    char16_t* grow(qsizetype count) {
+        const qsizetype at = m_chars.size();
+        m_chars.resize(at + count);
+        return m_chars.data() + at;
+    }
+
+    QVarLengthArray<char16_t, 256> m_chars;
+};
+
 // Appends the value on one line, with every delimiter in it replaced.
-void AppendField(QString& line, QStringView value, QStringView delimiter, QStringView replacement = u"-") {
+void AppendField(LineBuffer& line, QStringView value, QStringView delimiter, QStringView replacement = u"-") {
     const qsizetype start = line.size();
     line.append(value);
-    QChar* const field = line.data() + start;
+    char16_t* const field = line.data() + start;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (field[i] == u'\r' || field[i] == u'\n')
             field[i] = u' ';
     }
-    if (delimiter.isEmpty() || FindText(QStringView(line).sliced(start), delimiter) < 0)
+    if (delimiter.isEmpty() || FindText(line.view(start), delimiter) < 0)
         return;
-    QString replaced = line.sliced(start);
+    QString replaced = line.view(start).toString();
     replaced.replace(delimiter.data(), delimiter.size(), replacement.data(), replacement.size());
     line.truncate(start);
     line.append(replaced);
 }
 
-bool IsDigit(QChar c) {
+bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
-}
-
-// The length of a list line whose values all fit their columns.
-constexpr int ListLineLength = 170;
-
-// Room for a typical line of a delimited log.
-constexpr int DelimitedLineLength = 256;
-
-// The text with spaces in front up to the width, at the end of a line being built.
-void AppendPadded(QString& line, QStringView text, int width) {
-    if (text.size() < width)
-        line.resize(line.size() + width - text.size(), u' ');
-    line.append(text);
 }
 
 // The frequency column (see FormatFrequencyColumn) at the end of a line being built; the value
 // in MHz is read only when asked for.
-void AppendFrequencyColumn(QString& line, const QString& text, int width, float* frequencyInMhz) {
+void AppendFrequencyColumn(LineBuffer& line, QStringView text, int width, float* frequencyInMhz) {
     width = qMax(width, 10);
     if (frequencyInMhz)
         *frequencyInMhz = 0;
     if (text.isEmpty()) {
-        line.resize(line.size() + width, u' ');
+        line.appendBlanks(width);
         return;
     }
 
     // Digits and one decimal point: a comma, or anything else, stands for a point.
-    QString t = text;
+    QVarLengthArray<char16_t, 32> t;
     qsizetype point = -1;
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = IsDigit(t.at(i)) ? t.at(i) : QChar(u'.');
+    for (const QChar character : text) {
+        const char16_t c = IsDigit(character.unicode()) ? character.unicode() : u'.';
         if (c == u'.' && point >= 0)
             continue;
         if (c == u'.')
-            point = kept;
-        t[kept++] = c;
+            point = t.size();
+        t.append(c);
     }
-    t.truncate(kept);
     if (point < 0) {
         point = t.size();
         t.append(u'.');
     }
     // The text now holds digits around one point, so it reads the same in every locale.
     if (frequencyInMhz)
-        *frequencyInMhz = SingleValue(LeadingNumber(t));
+        *frequencyInMhz = SingleValue(LeadingNumber(QString(reinterpret_cast<const QChar*>(t.data()), t.size())));
 
     // Trailing zeros beyond the third decimal say nothing.
-    while (t.size() - point - 1 > 3 && t.endsWith(u'0'))
-        t.chop(1);
+    while (t.size() - point - 1 > 3 && t.back() == u'0')
+        t.removeLast();
 
-    // Spaces in front and after put the point in its column; that field is cut to one less than
+    // Blanks in front and after put the point in its column; that field is cut to one less than
     // the width and filled in front to the width.
     const qsizetype pointColumn = width - qMin(width / 2, 5) - 1;
-    QString field(std::max<qsizetype>(0, pointColumn - point - 1), u' ');
-    field.append(t);
-    field.resize(field.size() + std::max<qsizetype>(0, pointColumn - (t.size() - point - 1)), u' ');
-    field.truncate(width - 1);
-    AppendPadded(line, field, width);
+    const qsizetype before = std::max<qsizetype>(0, pointColumn - point - 1);
+    const qsizetype after = std::max<qsizetype>(0, pointColumn - (t.size() - point - 1));
+    const qsizetype fieldSize = std::min<qsizetype>(before + t.size() + after, width - 1);
+    line.appendBlanks(width - fieldSize + std::min(before, fieldSize));
+    const qsizetype digits = std::min<qsizetype>(t.size(), fieldSize - std::min(before, fieldSize));
+    line.append(QStringView(t.data(), digits));
+    line.appendBlanks(fieldSize - std::min(before, fieldSize) - digits);
 }
 
 using ShownValues = SpotListText::ShownValues;
@@ -111,25 +132,29 @@ ShownValues ShownValuesOf(const Spot& spot) {
 }
 
 QString LineOf(const ShownValues& spot) {
-    const QString points = spot.SummitPoints == 0 ? QString() : QString::number(spot.SummitPoints);
-    QString line;
-    line.reserve(ListLineLength);
-    AppendPadded(line, spot.UTCTime, 7);
-    AppendPadded(line, spot.Station, 12);
-    AppendPadded(line, spot.SummitDesignator, 12);
-    AppendPadded(line, QStringView(spot.SummitName).left(30), 32);
-    AppendPadded(line, points, 3);
+    char points[8];
+    const qsizetype pointsLength =
+        spot.SummitPoints == 0 ? 0 : std::to_chars(points, points + sizeof points, spot.SummitPoints).ptr - points;
+    LineBuffer line;
+    line.appendPadded(spot.UTCTime, 7);
+    line.appendPadded(spot.Station, 12);
+    line.appendPadded(spot.SummitDesignator, 12);
+    line.appendPadded(QStringView(spot.SummitName).left(30), 32);
+    line.appendBlanks(3 - pointsLength);
+    for (qsizetype i = 0; i < pointsLength; ++i)
+        line.append(static_cast<char16_t>(points[i]));
     AppendFrequencyColumn(line, spot.FrequencyString, FrequencyColumnWidth, nullptr);
-    AppendPadded(line, spot.ModeString, 6);
-    AppendPadded(line, QStringView(spot.OperatorName).left(13), 14);
-    AppendPadded(line, QStringView(spot.Comment).left(60), 61);
-    const qsizetype bracketed = spot.Spotter.size() + 2;
-    line.resize(line.size() + std::max<qsizetype>(0, 12 - bracketed), u' ');
-    line.append(u'[').append(spot.Spotter).append(u']');
-    line = OneLine(line);
-    if (line.contains(u'\\'))
-        line.replace(QStringLiteral("\\/"), QStringLiteral("/"));
-    return line;
+    line.appendPadded(spot.ModeString, 6);
+    line.appendPadded(QStringView(spot.OperatorName).left(13), 14);
+    line.appendPadded(QStringView(spot.Comment).left(60), 61);
+    line.appendBlanks(12 - (spot.Spotter.size() + 2));
+    line.append(u'[');
+    line.append(spot.Spotter);
+    line.append(u']');
+    QString text = OneLine(line.toString());
+    if (text.contains(u'\\'))
+        text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    return text;
 }
 
 // The heading and the line of each shown spot, in collection order, written into one text of
@@ -195,25 +220,24 @@ QString SpotToListLine(const SpotPtr& spot) {
 }
 
 QString PadLeft(const QString& text, int width) {
-    QString padded;
-    AppendPadded(padded, text, width);
-    return padded;
+    LineBuffer padded;
+    padded.appendPadded(text, width);
+    return padded.toString();
 }
 
 QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int width) {
-    QString column;
+    LineBuffer column;
     AppendFrequencyColumn(column, text, width, &frequencyInMhz);
-    return column;
+    return column.toString();
 }
 
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
     if (!spot)
         return QString();
-    QString frequency;
+    LineBuffer frequency;
     AppendFrequencyColumn(frequency, spot->FrequencyString, FrequencyColumnWidth, nullptr);
     const QString mhz = SingleToText(spot->FrequencyInMhz).replace(u'.', QLocale().decimalPoint());
-    QString line;
-    line.reserve(DelimitedLineLength);
+    LineBuffer line;
     const auto field = [&](QStringView value, QStringView replacement = u"-") {
         AppendField(line, value, delimiter, replacement);
         line.append(delimiter);
@@ -224,15 +248,16 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
     field(spot->SummitDesignator);
     field(spot->SummitName);
     field(QString::number(spot->SummitPoints));
-    field(QStringView(frequency).trimmed(), u"");
+    field(frequency.view().trimmed(), u"");
     field(mhz);
     field(spot->ModeString);
     field(spot->OperatorName);
     field(spot->Comment);
     field(spot->Spotter);
-    line.append(QStringView(spot->IsMatchedToAlert ? u"MatchesAlert=Yes" : u"MatchesAlert=No")).append(delimiter);
+    line.append(spot->IsMatchedToAlert ? u"MatchesAlert=Yes" : u"MatchesAlert=No");
+    line.append(delimiter);
     AppendField(line, spot->ID, delimiter);
-    return line;
+    return line.toString();
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {
