@@ -1,6 +1,7 @@
-// The spot list text and the display filter on a full list of spots.
+// The spot list text, the delimited log line and the display filter on a full list of spots.
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
+#include "util/DateHelpers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@ SpotCollection MakeSpots() {
         spot->OperatorName = QStringLiteral("Operator");
         spot->Comment = QStringLiteral("QRV now, calling CQ on the hour, 5 W to a wire");
         spot->Spotter = QStringLiteral("K6XYZ");
+        spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(0, 0)).addSecs(37 * i);
         AddSpotToCollection(spot, spots);
     }
     return spots;
@@ -48,6 +50,24 @@ void BM_SpotListTextKeptLines(benchmark::State& state) {
         benchmark::DoNotOptimize(listText.Build(spots));
 }
 BENCHMARK(BM_SpotListTextKeptLines)->Unit(benchmark::kMillisecond);
+
+// The comma log line of every spot: each has a time of its own.
+void BM_SpotToDelimitedText(benchmark::State& state) {
+    const SpotCollection spots = MakeSpots();
+    const QString comma = QStringLiteral(",");
+    for (auto _ : state) {
+        for (const SpotPtr& spot : spots)
+            benchmark::DoNotOptimize(SpotToDelimitedText(spot, comma));
+    }
+}
+BENCHMARK(BM_SpotToDelimitedText)->Unit(benchmark::kMillisecond);
+
+void BM_FormatGeneralDate(benchmark::State& state) {
+    const QDateTime moment(QDate(2026, 12, 18), QTime(13, 4, 5));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatGeneralDate(moment));
+}
+BENCHMARK(BM_FormatGeneralDate);
 
 void BM_GetFilteredSpotsAllSixBoxes(benchmark::State& state) {
     const SpotCollection spots = MakeSpots();
