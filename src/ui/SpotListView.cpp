@@ -1,7 +1,9 @@
 #include "ui/SpotListView.h"
 
 #include "ui/LineGlyphs.h"
+#include "ui/SpotListAccessibility.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -83,6 +85,9 @@ TextChange FindTextChange(QStringView shown, QStringView next) {
 }
 
 SpotListView::SpotListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = (QAccessible::installFactory(SpotListAccessibility), true);
+    Q_UNUSED(accessible);
+    setAccessibleName(tr("Spot list"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -105,6 +110,14 @@ void SpotListView::setText(const QString& text) {
     const qsizetype anchor = moved(m_anchor);
     const qsizetype cursor = moved(m_cursor);
 
+    if (QAccessible::isActive() && change.removeFrom < m_text.size()) {
+        QAccessibleTextRemoveEvent removed(this, static_cast<int>(change.removeFrom), m_text.sliced(change.removeFrom));
+        QAccessible::updateAccessibility(&removed);
+    }
+    if (QAccessible::isActive() && !change.inserted.isEmpty()) {
+        QAccessibleTextInsertEvent inserted(this, static_cast<int>(change.insertAt), change.inserted.toString());
+        QAccessible::updateAccessibility(&inserted);
+    }
     m_text = std::move(next);
     m_lineStarts.resize(1);
     m_longestLine = 0;
@@ -129,7 +142,7 @@ int SpotListView::firstVisibleLine() const {
 }
 
 QString SpotListView::selectedText() const {
-    return m_text.mid(selectionStart(), std::abs(m_cursor - m_anchor));
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void SpotListView::select(qsizetype anchor, qsizetype cursor) {
@@ -140,6 +153,12 @@ void SpotListView::select(qsizetype anchor, qsizetype cursor) {
     m_anchor = anchor;
     m_cursor = cursor;
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent selected(this, static_cast<int>(selectionStart()),
+                                               static_cast<int>(selectionEnd()));
+        selected.setCursorPosition(static_cast<int>(m_cursor));
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 void SpotListView::selectAll() {
@@ -165,6 +184,15 @@ QRectF SpotListView::characterRect(qsizetype position) const {
     const qreal left = glyphs.columnX(column);
     const qreal right = column < glyphs.length() ? glyphs.columnX(column + 1) : left + m_charWidth;
     return QRectF(textLeft() + left, rowTop(line), right - left, m_rowHeight);
+}
+
+void SpotListView::ensureVisible(qsizetype position) {
+    const int line = lineOf(std::clamp<qsizetype>(position, 0, m_text.size()));
+    QScrollBar* vertical = verticalScrollBar();
+    if (line < vertical->value())
+        vertical->setValue(line);
+    else if (line >= vertical->value() + vertical->pageStep())
+        vertical->setValue(line - vertical->pageStep() + 1);
 }
 
 QStringView SpotListView::lineText(int line) const {
@@ -271,7 +299,7 @@ void SpotListView::paintEvent(QPaintEvent* event) {
     const qreal visibleLeft = event->rect().left();
     const qreal visibleRight = event->rect().right() + 1;
     const qsizetype selectedFrom = selectionStart();
-    const qsizetype selectedTo = std::max(m_anchor, m_cursor);
+    const qsizetype selectedTo = selectionEnd();
     qreal widest = m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);

@@ -52,6 +52,9 @@ public:
 
     QString selectedText() const;
     qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    // Where the selection was last extended to (its start or its end).
+    qsizetype cursorPosition() const { return m_cursor; }
     // Selects from anchor to cursor (positions in text(), either order).
     void select(qsizetype anchor, qsizetype cursor);
     void selectAll();
@@ -59,6 +62,10 @@ public:
 
     // Where the character at a position of text() is drawn, in viewport coordinates.
     QRectF characterRect(qsizetype position) const;
+    // The position in text() nearest to a point of the viewport.
+    qsizetype positionAt(QPointF point) const;
+    // Scrolls the line of a position into view.
+    void ensureVisible(qsizetype position);
 
 signals:
     // A double-click selected the word under the pointer.
@@ -87,7 +94,6 @@ private:
     qreal textLeft() const;
     int rowTop(int line) const;
     int lineAt(qreal y) const;
-    qsizetype positionAt(QPointF point) const;
     void selectWordAt(QPointF point);
     void selectLineAt(QPointF point);
     void shareSelection() const;

@@ -1,6 +1,7 @@
 #include "ui/LineGlyphs.h"
 #include "ui/SpotListView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -169,6 +170,27 @@ private slots:
 
         QTest::keyClick(&view.list, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(view.list.selectedText(), view.list.text());
+    }
+
+    // A screen reader reads the text, follows and sets the selection and finds the characters.
+    void accessibility_readsTheTextAndSelection() {
+        View view;
+        view.list.setText(List(10, 3));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view.list);
+        QVERIFY(list && list->state().readOnly && list->state().multiLine);
+        QAccessibleTextInterface* text = list->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), view.list.text().size());
+        QCOMPARE(text->text(0, 3), QStringLiteral("UTC"));
+        const int summit = static_cast<int>(view.list.text().indexOf(QStringLiteral("W6/CT")));
+        text->setSelection(0, summit, summit + 9);
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6/CT-001"));
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(QList<int>({start, end}), QList<int>({summit, summit + 9}));
+        const QRect character = text->characterRect(summit + 3);
+        QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), summit + 3);
     }
 
     void keys_scroll() {
