@@ -6,7 +6,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
-#include "ui/SpotListBox.h"
+#include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
 #include "ui_TabLogging.h"
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -35,7 +34,6 @@
 #include <QStaticText>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QUrl>
 #include <algorithm>
 
@@ -203,10 +201,8 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabGateway, tr("RBN Gateway"), true);
     addTab(*m_tabInformation, tr("Information"), true);
 
-    QPlainTextEdit* list = m_tabSpots->txtSPOTList;
-    list->setFont(FixedPitchFont());
-    m_spotList = std::make_unique<SpotListBox>(*list);
-    m_spotList->Show(QStringLiteral("Connecting...\n"));
+    m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
+    m_tabSpots->txtSPOTList->setText(QStringLiteral("Connecting...\n"));
     m_tabInformation->picTarnlight->setPixmap(picture);
     QFont titleFont = m_tabInformation->lblProgramTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
@@ -288,7 +284,7 @@ void frmTarnlight::connectCommands() {
     connect(websites, &QListWidget::itemDoubleClicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     connect(m_tabInformation->cmdViewOnWeb, &QPushButton::clicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     websites->installEventFilter(this);
-    m_tabSpots->txtSPOTList->viewport()->installEventFilter(this);
+    connect(m_tabSpots->txtSPOTList, &SpotListView::wordDoubleClicked, &m_monitor, &Monitor::SpotListDoubleClicked);
     connectFileCommands();
 }
 
@@ -317,12 +313,6 @@ bool frmTarnlight::eventFilter(QObject* watched, QEvent* event) {
             m_monitor.ViewSelectedWebsite();
             return true;
         }
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_tabSpots->txtSPOTList->viewport()) {
-        // The text box selects the word under the mouse when it handles the click, after this
-        // filter: the link is followed once it has.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            QMetaObject::invokeMethod(&m_monitor, &Monitor::SpotListDoubleClicked, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::FocusOut) {
         // Only a move of the focus inside the window counts as leaving the box: switching to
@@ -379,13 +369,12 @@ void frmTarnlight::SetControlFocus(const QString& objectName) {
 }
 
 void frmTarnlight::SetSpotListText(const QString& text) {
-    m_spotList->Show(text);
+    m_tabSpots->txtSPOTList->setText(text);
 }
 
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
-    const QPlainTextEdit* list = m_tabSpots->txtSPOTList;
-    const QTextCursor cursor = list->textCursor();
-    return {cursor.selectedText(), cursor.selectionStart(), list->toPlainText()};
+    const SpotListView* list = m_tabSpots->txtSPOTList;
+    return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};
 }
 
 void frmTarnlight::SetWebsitesList(const QStringList& lines) {

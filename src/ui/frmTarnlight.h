@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QPlainTextEdit;
 class QTabWidget;
 
 namespace Ui {
@@ -23,7 +22,6 @@ class TabInformation;
 namespace tarnlight {
 
 class ControlBinder;
-class SpotListBox;
 
 // The main window: the five tabs with every control, the status line below them, and the screen
 // side of the monitor. It owns the Monitor, shows what the Monitor asks for (MonitorView) and
@@ -85,7 +83,6 @@ private:
     std::unique_ptr<Ui::TabGateway> m_tabGateway;
     std::unique_ptr<Ui::TabInformation> m_tabInformation;
     QTabWidget* m_SSTab1 = nullptr;
-    std::unique_ptr<SpotListBox> m_spotList;
 
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<PasswordStore> m_ownPasswords;

@@ -2,6 +2,7 @@
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempAppFolder.h"
+#include "ui/SpotListView.h"
 #include "ui/frmTarnlight.h"
 #include "util/Version.h"
 
@@ -13,12 +14,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -331,9 +330,8 @@ private slots:
 
     void startup_showsTheWindowAsAtFirstStart() {
         frmTarnlight& w = started();
-        auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
-        QVERIFY(list->isReadOnly());
-        QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        QVERIFY(list);
         // The columns line up: every character takes the same width (some monospaced fonts do not
         // say they are fixed-pitch, so the widths themselves are compared).
         const QFontMetrics metrics(list->font());
@@ -383,7 +381,7 @@ private slots:
     void view_showsWhatTheMonitorAsks() {
         frmTarnlight& w = started();
         w.SetSpotListText(QStringLiteral("UTC  Station\r\n====\r\n\r\n1200Z  K1ABC"));
-        QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtSPOTList"))->toPlainText(),
+        QCOMPARE(control<SpotListView>(QStringLiteral("txtSPOTList"))->text(),
                  QStringLiteral("UTC  Station\n====\n\n1200Z  K1ABC"));
         w.SetUTCTimeText(QStringLiteral("Current Time: 12:34 UTC"));
         QCOMPARE(control<QLabel>(QStringLiteral("lblUTCTime"))->text(), QStringLiteral("Current Time: 12:34 UTC"));
@@ -648,10 +646,9 @@ private slots:
         frmTarnlight& w = started();
         OpenedUrls browser;
         w.SetSpotListText(QStringLiteral("UTC    Station\r\n  1204Z  G4ABC/P  G/LD-001  Scafell Pike"));
-        auto* list = control<QPlainTextEdit>(QStringLiteral("txtSPOTList"));
-        QTextCursor cursor(list->document());
-        cursor.setPosition(list->toPlainText().indexOf(QStringLiteral("LD-")) + 1);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->cursorRect(cursor).center());
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        const QRectF summit = list->characterRect(list->text().indexOf(QStringLiteral("LD-")) + 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, summit.center().toPoint());
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
                  QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));

@@ -1,0 +1,94 @@
+// The spot list box taking the list after a pass (new lines at the top, as many old lines cut at
+// the bottom) and drawing it on the offscreen platform: the list view of its own against the
+// stock read-only text box given the whole text, for comparison. Sizes: 200 new lines in 1,000,
+// 500 in 10,000. And the view scrolled by a line, which draws the lines it showed before.
+#include "GuiBenchmarkMain.h"
+#include "spots/SpotList.h"
+#include "ui/SpotListView.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+using namespace tarnlight;
+
+namespace {
+
+// A list line of the usual width for spot number n.
+QString ListLine(int n) {
+    return QStringLiteral("  12:34    K%1ABC/P   W6/CT-%2                       Summit %3  %4  14.062     CW      "
+                          "Operator  QRV now, thanks for the contacts                               [G4XYZ]")
+        .arg(n % 50)
+        .arg(n % 400, 3, 10, QChar(u'0'))
+        .arg(n)
+        .arg(n % 10);
+}
+
+// The list text with the lines of spots first down to first - count + 1, newest first.
+QString ListText(int first, int count) {
+    QStringList lines;
+    for (int n = first; n > first - count; --n)
+        lines.append(ListLine(n));
+    return SpotListHeader() + lines.join(QStringLiteral("\r\n"));
+}
+
+// Shows a box as the window shows the list, and gives each pass's text to it with `show`.
+template <typename Box, typename Show> void RunPasses(benchmark::State& state, Show show) {
+    const int lines = static_cast<int>(state.range(0));
+    const int fresh = static_cast<int>(state.range(1));
+    Box box;
+    box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box.resize(1200, 600);
+    box.show();
+    int newest = lines;
+    show(box, ListText(newest, lines));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        newest += fresh;
+        const QString text = ListText(newest, lines);
+        state.ResumeTiming();
+        show(box, text);
+        QApplication::processEvents();
+    }
+}
+
+void BM_TextBoxReplaced(benchmark::State& state) {
+    RunPasses<QPlainTextEdit>(state, [](QPlainTextEdit& box, const QString& text) {
+        box.setReadOnly(true);
+        box.setLineWrapMode(QPlainTextEdit::NoWrap);
+        box.setPlainText(text);
+    });
+}
+
+void BM_SpotListView(benchmark::State& state) {
+    RunPasses<SpotListView>(state, [](SpotListView& view, const QString& text) { view.setText(text); });
+}
+
+void BM_SpotListViewScrolledByALine(benchmark::State& state) {
+    SpotListView view;
+    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view.resize(1200, 600);
+    view.show();
+    view.setText(ListText(1000, 1000));
+    QApplication::processEvents();
+    QScrollBar* scroll = view.verticalScrollBar();
+    int step = 1;
+    for (auto _ : state) {
+        if (scroll->value() + step < 0 || scroll->value() + step > scroll->maximum())
+            step = -step;
+        scroll->setValue(scroll->value() + step);
+        QApplication::processEvents();
+    }
+}
+
+#define LIST_SIZES ArgNames({"lines", "new"})->Args({1000, 200})->Args({10000, 500})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TextBoxReplaced)->LIST_SIZES;
+BENCHMARK(BM_SpotListView)->LIST_SIZES;
+BENCHMARK(BM_SpotListViewScrolledByALine)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+TARNLIGHT_GUI_BENCHMARK_MAIN()

@@ -1,0 +1,472 @@
+#include "ui/SpotListView.h"
+
+#include "ui/LineGlyphs.h"
+#include "ui/SpotListAccessibility.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace tarnlight {
+
+namespace {
+
+// At most this many places are checked in full for where the old lines continue; each check
+// compares up to the whole rest of the text.
+constexpr int MaxContinuationChecks = 8;
+
+// Room around the text inside the box, in pixels.
+constexpr int Margin = 4;
+
+// How often a drag beyond the box's edge scrolls it by a line, in milliseconds.
+constexpr int AutoScrollInterval = 50;
+
+// The start of the line after the one at `from`, or the end of the text.
+qsizetype NextLine(QStringView text, qsizetype from) {
+    const qsizetype lineBreak = text.indexOf(u'\n', from);
+    return lineBreak < 0 ? text.size() : lineBreak + 1;
+}
+
+// CR LF, LF and a lone CR all become one line feed.
+QString BareLineFeeds(const QString& text) {
+    qsizetype lineEnd = text.indexOf(u'\r');
+    if (lineEnd < 0)
+        return text;
+    QString bare;
+    bare.reserve(text.size());
+    qsizetype from = 0;
+    for (; lineEnd >= 0; lineEnd = text.indexOf(u'\r', from)) {
+        bare.append(QStringView(text).sliced(from, lineEnd - from)).append(u'\n');
+        from = lineEnd + 1;
+        if (from < text.size() && text.at(from) == u'\n')
+            ++from;
+    }
+    return bare.append(QStringView(text).sliced(from));
+}
+
+} // namespace
+
+TextChange FindTextChange(QStringView shown, QStringView next) {
+    qsizetype start = 0;
+    while (start < shown.size()) {
+        const qsizetype end = NextLine(shown, start);
+        if (end > next.size() || shown.sliced(start, end - start) != next.sliced(start, end - start))
+            break;
+        start = end;
+    }
+    const QStringView rest = shown.sliced(start);
+    const QStringView fresh = next.sliced(start);
+    // Where in the fresh lines the old ones continue: by default nowhere, and all of them go.
+    qsizetype inserted = fresh.size();
+    const qsizetype firstLine = NextLine(rest, 0);
+    int checks = 0;
+    for (qsizetype at = 0; !rest.isEmpty() && at < fresh.size() && checks < MaxContinuationChecks;
+         at = NextLine(fresh, at)) {
+        const qsizetype kept = fresh.size() - at;
+        const qsizetype compared = std::min(firstLine, kept);
+        if (kept > rest.size() || fresh.sliced(at, compared) != rest.first(compared))
+            continue;
+        ++checks;
+        if (fresh.sliced(at) == rest.first(kept)) {
+            inserted = at;
+            break;
+        }
+    }
+    return TextChange{start + fresh.size() - inserted, start, next.sliced(start, inserted)};
+}
+
+SpotListView::SpotListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = (QAccessible::installFactory(SpotListAccessibility), true);
+    Q_UNUSED(accessible);
+    setAccessibleName(tr("Spot list"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    fontChanged();
+}
+
+SpotListView::~SpotListView() = default;
+
+void SpotListView::setText(const QString& text) {
+    QString next = BareLineFeeds(text);
+    const TextChange change = FindTextChange(m_text, next);
+    // Where a position of the shown text is in the next one; a position in the lines that go
+    // moves to where they were cut.
+    const auto moved = [&change](qsizetype position) {
+        return position < change.insertAt ? position : std::min(position, change.removeFrom) + change.inserted.size();
+    };
+    const int first = firstVisibleLine();
+    const qsizetype firstShown = first == 0 ? 0 : moved(m_lineStarts.at(first));
+    const qsizetype anchor = moved(m_anchor);
+    const qsizetype cursor = moved(m_cursor);
+
+    if (QAccessible::isActive() && change.removeFrom < m_text.size()) {
+        QAccessibleTextRemoveEvent removed(this, static_cast<int>(change.removeFrom), m_text.sliced(change.removeFrom));
+        QAccessible::updateAccessibility(&removed);
+    }
+    if (QAccessible::isActive() && !change.inserted.isEmpty()) {
+        QAccessibleTextInsertEvent inserted(this, static_cast<int>(change.insertAt), change.inserted.toString());
+        QAccessible::updateAccessibility(&inserted);
+    }
+    m_text = std::move(next);
+    m_lineStarts.resize(1);
+    m_longestLine = 0;
+    for (qsizetype start = 0; start < m_text.size();) {
+        const qsizetype end = NextLine(m_text, start);
+        m_longestLine = std::max(m_longestLine, end - start);
+        if (end == m_text.size() && m_text.back() != u'\n')
+            break;
+        m_lineStarts.append(end);
+        start = end;
+    }
+    m_anchor = anchor;
+    m_cursor = cursor;
+    m_widestLaidOut = 0;
+    updateScrollBars();
+    verticalScrollBar()->setValue(lineOf(firstShown));
+    viewport()->update();
+}
+
+int SpotListView::firstVisibleLine() const {
+    return std::clamp(verticalScrollBar()->value(), 0, lineCount() - 1);
+}
+
+QString SpotListView::selectedText() const {
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void SpotListView::select(qsizetype anchor, qsizetype cursor) {
+    anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
+    cursor = std::clamp<qsizetype>(cursor, 0, m_text.size());
+    if (anchor == m_anchor && cursor == m_cursor)
+        return;
+    m_anchor = anchor;
+    m_cursor = cursor;
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent selected(this, static_cast<int>(selectionStart()),
+                                               static_cast<int>(selectionEnd()));
+        selected.setCursorPosition(static_cast<int>(m_cursor));
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
+void SpotListView::selectAll() {
+    select(0, m_text.size());
+    shareSelection();
+}
+
+void SpotListView::copy() const {
+    if (m_anchor != m_cursor)
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void SpotListView::shareSelection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_anchor != m_cursor && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+QRectF SpotListView::characterRect(qsizetype position) const {
+    const int line = lineOf(position);
+    const qsizetype column = position - m_lineStarts.at(line);
+    const LineGlyphs& glyphs = glyphsOf(line);
+    const qreal left = glyphs.columnX(column);
+    const qreal right = column < glyphs.length() ? glyphs.columnX(column + 1) : left + m_charWidth;
+    return QRectF(textLeft() + left, rowTop(line), right - left, m_rowHeight);
+}
+
+void SpotListView::ensureVisible(qsizetype position) {
+    const int line = lineOf(std::clamp<qsizetype>(position, 0, m_text.size()));
+    QScrollBar* vertical = verticalScrollBar();
+    if (line < vertical->value())
+        vertical->setValue(line);
+    else if (line >= vertical->value() + vertical->pageStep())
+        vertical->setValue(line - vertical->pageStep() + 1);
+}
+
+QStringView SpotListView::lineText(int line) const {
+    const qsizetype start = m_lineStarts.at(line);
+    return QStringView(m_text).sliced(start, lineEnd(line) - start);
+}
+
+qsizetype SpotListView::lineEnd(int line) const {
+    return line + 1 < lineCount() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
+}
+
+int SpotListView::lineOf(qsizetype position) const {
+    const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
+    return static_cast<int>(after - m_lineStarts.begin()) - 1;
+}
+
+const LineGlyphs& SpotListView::glyphsOf(int line) const {
+    QString text = lineText(line).toString();
+    if (const auto found = m_glyphs.constFind(text); found != m_glyphs.constEnd())
+        return **found;
+    std::shared_ptr<const LineGlyphs> glyphs = m_previousGlyphs.take(text);
+    if (!glyphs)
+        glyphs = std::make_shared<const LineGlyphs>(text, font(), m_raw);
+    return **m_glyphs.insert(std::move(text), std::move(glyphs));
+}
+
+qreal SpotListView::textLeft() const {
+    return Margin - horizontalScrollBar()->value();
+}
+
+int SpotListView::rowTop(int line) const {
+    return Margin + (line - firstVisibleLine()) * m_rowHeight;
+}
+
+int SpotListView::lineAt(qreal y) const {
+    const int row = static_cast<int>(std::floor((y - Margin) / m_rowHeight));
+    return std::clamp(firstVisibleLine() + row, 0, lineCount() - 1);
+}
+
+qsizetype SpotListView::positionAt(QPointF point) const {
+    const int line = lineAt(point.y());
+    return m_lineStarts.at(line) + glyphsOf(line).boundaryAt(point.x() - textLeft());
+}
+
+void SpotListView::selectWordAt(QPointF point) {
+    const int line = lineAt(point.y());
+    const QStringView text = lineText(line);
+    const qsizetype start = m_lineStarts.at(line);
+    if (text.isEmpty()) {
+        select(start, start);
+        return;
+    }
+    // A word is a run of characters that are not blanks, or a run of blanks.
+    const qsizetype column = glyphsOf(line).characterAt(point.x() - textLeft());
+    const bool blank = text.at(column).isSpace();
+    qsizetype from = column;
+    while (from > 0 && text.at(from - 1).isSpace() == blank)
+        --from;
+    qsizetype to = column + 1;
+    while (to < text.size() && text.at(to).isSpace() == blank)
+        ++to;
+    select(start + from, start + to);
+}
+
+void SpotListView::selectLineAt(QPointF point) {
+    const int line = lineAt(point.y());
+    select(m_lineStarts.at(line), lineEnd(line));
+}
+
+void SpotListView::fontChanged() {
+    const QFontMetricsF metrics(font());
+    m_raw = QRawFont::fromFont(font());
+    m_rowHeight = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
+    m_ascent = static_cast<int>(std::round(metrics.ascent()));
+    m_charWidth = std::max<qreal>(1, metrics.horizontalAdvance(u'M'));
+    m_glyphs.clear();
+    m_previousGlyphs.clear();
+    m_widestLaidOut = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void SpotListView::updateScrollBars() {
+    const int rows = std::max(1, (viewport()->height() - 2 * Margin) / m_rowHeight);
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, lineCount() - rows));
+    vertical->setPageStep(rows);
+    vertical->setSingleStep(1);
+    const qreal contentWidth = 2 * Margin + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(contentWidth)) - viewport()->width()));
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(static_cast<int>(std::ceil(m_charWidth)));
+}
+
+void SpotListView::paintEvent(QPaintEvent* event) {
+    // A paint of the whole box lets go of the lines the paints before it laid out.
+    const bool whole = event->rect().contains(viewport()->rect());
+    if (whole)
+        m_previousGlyphs = std::exchange(m_glyphs, {});
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    const qreal left = textLeft();
+    const qreal visibleLeft = event->rect().left();
+    const qreal visibleRight = event->rect().right() + 1;
+    const qsizetype selectedFrom = selectionStart();
+    const qsizetype selectedTo = selectionEnd();
+    qreal widest = m_widestLaidOut;
+    for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
+        const int top = rowTop(line);
+        if (top > event->rect().bottom())
+            break;
+        const LineGlyphs& glyphs = glyphsOf(line);
+        widest = std::max(widest, glyphs.width());
+        const qreal baseline = top + m_ascent;
+        painter.setPen(colours.text().color());
+        glyphs.draw(painter, left, baseline, visibleLeft, visibleRight);
+
+        const qsizetype start = m_lineStarts.at(line);
+        const qsizetype end = lineEnd(line);
+        if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end)
+            continue;
+        // The selected part of the line, and a character's width for its line break when the
+        // selection goes on beyond it.
+        const qreal from = glyphs.columnX(std::max(selectedFrom, start) - start);
+        const qreal to = glyphs.columnX(std::min(selectedTo, end) - start) + (selectedTo > end ? m_charWidth : 0);
+        if (to <= from)
+            continue;
+        const QRectF selected(left + from, top, to - from, m_rowHeight);
+        painter.fillRect(selected, colours.highlight());
+        painter.save();
+        painter.setClipRect(selected);
+        painter.setPen(colours.highlightedText().color());
+        glyphs.draw(painter, left, baseline, selected.left(), selected.right());
+        painter.restore();
+    }
+    if (whole)
+        m_previousGlyphs.clear();
+    // A line wider than its characters make it (one drawn with wider glyphs than the box's font
+    // has) widens the scrolled range once it is seen.
+    if (widest > m_widestLaidOut) {
+        m_widestLaidOut = widest;
+        updateScrollBars();
+    }
+}
+
+void SpotListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void SpotListView::scrollContentsBy(int dx, int dy) {
+    // What stays in view moves as it is drawn; only what comes into view is drawn anew.
+    viewport()->scroll(dx, dy * m_rowHeight);
+}
+
+void SpotListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fontChanged();
+}
+
+void SpotListView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void SpotListView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void SpotListView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (event->key() == Qt::Key_Home) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (event->key() == Qt::Key_End) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+        // The arrows and the page keys scroll; every other key is the window's.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SpotListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPointF point = event->position();
+    const bool thirdClick = m_sinceDoubleClick.isValid() &&
+                            m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+                            (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+    m_sinceDoubleClick.invalidate();
+    if (thirdClick) {
+        selectLineAt(point);
+        shareSelection();
+        return;
+    }
+    const qsizetype position = positionAt(point);
+    select(event->modifiers() & Qt::ShiftModifier ? m_anchor : position, position);
+    m_dragging = true;
+}
+
+void SpotListView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    extendDragTo(event->position());
+    if (viewport()->rect().contains(event->position().toPoint()))
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start(AutoScrollInterval, this);
+}
+
+void SpotListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_dragging) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    m_autoScroll.stop();
+    shareSelection();
+}
+
+void SpotListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_dragging = false;
+    selectWordAt(event->position());
+    shareSelection();
+    m_doubleClickPoint = event->position();
+    m_sinceDoubleClick.start();
+    emit wordDoubleClicked();
+}
+
+void SpotListView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(tr("&Copy"), this, [this] { copy(); });
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(m_anchor != m_cursor);
+    menu.addAction(tr("Select All"), this, [this] { selectAll(); })->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+void SpotListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_autoScroll.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    // While a drag goes on beyond the box, the box scrolls towards the pointer a line at a time.
+    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    const QRect inside = viewport()->rect();
+    if (point.y() < inside.top())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (point.y() > inside.bottom())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (point.x() < inside.left())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (point.x() > inside.right())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    extendDragTo(point);
+}
+
+void SpotListView::extendDragTo(QPointF point) {
+    select(m_anchor, positionAt(point));
+}
+
+} // namespace tarnlight

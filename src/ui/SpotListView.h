@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+namespace tarnlight {
+
+class LineGlyphs;
+
+// How one text becomes the next: the characters from removeFrom to the end of the shown text go,
+// then `inserted` goes in at insertAt. Positions count characters of the shown text.
+struct TextChange {
+    qsizetype removeFrom = 0;
+    qsizetype insertAt = 0;
+    QStringView inserted;
+};
+
+// The change from one spot list text to the next that keeps the most of it, as a pass changes
+// the list: the lines both begin with stay, new lines go in after them, and of the old lines
+// after those, as many as the next text still ends with stay while the rest at the end go.
+// Any other difference replaces everything after the common beginning.
+TextChange FindTextChange(QStringView shown, QStringView next);
+
+// The read-only spot list: lines of text in a fixed-pitch font, of which only those in view are
+// laid out and drawn, so a list of thousands takes a new text at the cost of the few lines the
+// user sees. It selects as a text box does (drag, shift-click, a double-click takes the word and
+// a triple-click the line, Select All), copies to the clipboard (and, where the desktop has
+// one, to the selection that a middle-click pastes), and scrolls by wheel, scroll bars and keys.
+// A selection and the lines in view stay with their text when a new text moves it; a view at
+// the top stays at the top, where new spots come in.
+class SpotListView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit SpotListView(QWidget* parent = nullptr);
+    ~SpotListView() override;
+
+    // Lines may end in CR LF, LF or a lone CR.
+    void setText(const QString& text);
+    // The text shown, with its lines separated by line feeds.
+    const QString& text() const { return m_text; }
+    int lineCount() const { return static_cast<int>(m_lineStarts.size()); }
+    int firstVisibleLine() const;
+
+    QString selectedText() const;
+    qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    // Where the selection was last extended to (its start or its end).
+    qsizetype cursorPosition() const { return m_cursor; }
+    // Selects from anchor to cursor (positions in text(), either order).
+    void select(qsizetype anchor, qsizetype cursor);
+    void selectAll();
+    void copy() const;
+
+    // Where the character at a position of text() is drawn, in viewport coordinates.
+    QRectF characterRect(qsizetype position) const;
+    // The position in text() nearest to a point of the viewport.
+    qsizetype positionAt(QPointF point) const;
+    // Scrolls the line of a position into view.
+    void ensureVisible(qsizetype position);
+
+signals:
+    // A double-click selected the word under the pointer.
+    void wordDoubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QStringView lineText(int line) const;
+    qsizetype lineEnd(int line) const;
+    int lineOf(qsizetype position) const;
+    const LineGlyphs& glyphsOf(int line) const;
+    qreal textLeft() const;
+    int rowTop(int line) const;
+    int lineAt(qreal y) const;
+    void selectWordAt(QPointF point);
+    void selectLineAt(QPointF point);
+    void shareSelection() const;
+    void fontChanged();
+    void updateScrollBars();
+    void extendDragTo(QPointF point);
+
+    QString m_text;
+    QList<qsizetype> m_lineStarts{0};
+    qsizetype m_longestLine = 0;
+    qsizetype m_anchor = 0;
+    qsizetype m_cursor = 0;
+
+    QRawFont m_raw;
+    int m_rowHeight = 1;
+    int m_ascent = 0;
+    qreal m_charWidth = 1;
+    // The widest line laid out so far, when wider than its characters make it.
+    qreal m_widestLaidOut = 0;
+    // Lines laid out for the last paint and since; the lines of paints before are let go.
+    mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_glyphs;
+    mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_previousGlyphs;
+
+    bool m_dragging = false;
+    QBasicTimer m_autoScroll;
+    QElapsedTimer m_sinceDoubleClick;
+    QPointF m_doubleClickPoint;
+};
+
+} // namespace tarnlight

@@ -1,0 +1,274 @@
+#include "ui/LineGlyphs.h"
+#include "ui/SpotListView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextLayout>
+
+using namespace tarnlight;
+
+namespace {
+
+QString Line(int n) {
+    return QStringLiteral("L%1 W6ABC W6/CT-001").arg(n);
+}
+
+// Lines n = first down to first - count + 1 after a two-line heading, joined by CR LF as the spot
+// list is.
+QString List(int first, int count) {
+    QStringList lines{QStringLiteral("UTC Station"), QStringLiteral("===========")};
+    for (int n = first; n > first - count; --n)
+        lines.append(Line(n));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The characters of some lines with one line break each: what an edit of just them touches.
+int Characters(std::initializer_list<int> lines) {
+    int characters = 0;
+    for (int n : lines)
+        characters += static_cast<int>(Line(n).size()) + 1;
+    return characters;
+}
+
+QString Bare(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+QFont ListFont() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+struct View {
+    SpotListView list;
+    explicit View(QSize size = QSize(600, 300)) {
+        list.setFont(ListFont());
+        list.resize(size);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+    }
+    // Just inside the left edge of the character at the first place of `text` in the list: a
+    // click there goes in front of the character.
+    QPoint at(const QString& text, int offset = 0) const {
+        const QRectF character = list.characterRect(list.text().indexOf(text) + offset);
+        return QPointF(character.left() + 1, character.center().y()).toPoint();
+    }
+    QWidget* viewport() const { return list.viewport(); }
+};
+
+// How many pixels of a picture in the rectangle have the colour.
+int PixelsOf(const QImage& picture, const QRect& rectangle, QColor colour) {
+    int count = 0;
+    for (int y = rectangle.top(); y <= rectangle.bottom(); ++y)
+        for (int x = rectangle.left(); x <= rectangle.right(); ++x)
+            count += picture.pixelColor(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+class TestSpotListView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setText_keepsWhatStays_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("charactersChanged");
+        // -1: the change replaces everything after the common beginning.
+        QTest::newRow("new lines at the top, as many cut at the bottom")
+            << List(10, 8) << List(12, 8) << Characters({12, 11, 4, 3});
+        QTest::newRow("lines cut at the bottom") << List(10, 8) << List(10, 5) << Characters({5, 4, 3});
+        QTest::newRow("lines added at the bottom") << List(10, 5) << List(10, 8) << Characters({5, 4, 3});
+        QTest::newRow("unchanged") << List(10, 8) << List(10, 8) << 0;
+        QTest::newRow("the heading alone") << List(10, 0) << List(10, 3) << Characters({10, 9, 8});
+        QTest::newRow("a new line like the first old one")
+            << List(10, 3) << QString("UTC Station\r\n===========\r\nL10 W6ABC W6/CT-001\r\n") + List(10, 3).mid(26)
+            << Characters({10});
+        QTest::newRow("start-up text to the list") << "Connecting...\n" << List(10, 3) << -1;
+        QTest::newRow("list to a message") << List(10, 3) << "FormLoad error 1: unreadable" << -1;
+        QTest::newRow("empty to text and back") << "" << List(3, 3) << -1;
+        QTest::newRow("to empty") << List(3, 3) << "" << -1;
+        QTest::newRow("line feeds and a lone carriage return") << List(10, 3) << "a\nb\rc\r\n\r\nd\r" << -1;
+    }
+    void setText_keepsWhatStays() {
+        QFETCH(QString, shown);
+        QFETCH(QString, next);
+        QFETCH(int, charactersChanged);
+        View view;
+        view.list.setText(shown);
+        QCOMPARE(view.list.text(), Bare(shown));
+        view.list.setText(next);
+        QCOMPARE(view.list.text(), Bare(next));
+        QCOMPARE(view.list.lineCount(), Bare(next).count(u'\n') + 1);
+        if (charactersChanged >= 0) {
+            const QString before = Bare(shown);
+            const TextChange change = FindTextChange(before, Bare(next));
+            QCOMPARE(int(before.size() - change.removeFrom + change.inserted.size()), charactersChanged);
+        }
+        view.list.setText(shown);
+        QCOMPARE(view.list.text(), Bare(shown));
+    }
+
+    // New lines come in at the top: a selection stays on its text, a view at the top stays there
+    // to show them, a view further down stays on the lines it shows, and one on lines that were
+    // cut ends at the bottom.
+    void setText_selectionAndViewStayWithTheirLines() {
+        View view(QSize(600, 120));
+        view.list.setText(List(100, 60));
+        const qsizetype callsign = view.list.text().indexOf(QStringLiteral("L98 ")) + 4;
+        view.list.select(callsign, callsign + 5);
+        view.list.setText(List(103, 60));
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6ABC"));
+        QCOMPARE(view.list.text().mid(view.list.selectionStart() - 4, 4), QStringLiteral("L98 "));
+        QCOMPARE(view.list.firstVisibleLine(), 0);
+
+        QScrollBar* scroll = view.list.verticalScrollBar();
+        scroll->setValue(10);
+        const QString shownFirst = view.list.text().section(u'\n', 10, 10);
+        view.list.setText(List(105, 60));
+        QCOMPARE(view.list.firstVisibleLine(), 12);
+        QCOMPARE(view.list.text().section(u'\n', 12, 12), shownFirst);
+
+        scroll->setValue(scroll->maximum());
+        const qsizetype cut = view.list.text().indexOf(QStringLiteral("L50 "));
+        view.list.select(cut, cut + 3);
+        view.list.setText(List(115, 60));
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QVERIFY(view.list.selectedText().isEmpty());
+    }
+
+    void mouseAndKeys_selectAndCopy() {
+        View view;
+        view.list.setText(List(10, 3));
+        QWidget* viewport = view.viewport();
+        QSignalSpy doubleClicked(&view.list, &SpotListView::wordDoubleClicked);
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, view.at("W6ABC"));
+        QTest::mouseMove(viewport, view.at("W6/CT", 1));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, view.at("W6/CT", 1));
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6ABC W"));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, view.at("L9 W6ABC"));
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6ABC W6/CT-001\n"));
+
+        // A double-click takes the whole summit reference, a third click the line.
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, view.at("CT-001", 2));
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6/CT-001"));
+        QCOMPARE(doubleClicked.count(), 1);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, view.at("CT-001", 2));
+        QCOMPARE(view.list.selectedText(), Line(10));
+        QTest::keyClick(&view.list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Line(10));
+
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, view.at(" W6ABC"));
+        QCOMPARE(view.list.selectedText(), QStringLiteral(" "));
+
+        QTest::keyClick(&view.list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.list.selectedText(), view.list.text());
+    }
+
+    // A screen reader reads the text, follows and sets the selection and finds the characters.
+    void accessibility_readsTheTextAndSelection() {
+        View view;
+        view.list.setText(List(10, 3));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view.list);
+        QVERIFY(list && list->state().readOnly && list->state().multiLine);
+        QAccessibleTextInterface* text = list->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), view.list.text().size());
+        QCOMPARE(text->text(0, 3), QStringLiteral("UTC"));
+        const int summit = static_cast<int>(view.list.text().indexOf(QStringLiteral("W6/CT")));
+        text->setSelection(0, summit, summit + 9);
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6/CT-001"));
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(QList<int>({start, end}), QList<int>({summit, summit + 9}));
+        const QRect character = text->characterRect(summit + 3);
+        QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), summit + 3);
+    }
+
+    void keys_scroll() {
+        View view(QSize(600, 120));
+        view.list.setText(List(100, 60));
+        QScrollBar* scroll = view.list.verticalScrollBar();
+        QTest::keyClick(&view.list, Qt::Key_Down);
+        QCOMPARE(scroll->value(), 1);
+        QTest::keyClick(&view.list, Qt::Key_PageDown);
+        QCOMPARE(scroll->value(), 1 + scroll->pageStep());
+        QTest::keyClick(&view.list, Qt::Key_End);
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QCOMPARE(view.list.firstVisibleLine(), view.list.lineCount() - scroll->pageStep());
+        QTest::keyClick(&view.list, Qt::Key_Home);
+        QCOMPARE(scroll->value(), 0);
+    }
+
+    // A plain line is placed without shaping: its columns must fall where full text layout puts
+    // them, or selections and clicks would miss the characters drawn.
+    void lineGlyphs_placeColumnsAsTextLayoutDoes_data() {
+        QTest::addColumn<QString>("line");
+        // Where a stretch runs right to left, the characters are not in column order on the screen.
+        QTest::addColumn<bool>("leftToRight");
+        QTest::newRow("spot line") << QStringLiteral(
+                                          "  12:34    K1ABC/P   W6/CT-001  Mount Gleason   14.062  CW  [G4XYZ]")
+                                   << true;
+        QTest::newRow("Latin-1 and Latin Extended") << QStringLiteral("Zürich ÖÄ ñ łódź Ŝ") << true;
+        QTest::newRow("combining accent") << QStringLiteral("Cafe\u0301 K1ABC") << true;
+        QTest::newRow("right to left") << QStringLiteral("K1ABC \u05E9\u05DC\u05D5\u05DD 14.062") << false;
+        QTest::newRow("wide characters") << QStringLiteral("JA1ABC 東京 14.062") << true;
+        QTest::newRow("tab and soft hyphen") << QStringLiteral("a\tb c\u00ADd") << true;
+        QTest::newRow("empty") << QString() << true;
+    }
+    void lineGlyphs_placeColumnsAsTextLayoutDoes() {
+        QFETCH(QString, line);
+        QFETCH(bool, leftToRight);
+        const QFont font = ListFont();
+        const LineGlyphs glyphs(line, font, QRawFont::fromFont(font));
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        const QTextLine laidOut = layout.createLine();
+        layout.endLayout();
+        QCOMPARE(glyphs.length(), line.size());
+        for (int column = 0; column <= line.size(); ++column) {
+            QVERIFY2(qAbs(glyphs.columnX(column) - laidOut.cursorToX(column)) < 0.5,
+                     qPrintable(QString::number(column)));
+            const qreal middle = (glyphs.columnX(column) + glyphs.columnX(column + 1)) / 2;
+            if (leftToRight && column < line.size() && glyphs.columnX(column + 1) - glyphs.columnX(column) > 1 &&
+                !line.at(column).isMark())
+                QCOMPARE(glyphs.characterAt(middle), column);
+        }
+        QVERIFY(qAbs(glyphs.width() - laidOut.naturalTextWidth()) < 0.5);
+    }
+
+    // What is drawn: text on the lines in view, the selection in its colours, a line the fast
+    // placing cannot take drawn all the same.
+    void paint_drawsTextAndSelection() {
+        View view(QSize(400, 100));
+        view.list.setText(QStringLiteral("W6/CT-001 K1ABC\nJA1ABC 東京 Ωmega\n"));
+        const QPalette colours = view.list.palette();
+        const QRect firstLine =
+            view.list.characterRect(0).toAlignedRect().united(view.list.characterRect(14).toAlignedRect());
+        const QRect secondLine =
+            view.list.characterRect(16).toAlignedRect().united(view.list.characterRect(30).toAlignedRect());
+        QImage picture = view.viewport()->grab().toImage();
+        QVERIFY(PixelsOf(picture, firstLine, colours.color(QPalette::Text)) > 20);
+        QVERIFY(PixelsOf(picture, secondLine, colours.color(QPalette::Text)) > 20);
+        QCOMPARE(PixelsOf(picture, firstLine, colours.color(QPalette::Highlight)), 0);
+
+        view.list.select(0, 9);
+        picture = view.viewport()->grab().toImage();
+        const QRect summit =
+            view.list.characterRect(0).toAlignedRect().united(view.list.characterRect(8).toAlignedRect());
+        QVERIFY(PixelsOf(picture, summit, colours.color(QPalette::Highlight)) > summit.width() * summit.height() / 3);
+        QVERIFY(PixelsOf(picture, summit, colours.color(QPalette::HighlightedText)) > 10);
+        QCOMPARE(PixelsOf(picture, view.list.characterRect(11).toAlignedRect(), colours.color(QPalette::Highlight)), 0);
+    }
+};
+
+QTEST_MAIN(TestSpotListView)
+#include "TestSpotListView.moc"
