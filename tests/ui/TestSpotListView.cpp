@@ -223,6 +223,48 @@ private slots:
         QVERIFY(qAbs(glyphs.width() - laidOut.naturalTextWidth()) < 0.5);
     }
 
+    // The selection is drawn on the characters selected, wherever the line places them: where a
+    // stretch runs right to left, the characters selected are not those between the columns'
+    // left and right ends.
+    void paint_highlightsTheSelectedCharacters_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const QString hebrew = QStringLiteral("K1ABC \u05E9\u05DC\u05D5\u05DD 14.062");
+        QTest::newRow("plain") << QStringLiteral("K1ABC W6/CT-001") << 2 << 8;
+        QTest::newRow("wide characters") << QStringLiteral("JA1ABC \u6771\u4EAC \u03A9mega") << 7 << 9;
+        QTest::newRow("inside a right-to-left word") << hebrew << 7 << 9;
+        QTest::newRow("into a right-to-left word") << hebrew << 0 << 8;
+        QTest::newRow("out of a right-to-left word") << hebrew << 8 << 13;
+    }
+    void paint_highlightsTheSelectedCharacters() {
+        QFETCH(QString, line);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        View view(QSize(400, 100));
+        view.list.setText(line);
+        view.list.select(from, to);
+        const QImage picture = view.viewport()->grab().toImage();
+        const QColor highlight = view.list.palette().color(QPalette::Highlight);
+        // The columns drawn wrongly: selected without highlight, or highlighted unselected.
+        QList<int> wrong;
+        for (int column = 0; column < line.size(); ++column) {
+            // The inside of the character's cell, clear of the rounding at its edges.
+            const QRect cell = view.list.characterRect(column).normalized().toAlignedRect().adjusted(1, 1, -1, -1);
+            const int highlighted = PixelsOf(picture, cell, highlight);
+            const bool selected = column >= from && column < to;
+            if (!line.at(column).isSpace() && (selected ? highlighted <= cell.height() : highlighted > 0))
+                wrong.append(column);
+        }
+        QEXPECT_FAIL("inside a right-to-left word", "a selection is drawn from its first column's x to its last's",
+                     Abort);
+        QEXPECT_FAIL("into a right-to-left word", "a selection is drawn from its first column's x to its last's",
+                     Abort);
+        QEXPECT_FAIL("out of a right-to-left word", "a selection is drawn from its first column's x to its last's",
+                     Abort);
+        QCOMPARE(wrong, QList<int>());
+    }
+
     // What is drawn: text on the lines in view, the selection in its colours, a line the fast
     // placing cannot take drawn all the same.
     void paint_drawsTextAndSelection() {
