@@ -423,6 +423,12 @@ void SpotListView::timerEvent(QTimerEvent* event) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
+    // A drag whose release went to another window (one that opened meanwhile) ends here.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        m_dragging = false;
+        m_autoScroll.stop();
+        return;
+    }
     // While a drag goes on beyond the box, the box scrolls towards the pointer a line at a time.
     const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
     const QRect inside = viewport()->rect();

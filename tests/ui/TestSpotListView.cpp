@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QScrollBar>
@@ -169,6 +170,31 @@ private slots:
 
         QTest::keyClick(&view.list, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(view.list.selectedText(), view.list.text());
+    }
+
+    // A drag beyond the box's edge scrolls it while the button is held; a drag whose release the
+    // box never gets (a window that opened meanwhile took it) ends all the same, and the box does
+    // not go on scrolling and selecting by itself.
+    void drag_beyondTheEdgeScrollsUntilTheButtonIsUp() {
+        View view(QSize(600, 120));
+        view.list.setText(List(100, 60));
+        QScrollBar* scroll = view.list.verticalScrollBar();
+        QWidget* viewport = view.viewport();
+        const QPoint below(20, viewport->height() + 40);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(viewport, below);
+        QCursor::setPos(viewport->mapToGlobal(below));
+        QTRY_VERIFY(scroll->value() > 2);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(5, 5));
+        const int value = scroll->value();
+        const QString selected = view.list.selectedText();
+        QTest::qWait(300);
+        QCOMPARE(scroll->value(), value);
+        QCOMPARE(view.list.selectedText(), selected);
     }
 
     void keys_scroll() {
