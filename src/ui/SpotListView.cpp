@@ -267,6 +267,10 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         m_previousGlyphs = std::exchange(m_glyphs, {});
     QPainter painter(viewport());
     const QPalette& colours = palette();
+    // As in a text box, a selection shows in the inactive colours while the focus is elsewhere.
+    const QPalette::ColorGroup selectionColours = !isEnabled() ? QPalette::Disabled
+                                                  : hasFocus() ? QPalette::Active
+                                                               : QPalette::Inactive;
     const qreal left = textLeft();
     const qreal visibleLeft = event->rect().left();
     const qreal visibleRight = event->rect().right() + 1;
@@ -294,10 +298,10 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         if (to <= from)
             continue;
         const QRectF selected(left + from, top, to - from, m_rowHeight);
-        painter.fillRect(selected, colours.highlight());
+        painter.fillRect(selected, colours.brush(selectionColours, QPalette::Highlight));
         painter.save();
         painter.setClipRect(selected);
-        painter.setPen(colours.highlightedText().color());
+        painter.setPen(colours.color(selectionColours, QPalette::HighlightedText));
         glyphs.draw(painter, left, baseline, selected.left(), selected.right());
         painter.restore();
     }

@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 using namespace tarnlight;
 
@@ -289,6 +291,44 @@ private slots:
         QEXPECT_FAIL("out of a right-to-left word", "a selection is drawn from its first column's x to its last's",
                      Abort);
         QCOMPARE(wrong, QList<int>());
+    }
+
+    // As in a text box, a selection shows in the active colours while the box has the focus, in
+    // the inactive ones while another control has it, and in the disabled ones in a disabled box.
+    void paint_selectionColoursFollowTheFocus_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("group");
+        QTest::newRow("focused") << true << true << int(QPalette::Active);
+        QTest::newRow("focus on another control") << false << true << int(QPalette::Inactive);
+        QTest::newRow("disabled") << false << false << int(QPalette::Disabled);
+    }
+    void paint_selectionColoursFollowTheFocus() {
+        QFETCH(bool, focused);
+        QFETCH(bool, enabled);
+        QFETCH(int, group);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new SpotListView;
+        auto* other = new QLineEdit;
+        layout->addWidget(list);
+        layout->addWidget(other);
+        QPalette colours = list->palette();
+        colours.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+        colours.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 200, 0));
+        colours.setColor(QPalette::Disabled, QPalette::Highlight, QColor(200, 0, 0));
+        list->setPalette(colours);
+        list->setText(QStringLiteral("W6/CT-001 K1ABC"));
+        list->select(0, 9);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        (focused ? static_cast<QWidget*>(list) : other)->setFocus();
+        list->setEnabled(enabled);
+        QTRY_COMPARE(list->hasFocus(), focused);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QRect summit = list->characterRect(0).toAlignedRect().united(list->characterRect(8).toAlignedRect());
+        const QColor shown = colours.color(QPalette::ColorGroup(group), QPalette::Highlight);
+        QVERIFY(PixelsOf(picture, summit, shown) > summit.width() * summit.height() / 3);
     }
 
     // What is drawn: text on the lines in view, the selection in its colours, a line the fast
