@@ -118,7 +118,7 @@ void SpotListView::setText(const QString& text) {
     }
     m_anchor = anchor;
     m_cursor = cursor;
-    m_widestLaidOut = 0;
+    // The widest line seen keeps its room: a view scrolled to the right end of the list stays.
     updateScrollBars();
     verticalScrollBar()->setValue(lineOf(firstShown));
     viewport()->update();

@@ -145,6 +145,30 @@ private slots:
         QVERIFY(view.list.selectedText().isEmpty());
     }
 
+    // A line drawn wider than its characters make it widens the scrolled range once it is seen;
+    // a new text of the list keeps that range, so a view scrolled to the right end stays there.
+    void setText_keepsTheScrollToTheRight_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("wide characters") << QString(60, QChar(0x6771));
+        QTest::newRow("tabs") << QStringLiteral("K1ABC\t\t\t\t\t\t\t\t\t\t\t\t\tW6/CT-001");
+    }
+    void setText_keepsTheScrollToTheRight() {
+        QFETCH(QString, line);
+        View view(QSize(300, 120));
+        view.list.setText(line);
+        QScrollBar* scroll = view.list.horizontalScrollBar();
+        // Wider than the characters at the box's character width make it.
+        const int characters =
+            std::max(0, static_cast<int>(line.size() * QFontMetricsF(view.list.font()).horizontalAdvance(u'M')) - 300);
+        QTRY_VERIFY(scroll->maximum() > characters + 50);
+        scroll->setValue(scroll->maximum());
+        const int rightEnd = scroll->value();
+        view.list.setText(QStringLiteral("K1ABC W6/CT-001\r\n") + line);
+        QCOMPARE(scroll->value(), rightEnd);
+        QApplication::processEvents();
+        QCOMPARE(scroll->value(), rightEnd);
+    }
+
     void mouseAndKeys_selectAndCopy() {
         View view;
         view.list.setText(List(10, 3));
