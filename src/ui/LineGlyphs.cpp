@@ -19,7 +19,7 @@ bool IsPlain(QChar c) {
 
 } // namespace
 
-LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& raw) {
+LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& raw) : m_length(line.size()) {
     const bool plain = raw.isValid() && std::all_of(line.begin(), line.end(), IsPlain);
     QList<quint32> glyphs = plain ? raw.glyphIndexesForString(line) : QList<quint32>();
     if (plain && !glyphs.contains(0u)) {
@@ -48,16 +48,19 @@ LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& r
     m_layout->beginLayout();
     QTextLine textLine = m_layout->createLine();
     m_layout->endLayout();
-    m_columnX.reserve(line.size() + 1);
-    for (qsizetype column = 0; column <= line.size(); ++column)
-        m_columnX.append(textLine.isValid() ? textLine.cursorToX(static_cast<int>(column)) : 0);
     m_width = textLine.isValid() ? textLine.naturalTextWidth() : 0;
 }
 
 LineGlyphs::~LineGlyphs() = default;
 
 qreal LineGlyphs::columnX(qsizetype column) const {
-    return m_columnX.at(std::clamp<qsizetype>(column, 0, length()));
+    column = std::clamp<qsizetype>(column, 0, length());
+    if (!m_layout)
+        return m_columnX.at(column);
+    // Full layout finds a column by walking the line up to it: only the few columns a paint or a
+    // click needs are looked up, as the whole line's would cost its length squared.
+    const QTextLine line = m_layout->lineAt(0);
+    return line.isValid() ? line.cursorToX(static_cast<int>(column)) : 0;
 }
 
 qsizetype LineGlyphs::boundaryAt(qreal x) const {

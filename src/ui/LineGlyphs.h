@@ -24,7 +24,7 @@ public:
     LineGlyphs(const LineGlyphs&) = delete;
     LineGlyphs& operator=(const LineGlyphs&) = delete;
 
-    qsizetype length() const { return m_columnX.size() - 1; }
+    qsizetype length() const { return m_length; }
     qreal width() const { return m_width; }
     // Where the boundary in front of a column lies, from the line's left (0 to length()).
     qreal columnX(qsizetype column) const;
@@ -44,9 +44,11 @@ private:
     QRawFont m_raw;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
+    // Where each column of a placed line begins, and where the line ends.
+    QList<qreal> m_columnX;
     // Laid out in full, when the line is not plain.
     std::unique_ptr<QTextLayout> m_layout;
-    QList<qreal> m_columnX;
+    qsizetype m_length = 0;
     qreal m_width = 0;
 };
 
