@@ -47,6 +47,9 @@ LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& r
     m_layout->setCacheEnabled(true);
     m_layout->beginLayout();
     QTextLine textLine = m_layout->createLine();
+    // A selection's highlight is as high as the line with its leading, as the row is.
+    if (textLine.isValid())
+        textLine.setLeadingIncluded(true);
     m_layout->endLayout();
     m_width = textLine.isValid() ? textLine.naturalTextWidth() : 0;
 }
@@ -105,6 +108,40 @@ void LineGlyphs::draw(QPainter& painter, qreal left, qreal baseline, qreal visib
     run.setRawFont(m_raw);
     run.setRawData(m_glyphs.constData() + from, m_positions.constData() + from, static_cast<int>(last - first));
     painter.drawGlyphRun(QPointF(left, baseline), run);
+}
+
+void LineGlyphs::drawSelected(QPainter& painter, qreal left, qreal baseline, qreal visibleLeft, qreal visibleRight,
+                              const LineSelection& selection) const {
+    if (m_layout) {
+        // Full layout draws the selected characters where they lie, in one pass with the rest.
+        QTextLayout::FormatRange selected;
+        selected.start = static_cast<int>(selection.from);
+        selected.length = static_cast<int>(selection.to - selection.from);
+        selected.format.setBackground(selection.highlight);
+        selected.format.setForeground(selection.highlightedText);
+        const QTextLine line = m_layout->lineAt(0);
+        if (!line.isValid())
+            return;
+        // Its highlight is as high as the line's fonts make it: held to the row.
+        painter.save();
+        painter.setClipRect(QRectF(visibleLeft, selection.top, visibleRight - visibleLeft, selection.height),
+                            Qt::IntersectClip);
+        m_layout->draw(&painter, QPointF(left, baseline - line.ascent()), {selected});
+        painter.restore();
+        return;
+    }
+    draw(painter, left, baseline, visibleLeft, visibleRight);
+    // A placed line runs left to right: its selected columns lie side by side.
+    const QRectF selected(left + columnX(selection.from), selection.top,
+                          columnX(selection.to) - columnX(selection.from), selection.height);
+    if (selected.isEmpty())
+        return;
+    painter.fillRect(selected, selection.highlight);
+    painter.save();
+    painter.setClipRect(selected);
+    painter.setPen(selection.highlightedText);
+    draw(painter, left, baseline, selected.left(), selected.right());
+    painter.restore();
 }
 
 } // namespace tarnlight

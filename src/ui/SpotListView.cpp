@@ -285,25 +285,20 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         widest = std::max(widest, glyphs.width());
         const qreal baseline = top + m_ascent;
         painter.setPen(colours.text().color());
-        glyphs.draw(painter, left, baseline, visibleLeft, visibleRight);
-
         const qsizetype start = m_lineStarts.at(line);
         const qsizetype end = lineEnd(line);
-        if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end)
+        if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end) {
+            glyphs.draw(painter, left, baseline, visibleLeft, visibleRight);
             continue;
-        // The selected part of the line, and a character's width for its line break when the
-        // selection goes on beyond it.
-        const qreal from = glyphs.columnX(std::max(selectedFrom, start) - start);
-        const qreal to = glyphs.columnX(std::min(selectedTo, end) - start) + (selectedTo > end ? m_charWidth : 0);
-        if (to <= from)
-            continue;
-        const QRectF selected(left + from, top, to - from, m_rowHeight);
-        painter.fillRect(selected, colours.brush(selectionColours, QPalette::Highlight));
-        painter.save();
-        painter.setClipRect(selected);
-        painter.setPen(colours.color(selectionColours, QPalette::HighlightedText));
-        glyphs.draw(painter, left, baseline, selected.left(), selected.right());
-        painter.restore();
+        }
+        const QBrush highlight = colours.brush(selectionColours, QPalette::Highlight);
+        glyphs.drawSelected(painter, left, baseline, visibleLeft, visibleRight,
+                            LineSelection{std::max(selectedFrom, start) - start, std::min(selectedTo, end) - start, top,
+                                          qreal(m_rowHeight), highlight,
+                                          colours.color(selectionColours, QPalette::HighlightedText)});
+        // A character's width for the line break when the selection goes on beyond it.
+        if (selectedTo > end)
+            painter.fillRect(QRectF(left + glyphs.columnX(glyphs.length()), top, m_charWidth, m_rowHeight), highlight);
     }
     if (whole)
         m_previousGlyphs.clear();

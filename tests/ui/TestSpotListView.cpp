@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -298,22 +299,35 @@ private slots:
         view.list.select(from, to);
         const QImage picture = view.viewport()->grab().toImage();
         const QColor highlight = view.list.palette().color(QPalette::Highlight);
+        // Where each character is drawn: where full layout puts its glyphs.
+        QTextLayout layout(line, view.list.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const qreal left = view.list.characterRect(0).left();
         // The columns drawn wrongly: selected without highlight, or highlighted unselected.
         QList<int> wrong;
         for (int column = 0; column < line.size(); ++column) {
+            qreal glyphsLeft = 1e9;
+            qreal glyphsRight = -1e9;
+            for (const QGlyphRun& run : layout.glyphRuns(column, 1)) {
+                const QList<QPointF> positions = run.positions();
+                const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                for (qsizetype glyph = 0; glyph < positions.size(); ++glyph) {
+                    glyphsLeft = std::min(glyphsLeft, positions.at(glyph).x());
+                    glyphsRight = std::max(glyphsRight, positions.at(glyph).x() + advances.at(glyph).x());
+                }
+            }
+            const QRectF row = view.list.characterRect(column);
             // The inside of the character's cell, clear of the rounding at its edges.
-            const QRect cell = view.list.characterRect(column).normalized().toAlignedRect().adjusted(1, 1, -1, -1);
+            const QRect cell = QRectF(QPointF(left + glyphsLeft, row.top()), QPointF(left + glyphsRight, row.bottom()))
+                                   .toAlignedRect()
+                                   .adjusted(1, 1, -1, -1);
             const int highlighted = PixelsOf(picture, cell, highlight);
             const bool selected = column >= from && column < to;
-            if (!line.at(column).isSpace() && (selected ? highlighted <= cell.height() : highlighted > 0))
+            if (!line.at(column).isSpace() && (selected ? highlighted == 0 : highlighted > 0))
                 wrong.append(column);
         }
-        QEXPECT_FAIL("inside a right-to-left word", "a selection is drawn from its first column's x to its last's",
-                     Abort);
-        QEXPECT_FAIL("into a right-to-left word", "a selection is drawn from its first column's x to its last's",
-                     Abort);
-        QEXPECT_FAIL("out of a right-to-left word", "a selection is drawn from its first column's x to its last's",
-                     Abort);
         QCOMPARE(wrong, QList<int>());
     }
 
