@@ -118,7 +118,8 @@ void SpotListView::setText(const QString& text) {
     }
     m_anchor = anchor;
     m_cursor = cursor;
-    // The widest line seen keeps its room: a view scrolled to the right end of the list stays.
+    // The widest line drawn keeps its room until the next paint: a view scrolled to the right end
+    // of a line that stays in view stays there.
     updateScrollBars();
     verticalScrollBar()->setValue(lineOf(firstShown));
     viewport()->update();
@@ -276,7 +277,7 @@ void SpotListView::paintEvent(QPaintEvent* event) {
     const qreal visibleRight = event->rect().right() + 1;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = std::max(m_anchor, m_cursor);
-    qreal widest = m_widestLaidOut;
+    qreal widest = whole ? 0 : m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);
         if (top > event->rect().bottom())
@@ -303,8 +304,8 @@ void SpotListView::paintEvent(QPaintEvent* event) {
     if (whole)
         m_previousGlyphs.clear();
     // A line wider than its characters make it (one drawn with wider glyphs than the box's font
-    // has) widens the scrolled range once it is seen.
-    if (widest > m_widestLaidOut) {
+    // has) widens the scrolled range while it is in view.
+    if (widest != m_widestLaidOut) {
         m_widestLaidOut = widest;
         updateScrollBars();
     }

@@ -147,7 +147,8 @@ private slots:
     }
 
     // A line drawn wider than its characters make it widens the scrolled range once it is seen;
-    // a new text of the list keeps that range, so a view scrolled to the right end stays there.
+    // a new text of the list keeps that range, so a view scrolled to the right end stays there,
+    // and a text of short lines takes it away.
     void setText_keepsTheScrollToTheRight_data() {
         QTest::addColumn<QString>("line");
         QTest::newRow("wide characters") << QString(60, QChar(0x6771));
@@ -168,6 +169,8 @@ private slots:
         QCOMPARE(scroll->value(), rightEnd);
         QApplication::processEvents();
         QCOMPARE(scroll->value(), rightEnd);
+        view.list.setText(QStringLiteral("K1ABC"));
+        QTRY_COMPARE(scroll->maximum(), 0);
     }
 
     void mouseAndKeys_selectAndCopy() {
