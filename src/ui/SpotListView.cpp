@@ -201,7 +201,8 @@ int SpotListView::rowTop(int line) const {
 }
 
 int SpotListView::lineAt(qreal y) const {
-    const int row = static_cast<int>(std::floor((y - Margin) / m_rowHeight));
+    // The room above the first line in view belongs to it: the line above is out of view.
+    const int row = std::max(0, static_cast<int>(std::floor((y - Margin) / m_rowHeight)));
     return std::clamp(firstVisibleLine() + row, 0, lineCount() - 1);
 }
 
@@ -317,8 +318,10 @@ void SpotListView::resizeEvent(QResizeEvent* event) {
 }
 
 void SpotListView::scrollContentsBy(int dx, int dy) {
-    // What stays in view moves as it is drawn; only what comes into view is drawn anew.
-    viewport()->scroll(dx, dy * m_rowHeight);
+    // What stays in view moves as it is drawn; only what comes into view is drawn anew. The room
+    // above the first line stays empty: nothing moves into it.
+    const QRect belowTopMargin = viewport()->rect().adjusted(0, Margin, 0, 0);
+    viewport()->scroll(dx, dy * m_rowHeight, belowTopMargin);
 }
 
 void SpotListView::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -370,6 +371,28 @@ private slots:
         const QRect summit = list->characterRect(0).toAlignedRect().united(list->characterRect(8).toAlignedRect());
         const QColor shown = colours.color(QPalette::ColorGroup(group), QPalette::Highlight);
         QVERIFY(PixelsOf(picture, summit, shown) > summit.width() * summit.height() / 3);
+    }
+
+    // Scrolled by the scroll bar or by keys, the box shows the lines from the first in view down,
+    // and of the line above it nothing in the room above that line.
+    void paint_scrolledShowsNothingOfTheLineAbove() {
+        View view(QSize(400, 120));
+        view.list.setText(List(100, 60));
+        view.list.select(0, view.list.text().size());
+        view.list.verticalScrollBar()->setValue(3);
+        QTest::keyClick(&view.list, Qt::Key_Down);
+        QApplication::processEvents();
+        qsizetype firstShown = 0;
+        for (int line = 0; line < view.list.firstVisibleLine(); ++line)
+            firstShown = view.list.text().indexOf(u'\n', firstShown) + 1;
+        const QRect above(0, 0, view.viewport()->width(), static_cast<int>(view.list.characterRect(firstShown).top()));
+        QVERIFY(!above.isEmpty());
+        // What the window shows, not a paint made for the picture.
+        const QImage shown = view.list.screen()->grabWindow(view.list.winId()).toImage();
+        const QRect inWindow = above.translated(view.viewport()->mapTo(&view.list, QPoint()));
+        QCOMPARE(PixelsOf(shown, inWindow, view.list.palette().color(QPalette::Base)), above.width() * above.height());
+        QCOMPARE(PixelsOf(view.viewport()->grab().toImage(), above, view.list.palette().color(QPalette::Base)),
+                 above.width() * above.height());
     }
 
     // What is drawn: text on the lines in view, the selection in its colours, a line the fast
