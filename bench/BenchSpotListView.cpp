@@ -1,9 +1,11 @@
 // The spot list box taking the list after a pass (new lines at the top, as many old lines cut at
 // the bottom) and drawing it on the offscreen platform: the list view of its own against the
 // stock read-only text box given the whole text, for comparison. Sizes: 200 new lines in 1,000,
-// 500 in 10,000. And the view scrolled by a line, which draws the lines it showed before.
+// 500 in 10,000. And the view scrolled by a line, which draws the lines it showed before. And the
+// laying out of one long line that needs full text layout, at three lengths.
 #include "GuiBenchmarkMain.h"
 #include "spots/SpotList.h"
+#include "ui/LineGlyphs.h"
 #include "ui/SpotListView.h"
 
 #include <QApplication>
@@ -84,10 +86,21 @@ void BM_SpotListViewScrolledByALine(benchmark::State& state) {
     }
 }
 
+// A line of `length` characters with one the fast placing cannot take in its middle.
+void BM_LongLineLaidOut(benchmark::State& state) {
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QString line(state.range(0), u'a');
+    line[line.size() / 2] = QChar(0x6771);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LineGlyphs(line, font, raw).width());
+}
+
 #define LIST_SIZES ArgNames({"lines", "new"})->Args({1000, 200})->Args({10000, 500})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TextBoxReplaced)->LIST_SIZES;
 BENCHMARK(BM_SpotListView)->LIST_SIZES;
 BENCHMARK(BM_SpotListViewScrolledByALine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineLaidOut)->ArgName("characters")->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,7 +19,7 @@ bool IsPlain(QChar c) {
 
 } // namespace
 
-LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& raw) {
+LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& raw) : m_length(line.size()) {
     const bool plain = raw.isValid() && std::all_of(line.begin(), line.end(), IsPlain);
     QList<quint32> glyphs = plain ? raw.glyphIndexesForString(line) : QList<quint32>();
     if (plain && !glyphs.contains(0u)) {
@@ -47,17 +47,23 @@ LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& r
     m_layout->setCacheEnabled(true);
     m_layout->beginLayout();
     QTextLine textLine = m_layout->createLine();
+    // A selection's highlight is as high as the line with its leading, as the row is.
+    if (textLine.isValid())
+        textLine.setLeadingIncluded(true);
     m_layout->endLayout();
-    m_columnX.reserve(line.size() + 1);
-    for (qsizetype column = 0; column <= line.size(); ++column)
-        m_columnX.append(textLine.isValid() ? textLine.cursorToX(static_cast<int>(column)) : 0);
     m_width = textLine.isValid() ? textLine.naturalTextWidth() : 0;
 }
 
 LineGlyphs::~LineGlyphs() = default;
 
 qreal LineGlyphs::columnX(qsizetype column) const {
-    return m_columnX.at(std::clamp<qsizetype>(column, 0, length()));
+    column = std::clamp<qsizetype>(column, 0, length());
+    if (!m_layout)
+        return m_columnX.at(column);
+    // Full layout finds a column by walking the line up to it: only the few columns a paint or a
+    // click needs are looked up, as the whole line's would cost its length squared.
+    const QTextLine line = m_layout->lineAt(0);
+    return line.isValid() ? line.cursorToX(static_cast<int>(column)) : 0;
 }
 
 qsizetype LineGlyphs::boundaryAt(qreal x) const {
@@ -102,6 +108,40 @@ void LineGlyphs::draw(QPainter& painter, qreal left, qreal baseline, qreal visib
     run.setRawFont(m_raw);
     run.setRawData(m_glyphs.constData() + from, m_positions.constData() + from, static_cast<int>(last - first));
     painter.drawGlyphRun(QPointF(left, baseline), run);
+}
+
+void LineGlyphs::drawSelected(QPainter& painter, qreal left, qreal baseline, qreal visibleLeft, qreal visibleRight,
+                              const LineSelection& selection) const {
+    if (m_layout) {
+        // Full layout draws the selected characters where they lie, in one pass with the rest.
+        QTextLayout::FormatRange selected;
+        selected.start = static_cast<int>(selection.from);
+        selected.length = static_cast<int>(selection.to - selection.from);
+        selected.format.setBackground(selection.highlight);
+        selected.format.setForeground(selection.highlightedText);
+        const QTextLine line = m_layout->lineAt(0);
+        if (!line.isValid())
+            return;
+        // Its highlight is as high as the line's fonts make it: held to the row.
+        painter.save();
+        painter.setClipRect(QRectF(visibleLeft, selection.top, visibleRight - visibleLeft, selection.height),
+                            Qt::IntersectClip);
+        m_layout->draw(&painter, QPointF(left, baseline - line.ascent()), {selected});
+        painter.restore();
+        return;
+    }
+    draw(painter, left, baseline, visibleLeft, visibleRight);
+    // A placed line runs left to right: its selected columns lie side by side.
+    const QRectF selected(left + columnX(selection.from), selection.top,
+                          columnX(selection.to) - columnX(selection.from), selection.height);
+    if (selected.isEmpty())
+        return;
+    painter.fillRect(selected, selection.highlight);
+    painter.save();
+    painter.setClipRect(selected);
+    painter.setPen(selection.highlightedText);
+    draw(painter, left, baseline, selected.left(), selected.right());
+    painter.restore();
 }
 
 } // namespace tarnlight

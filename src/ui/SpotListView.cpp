@@ -131,7 +131,8 @@ void SpotListView::setText(const QString& text) {
     }
     m_anchor = anchor;
     m_cursor = cursor;
-    m_widestLaidOut = 0;
+    // The widest line drawn keeps its room until the next paint: a view scrolled to the right end
+    // of a line that stays in view stays there.
     updateScrollBars();
     verticalScrollBar()->setValue(lineOf(firstShown));
     viewport()->update();
@@ -228,7 +229,8 @@ int SpotListView::rowTop(int line) const {
 }
 
 int SpotListView::lineAt(qreal y) const {
-    const int row = static_cast<int>(std::floor((y - Margin) / m_rowHeight));
+    // The room above the first line in view belongs to it: the line above is out of view.
+    const int row = std::max(0, static_cast<int>(std::floor((y - Margin) / m_rowHeight)));
     return std::clamp(firstVisibleLine() + row, 0, lineCount() - 1);
 }
 
@@ -289,18 +291,24 @@ void SpotListView::updateScrollBars() {
 }
 
 void SpotListView::paintEvent(QPaintEvent* event) {
-    // A paint of the whole box lets go of the lines the paints before it laid out.
+    // A paint of the whole box lets go of the lines the paints before it laid out, and so does
+    // any paint once scrolling has laid out many more lines than the box shows.
     const bool whole = event->rect().contains(viewport()->rect());
-    if (whole)
+    const qsizetype keptLines = 4 * qsizetype(verticalScrollBar()->pageStep()) + 64;
+    if (whole || m_glyphs.size() > keptLines)
         m_previousGlyphs = std::exchange(m_glyphs, {});
     QPainter painter(viewport());
     const QPalette& colours = palette();
+    // As in a text box, a selection shows in the inactive colours while the focus is elsewhere.
+    const QPalette::ColorGroup selectionColours = !isEnabled() ? QPalette::Disabled
+                                                  : hasFocus() ? QPalette::Active
+                                                               : QPalette::Inactive;
     const qreal left = textLeft();
     const qreal visibleLeft = event->rect().left();
     const qreal visibleRight = event->rect().right() + 1;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
-    qreal widest = m_widestLaidOut;
+    qreal widest = whole ? 0 : m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);
         if (top > event->rect().bottom())
@@ -309,31 +317,25 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         widest = std::max(widest, glyphs.width());
         const qreal baseline = top + m_ascent;
         painter.setPen(colours.text().color());
-        glyphs.draw(painter, left, baseline, visibleLeft, visibleRight);
-
         const qsizetype start = m_lineStarts.at(line);
         const qsizetype end = lineEnd(line);
-        if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end)
+        if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end) {
+            glyphs.draw(painter, left, baseline, visibleLeft, visibleRight);
             continue;
-        // The selected part of the line, and a character's width for its line break when the
-        // selection goes on beyond it.
-        const qreal from = glyphs.columnX(std::max(selectedFrom, start) - start);
-        const qreal to = glyphs.columnX(std::min(selectedTo, end) - start) + (selectedTo > end ? m_charWidth : 0);
-        if (to <= from)
-            continue;
-        const QRectF selected(left + from, top, to - from, m_rowHeight);
-        painter.fillRect(selected, colours.highlight());
-        painter.save();
-        painter.setClipRect(selected);
-        painter.setPen(colours.highlightedText().color());
-        glyphs.draw(painter, left, baseline, selected.left(), selected.right());
-        painter.restore();
+        }
+        const QBrush highlight = colours.brush(selectionColours, QPalette::Highlight);
+        glyphs.drawSelected(painter, left, baseline, visibleLeft, visibleRight,
+                            LineSelection{std::max(selectedFrom, start) - start, std::min(selectedTo, end) - start,
+                                          qreal(top), qreal(m_rowHeight), highlight,
+                                          colours.color(selectionColours, QPalette::HighlightedText)});
+        // A character's width for the line break when the selection goes on beyond it.
+        if (selectedTo > end)
+            painter.fillRect(QRectF(left + glyphs.columnX(glyphs.length()), top, m_charWidth, m_rowHeight), highlight);
     }
-    if (whole)
-        m_previousGlyphs.clear();
+    m_previousGlyphs.clear();
     // A line wider than its characters make it (one drawn with wider glyphs than the box's font
-    // has) widens the scrolled range once it is seen.
-    if (widest > m_widestLaidOut) {
+    // has) widens the scrolled range while it is in view.
+    if (widest != m_widestLaidOut) {
         m_widestLaidOut = widest;
         updateScrollBars();
     }
@@ -345,8 +347,10 @@ void SpotListView::resizeEvent(QResizeEvent* event) {
 }
 
 void SpotListView::scrollContentsBy(int dx, int dy) {
-    // What stays in view moves as it is drawn; only what comes into view is drawn anew.
-    viewport()->scroll(dx, dy * m_rowHeight);
+    // What stays in view moves as it is drawn; only what comes into view is drawn anew. The room
+    // above the first line stays empty: nothing moves into it.
+    const QRect belowTopMargin = viewport()->rect().adjusted(0, Margin, 0, 0);
+    viewport()->scroll(dx, dy * m_rowHeight, belowTopMargin);
 }
 
 void SpotListView::changeEvent(QEvent* event) {
@@ -449,6 +453,12 @@ void SpotListView::contextMenuEvent(QContextMenuEvent* event) {
 void SpotListView::timerEvent(QTimerEvent* event) {
     if (event->timerId() != m_autoScroll.timerId()) {
         QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    // A drag whose release went to another window (one that opened meanwhile) ends here.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        m_dragging = false;
+        m_autoScroll.stop();
         return;
     }
     // While a drag goes on beyond the box, the box scrolls towards the pointer a line at a time.

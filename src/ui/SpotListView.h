@@ -111,7 +111,7 @@ private:
     int m_rowHeight = 1;
     int m_ascent = 0;
     qreal m_charWidth = 1;
-    // The widest line laid out so far, when wider than its characters make it.
+    // The widest line drawn by the last paint of the whole box and the paints since.
     qreal m_widestLaidOut = 0;
     // Lines laid out for the last paint and since; the lines of paints before are let go.
     mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_glyphs;

@@ -4,12 +4,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 using namespace tarnlight;
 
@@ -143,6 +148,33 @@ private slots:
         QVERIFY(view.list.selectedText().isEmpty());
     }
 
+    // A line drawn wider than its characters make it widens the scrolled range once it is seen;
+    // a new text of the list keeps that range, so a view scrolled to the right end stays there,
+    // and a text of short lines takes it away.
+    void setText_keepsTheScrollToTheRight_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("wide characters") << QString(60, QChar(0x6771));
+        QTest::newRow("tabs") << QStringLiteral("K1ABC\t\t\t\t\t\t\t\t\t\t\t\t\tW6/CT-001");
+    }
+    void setText_keepsTheScrollToTheRight() {
+        QFETCH(QString, line);
+        View view(QSize(300, 120));
+        view.list.setText(line);
+        QScrollBar* scroll = view.list.horizontalScrollBar();
+        // Wider than the characters at the box's character width make it.
+        const int characters =
+            std::max(0, static_cast<int>(line.size() * QFontMetricsF(view.list.font()).horizontalAdvance(u'M')) - 300);
+        QTRY_VERIFY(scroll->maximum() > characters + 50);
+        scroll->setValue(scroll->maximum());
+        const int rightEnd = scroll->value();
+        view.list.setText(QStringLiteral("K1ABC W6/CT-001\r\n") + line);
+        QCOMPARE(scroll->value(), rightEnd);
+        QApplication::processEvents();
+        QCOMPARE(scroll->value(), rightEnd);
+        view.list.setText(QStringLiteral("K1ABC"));
+        QTRY_COMPARE(scroll->maximum(), 0);
+    }
+
     void mouseAndKeys_selectAndCopy() {
         View view;
         view.list.setText(List(10, 3));
@@ -191,6 +223,31 @@ private slots:
         QCOMPARE(QList<int>({start, end}), QList<int>({summit, summit + 9}));
         const QRect character = text->characterRect(summit + 3);
         QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), summit + 3);
+    }
+
+    // A drag beyond the box's edge scrolls it while the button is held; a drag whose release the
+    // box never gets (a window that opened meanwhile took it) ends all the same, and the box does
+    // not go on scrolling and selecting by itself.
+    void drag_beyondTheEdgeScrollsUntilTheButtonIsUp() {
+        View view(QSize(600, 120));
+        view.list.setText(List(100, 60));
+        QScrollBar* scroll = view.list.verticalScrollBar();
+        QWidget* viewport = view.viewport();
+        const QPoint below(20, viewport->height() + 40);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(viewport, below);
+        QCursor::setPos(viewport->mapToGlobal(below));
+        QTRY_VERIFY(scroll->value() > 2);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(5, 5));
+        const int value = scroll->value();
+        const QString selected = view.list.selectedText();
+        QTest::qWait(300);
+        QCOMPARE(scroll->value(), value);
+        QCOMPARE(view.list.selectedText(), selected);
     }
 
     void keys_scroll() {
@@ -243,6 +300,121 @@ private slots:
                 QCOMPARE(glyphs.characterAt(middle), column);
         }
         QVERIFY(qAbs(glyphs.width() - laidOut.naturalTextWidth()) < 0.5);
+    }
+
+    // The selection is drawn on the characters selected, wherever the line places them: where a
+    // stretch runs right to left, the characters selected are not those between the columns'
+    // left and right ends.
+    void paint_highlightsTheSelectedCharacters_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const QString hebrew = QStringLiteral("K1ABC \u05E9\u05DC\u05D5\u05DD 14.062");
+        QTest::newRow("plain") << QStringLiteral("K1ABC W6/CT-001") << 2 << 8;
+        QTest::newRow("wide characters") << QStringLiteral("JA1ABC \u6771\u4EAC \u03A9mega") << 7 << 9;
+        QTest::newRow("inside a right-to-left word") << hebrew << 7 << 9;
+        QTest::newRow("into a right-to-left word") << hebrew << 0 << 8;
+        QTest::newRow("out of a right-to-left word") << hebrew << 8 << 13;
+    }
+    void paint_highlightsTheSelectedCharacters() {
+        QFETCH(QString, line);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        View view(QSize(400, 100));
+        view.list.setText(line);
+        view.list.select(from, to);
+        const QImage picture = view.viewport()->grab().toImage();
+        const QColor highlight = view.list.palette().color(QPalette::Highlight);
+        // Where each character is drawn: where full layout puts its glyphs.
+        QTextLayout layout(line, view.list.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const qreal left = view.list.characterRect(0).left();
+        // The columns drawn wrongly: selected without highlight, or highlighted unselected.
+        QList<int> wrong;
+        for (int column = 0; column < line.size(); ++column) {
+            qreal glyphsLeft = 1e9;
+            qreal glyphsRight = -1e9;
+            for (const QGlyphRun& run : layout.glyphRuns(column, 1)) {
+                const QList<QPointF> positions = run.positions();
+                const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                for (qsizetype glyph = 0; glyph < positions.size(); ++glyph) {
+                    glyphsLeft = std::min(glyphsLeft, positions.at(glyph).x());
+                    glyphsRight = std::max(glyphsRight, positions.at(glyph).x() + advances.at(glyph).x());
+                }
+            }
+            const QRectF row = view.list.characterRect(column);
+            // The inside of the character's cell, clear of the rounding at its edges.
+            const QRect cell = QRectF(QPointF(left + glyphsLeft, row.top()), QPointF(left + glyphsRight, row.bottom()))
+                                   .toAlignedRect()
+                                   .adjusted(1, 1, -1, -1);
+            const int highlighted = PixelsOf(picture, cell, highlight);
+            const bool selected = column >= from && column < to;
+            if (!line.at(column).isSpace() && (selected ? highlighted == 0 : highlighted > 0))
+                wrong.append(column);
+        }
+        QCOMPARE(wrong, QList<int>());
+    }
+
+    // As in a text box, a selection shows in the active colours while the box has the focus, in
+    // the inactive ones while another control has it, and in the disabled ones in a disabled box.
+    void paint_selectionColoursFollowTheFocus_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("group");
+        QTest::newRow("focused") << true << true << int(QPalette::Active);
+        QTest::newRow("focus on another control") << false << true << int(QPalette::Inactive);
+        QTest::newRow("disabled") << false << false << int(QPalette::Disabled);
+    }
+    void paint_selectionColoursFollowTheFocus() {
+        QFETCH(bool, focused);
+        QFETCH(bool, enabled);
+        QFETCH(int, group);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new SpotListView;
+        auto* other = new QLineEdit;
+        layout->addWidget(list);
+        layout->addWidget(other);
+        QPalette colours = list->palette();
+        colours.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+        colours.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 200, 0));
+        colours.setColor(QPalette::Disabled, QPalette::Highlight, QColor(200, 0, 0));
+        list->setPalette(colours);
+        list->setText(QStringLiteral("W6/CT-001 K1ABC"));
+        list->select(0, 9);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        (focused ? static_cast<QWidget*>(list) : other)->setFocus();
+        list->setEnabled(enabled);
+        QTRY_COMPARE(list->hasFocus(), focused);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QRect summit = list->characterRect(0).toAlignedRect().united(list->characterRect(8).toAlignedRect());
+        const QColor shown = colours.color(QPalette::ColorGroup(group), QPalette::Highlight);
+        QVERIFY(PixelsOf(picture, summit, shown) > summit.width() * summit.height() / 3);
+    }
+
+    // Scrolled by the scroll bar or by keys, the box shows the lines from the first in view down,
+    // and of the line above it nothing in the room above that line.
+    void paint_scrolledShowsNothingOfTheLineAbove() {
+        View view(QSize(400, 120));
+        view.list.setText(List(100, 60));
+        view.list.select(0, view.list.text().size());
+        view.list.verticalScrollBar()->setValue(3);
+        QTest::keyClick(&view.list, Qt::Key_Down);
+        QApplication::processEvents();
+        qsizetype firstShown = 0;
+        for (int line = 0; line < view.list.firstVisibleLine(); ++line)
+            firstShown = view.list.text().indexOf(u'\n', firstShown) + 1;
+        const QRect above(0, 0, view.viewport()->width(), static_cast<int>(view.list.characterRect(firstShown).top()));
+        QVERIFY(!above.isEmpty());
+        // What the window shows, not a paint made for the picture.
+        const QImage shown = view.list.screen()->grabWindow(view.list.winId()).toImage();
+        const QRect inWindow = above.translated(view.viewport()->mapTo(&view.list, QPoint()));
+        QCOMPARE(PixelsOf(shown, inWindow, view.list.palette().color(QPalette::Base)), above.width() * above.height());
+        QCOMPARE(PixelsOf(view.viewport()->grab().toImage(), above, view.list.palette().color(QPalette::Base)),
+                 above.width() * above.height());
     }
 
     // What is drawn: text on the lines in view, the selection in its colours, a line the fast
