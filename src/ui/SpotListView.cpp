@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,10 @@ constexpr int MaxContinuationChecks = 8;
 
 // Room around the text inside the box, in pixels.
 constexpr int Margin = 4;
+
+// The sizes the text can be zoomed between, in points.
+constexpr qreal MinimumPointSize = 5;
+constexpr qreal MaximumPointSize = 48;
 
 // How often a drag beyond the box's edge scrolls it by a line, in milliseconds.
 constexpr int AutoScrollInterval = 50;
@@ -179,6 +184,7 @@ void SpotListView::shareSelection() const {
 }
 
 QRectF SpotListView::characterRect(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
     const int line = lineOf(position);
     const qsizetype column = position - m_lineStarts.at(line);
     const LineGlyphs& glyphs = glyphsOf(line);
@@ -439,6 +445,21 @@ void SpotListView::mouseDoubleClickEvent(QMouseEvent* event) {
     m_doubleClickPoint = event->position();
     m_sinceDoubleClick.start();
     emit wordDoubleClicked();
+}
+
+void SpotListView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Ctrl and the wheel make the text larger or smaller, as in a text box.
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0 && font().pointSizeF() > 0) {
+        QFont larger = font();
+        larger.setPointSizeF(std::clamp(larger.pointSizeF() + steps, MinimumPointSize, MaximumPointSize));
+        setFont(larger);
+    }
+    event->accept();
 }
 
 void SpotListView::contextMenuEvent(QContextMenuEvent* event) {

@@ -33,7 +33,8 @@ TextChange FindTextChange(QStringView shown, QStringView next);
 // laid out and drawn, so a list of thousands takes a new text at the cost of the few lines the
 // user sees. It selects as a text box does (drag, shift-click, a double-click takes the word and
 // a triple-click the line, Select All), copies to the clipboard (and, where the desktop has
-// one, to the selection that a middle-click pastes), and scrolls by wheel, scroll bars and keys.
+// one, to the selection that a middle-click pastes), scrolls by wheel, scroll bars and keys, and
+// zooms with Ctrl and the wheel.
 // A selection and the lines in view stay with their text when a new text moves it; a view at
 // the top stays at the top, where new spots come in.
 class SpotListView : public QAbstractScrollArea {
@@ -83,6 +84,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 

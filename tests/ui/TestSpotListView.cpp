@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace tarnlight;
 
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(view.list.selectedText(), selected);
     }
 
-    void keys_scroll() {
+    void keysAndWheel_scrollAndZoom() {
         View view(QSize(600, 120));
         view.list.setText(List(100, 60));
         QScrollBar* scroll = view.list.verticalScrollBar();
@@ -263,6 +264,21 @@ private slots:
         QCOMPARE(view.list.firstVisibleLine(), view.list.lineCount() - scroll->pageStep());
         QTest::keyClick(&view.list, Qt::Key_Home);
         QCOMPARE(scroll->value(), 0);
+
+        // The wheel scrolls; with Ctrl it zooms.
+        const auto wheel = [&](int steps, Qt::KeyboardModifiers modifiers) {
+            const QPointF middle = QRectF(view.viewport()->rect()).center();
+            QWheelEvent event(middle, view.viewport()->mapToGlobal(middle), QPoint(),
+                              QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.viewport(), &event);
+        };
+        wheel(-1, Qt::NoModifier);
+        QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
+        const qreal size = view.list.font().pointSizeF();
+        wheel(2, Qt::ControlModifier);
+        QCOMPARE(view.list.font().pointSizeF(), size + 2);
+        QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
     }
 
     // A plain line is placed without shaping: its columns must fall where full text layout puts
