@@ -26,6 +26,8 @@ LineGlyphs::LineGlyphs(const QString& line, const QFont& font, const QRawFont& r
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
         m_raw = raw;
         m_columnX.reserve(line.size() + 1);
+        m_glyphs.reserve(line.size());
+        m_positions.reserve(line.size());
         qreal x = 0;
         for (qsizetype column = 0; column < line.size(); ++column) {
             m_columnX.append(x);
