@@ -1,6 +1,7 @@
 // The spot list box taking the list after a pass (new lines at the top, as many old lines cut at
 // the bottom) and drawing it on the offscreen platform: the list view of its own against the
-// stock read-only text box given the whole text, for comparison. Sizes: 200 new lines in 1,000,
+// stock read-only text box given the whole text, for comparison; the view gets the lines, as the
+// window gives them. Sizes: 200 new lines in 1,000,
 // 500 in 10,000. And the view scrolled by a line, which draws the lines it showed before. And the
 // laying out of one long line that needs full text layout, at three lengths.
 #include "GuiBenchmarkMain.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -28,15 +30,21 @@ QString ListLine(int n) {
         .arg(n % 10);
 }
 
-// The list text with the lines of spots first down to first - count + 1, newest first.
-QString ListText(int first, int count) {
-    QStringList lines;
-    for (int n = first; n > first - count; --n)
-        lines.append(ListLine(n));
-    return SpotListHeader() + lines.join(QStringLiteral("\r\n"));
+// The list's lines with those of spots first down to first - count + 1, newest first. As the
+// window's list keeps the line of each listed spot, a spot's line is the same text every time.
+QStringList ListLines(int first, int count) {
+    static QHash<int, QString> kept;
+    QStringList lines = SpotListHeader().split(QStringLiteral("\r\n")).mid(0, 3);
+    for (int n = first; n > first - count; --n) {
+        QString& line = kept[n];
+        if (line.isNull())
+            line = ListLine(n);
+        lines.append(line);
+    }
+    return lines;
 }
 
-// Shows a box as the window shows the list, and gives each pass's text to it with `show`.
+// Shows a box as the window shows the list, and gives each pass's lines to it with `show`.
 template <typename Box, typename Show> void RunPasses(benchmark::State& state, Show show) {
     const int lines = static_cast<int>(state.range(0));
     const int fresh = static_cast<int>(state.range(1));
@@ -45,28 +53,28 @@ template <typename Box, typename Show> void RunPasses(benchmark::State& state, S
     box.resize(1200, 600);
     box.show();
     int newest = lines;
-    show(box, ListText(newest, lines));
+    show(box, ListLines(newest, lines));
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
         newest += fresh;
-        const QString text = ListText(newest, lines);
+        const QStringList shown = ListLines(newest, lines);
         state.ResumeTiming();
-        show(box, text);
+        show(box, shown);
         QApplication::processEvents();
     }
 }
 
 void BM_TextBoxReplaced(benchmark::State& state) {
-    RunPasses<QPlainTextEdit>(state, [](QPlainTextEdit& box, const QString& text) {
+    RunPasses<QPlainTextEdit>(state, [](QPlainTextEdit& box, const QStringList& lines) {
         box.setReadOnly(true);
         box.setLineWrapMode(QPlainTextEdit::NoWrap);
-        box.setPlainText(text);
+        box.setPlainText(lines.join(u'\n'));
     });
 }
 
 void BM_SpotListView(benchmark::State& state) {
-    RunPasses<SpotListView>(state, [](SpotListView& view, const QString& text) { view.setText(text); });
+    RunPasses<SpotListView>(state, [](SpotListView& view, const QStringList& lines) { view.setLines(lines); });
 }
 
 void BM_SpotListViewScrolledByALine(benchmark::State& state) {
@@ -74,7 +82,7 @@ void BM_SpotListViewScrolledByALine(benchmark::State& state) {
     view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view.resize(1200, 600);
     view.show();
-    view.setText(ListText(1000, 1000));
+    view.setLines(ListLines(1000, 1000));
     QApplication::processEvents();
     QScrollBar* scroll = view.verticalScrollBar();
     int step = 1;

@@ -45,9 +45,9 @@ BENCHMARK(BM_BuildSpotListText)->Unit(benchmark::kMillisecond);
 void BM_SpotListTextKeptLines(benchmark::State& state) {
     const SpotCollection spots = MakeSpots();
     SpotListText listText;
-    listText.Build(spots);
+    listText.Lines(spots);
     for (auto _ : state)
-        benchmark::DoNotOptimize(listText.Build(spots));
+        benchmark::DoNotOptimize(listText.Lines(spots));
 }
 BENCHMARK(BM_SpotListTextKeptLines)->Unit(benchmark::kMillisecond);
 

@@ -157,27 +157,20 @@ QString LineOf(const ShownValues& spot) {
     return text;
 }
 
-// The heading and the line of each shown spot, in collection order, written into one text of
-// the size they make together.
-template <typename LineOfSpot> QString JoinedListText(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
+// The lines of the list: the heading's, then the line of each shown spot in collection order
+// (an empty one when none is shown, as the heading ends in an empty line).
+template <typename LineOfSpot> QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
+    static const QStringList heading = SpotListHeader().split(LineBreak).mid(0, 3);
     QStringList lines;
-    lines.reserve(colSpots.Count());
-    qsizetype size = SpotListHeader().size();
+    lines.reserve(heading.size() + colSpots.Count());
+    lines.append(heading);
     for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay) {
+        if (spot && !spot->HiddenFromDisplay)
             lines.append(lineOfSpot(*spot));
-            size += lines.constLast().size() + LineBreak.size();
-        }
     }
-    QString text;
-    text.reserve(size);
-    text.append(SpotListHeader());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text.append(LineBreak);
-        text.append(lines.at(i));
-    }
-    return text;
+    if (lines.size() == heading.size())
+        lines.append(QString());
+    return lines;
 }
 
 } // namespace
@@ -195,12 +188,12 @@ QString SpotListHeader() {
 }
 
 QString BuildSpotListText(const SpotCollection& colSpots) {
-    return JoinedListText(colSpots, [](const Spot& spot) { return LineOf(ShownValuesOf(spot)); });
+    return ListLines(colSpots, [](const Spot& spot) { return LineOf(ShownValuesOf(spot)); }).join(LineBreak);
 }
 
-QString SpotListText::Build(const SpotCollection& colSpots) {
+QStringList SpotListText::Lines(const SpotCollection& colSpots) {
     ++m_build;
-    QString text = JoinedListText(colSpots, [&](const Spot& spot) {
+    QStringList lines = ListLines(colSpots, [&](const Spot& spot) {
         Line& line = m_lines[&spot];
         line.build = m_build;
         ShownValues values = ShownValuesOf(spot);
@@ -212,7 +205,7 @@ QString SpotListText::Build(const SpotCollection& colSpots) {
     });
     // Only the lines of the spots shown now are kept for the next text.
     m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });
-    return text;
+    return lines;
 }
 
 QString SpotToListLine(const SpotPtr& spot) {
@@ -261,7 +254,7 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {
-    view.SetSpotListText(listText.Build(colSpots));
+    view.SetSpotListLines(listText.Lines(colSpots));
 }
 
 } // namespace tarnlight

@@ -16,12 +16,13 @@ QString SpotListHeader();
 // are separated by CR LF; there is none after the last.
 QString BuildSpotListText(const SpotCollection& colSpots);
 
-// Builds the list text as BuildSpotListText does, keeping the line of each listed spot for the
-// next text: a pass adds a few spots to a long list, so only their lines are built. A spot whose
-// shown values changed since gets its line built again.
+// Builds the lines of the list text, which joined with CR LF make what BuildSpotListText makes,
+// keeping the line of each listed spot for the next list: a pass adds a few spots to a long
+// list, so only their lines are built, and the lines it keeps are the same texts as before. A
+// spot whose shown values changed since gets its line built again.
 class SpotListText {
 public:
-    QString Build(const SpotCollection& colSpots);
+    QStringList Lines(const SpotCollection& colSpots);
 
     // What a spot's list line shows: the same values make the same line.
     struct ShownValues {
@@ -64,8 +65,9 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
 // absent spot.
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
 
-// Shows the list text of the collection in the spot list, in one write: the box changes only the
-// lines that differ, so clearing it first would only make it lay out and draw every line again.
+// Shows the list of the collection in the spot list, in one write of its lines: the box changes
+// only the lines that differ, so clearing it first would only make it lay out and draw every line
+// again.
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view);
 
 } // namespace tarnlight

@@ -39,8 +39,8 @@ public:
     void setSelection(int, int start, int end) override { view()->select(start, end); }
     int cursorPosition() const override { return static_cast<int>(view()->cursorPosition()); }
     void setCursorPosition(int position) override { view()->select(position, position); }
-    QString text(int start, int end) const override { return view()->text().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(view()->text().size()); }
+    QString text(int start, int end) const override { return view()->textBetween(start, end); }
+    int characterCount() const override { return static_cast<int>(view()->textSize()); }
     QRect characterRect(int offset) const override {
         const QRect inViewport = view()->characterRect(offset).toAlignedRect();
         return inViewport.translated(view()->viewport()->mapToGlobal(QPoint()));

@@ -2,6 +2,7 @@
 
 #include "ui/LineGlyphs.h"
 #include "ui/SpotListAccessibility.h"
+#include "util/TextFiles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -35,58 +36,48 @@ constexpr qreal MaximumPointSize = 48;
 // How often a drag beyond the box's edge scrolls it by a line, in milliseconds.
 constexpr int AutoScrollInterval = 50;
 
-// The start of the line after the one at `from`, or the end of the text.
-qsizetype NextLine(QStringView text, qsizetype from) {
-    const qsizetype lineBreak = text.indexOf(u'\n', from);
-    return lineBreak < 0 ? text.size() : lineBreak + 1;
+// The same line: lines kept from one list to the next share their text, which is then not
+// compared character by character.
+bool SameLine(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-// CR LF, LF and a lone CR all become one line feed.
-QString BareLineFeeds(const QString& text) {
-    qsizetype lineEnd = text.indexOf(u'\r');
-    if (lineEnd < 0)
-        return text;
-    QString bare;
-    bare.reserve(text.size());
-    qsizetype from = 0;
-    for (; lineEnd >= 0; lineEnd = text.indexOf(u'\r', from)) {
-        bare.append(QStringView(text).sliced(from, lineEnd - from)).append(u'\n');
-        from = lineEnd + 1;
-        if (from < text.size() && text.at(from) == u'\n')
-            ++from;
+// Where each line starts in the text the lines make with a line feed between each two.
+QList<qsizetype> LineStarts(const QStringList& lines) {
+    QList<qsizetype> starts;
+    starts.reserve(lines.size());
+    qsizetype start = 0;
+    for (const QString& line : lines) {
+        starts.append(start);
+        start += line.size() + 1;
     }
-    return bare.append(QStringView(text).sliced(from));
+    return starts;
 }
 
 } // namespace
 
-TextChange FindTextChange(QStringView shown, QStringView next) {
-    qsizetype start = 0;
-    while (start < shown.size()) {
-        const qsizetype end = NextLine(shown, start);
-        if (end > next.size() || shown.sliced(start, end - start) != next.sliced(start, end - start))
-            break;
-        start = end;
-    }
-    const QStringView rest = shown.sliced(start);
-    const QStringView fresh = next.sliced(start);
+LinesChange FindLinesChange(const QStringList& shown, const QStringList& next) {
+    const qsizetype common = std::min(shown.size(), next.size());
+    qsizetype kept = 0;
+    while (kept < common && SameLine(shown.at(kept), next.at(kept)))
+        ++kept;
+    const qsizetype rest = shown.size() - kept;
+    const qsizetype fresh = next.size() - kept;
     // Where in the fresh lines the old ones continue: by default nowhere, and all of them go.
-    qsizetype inserted = fresh.size();
-    const qsizetype firstLine = NextLine(rest, 0);
+    LinesChange change{kept, fresh, 0};
     int checks = 0;
-    for (qsizetype at = 0; !rest.isEmpty() && at < fresh.size() && checks < MaxContinuationChecks;
-         at = NextLine(fresh, at)) {
-        const qsizetype kept = fresh.size() - at;
-        const qsizetype compared = std::min(firstLine, kept);
-        if (kept > rest.size() || fresh.sliced(at, compared) != rest.first(compared))
+    for (qsizetype at = 0; rest > 0 && at < fresh && checks < MaxContinuationChecks; ++at) {
+        const qsizetype continued = fresh - at;
+        if (continued > rest || !SameLine(next.at(kept + at), shown.at(kept)))
             continue;
         ++checks;
-        if (fresh.sliced(at) == rest.first(kept)) {
-            inserted = at;
+        if (std::equal(next.begin() + kept + at, next.end(), shown.begin() + kept, SameLine)) {
+            change.inserted = at;
+            change.continued = continued;
             break;
         }
     }
-    return TextChange{start + fresh.size() - inserted, start, next.sliced(start, inserted)};
+    return change;
 }
 
 SpotListView::SpotListView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -103,44 +94,79 @@ SpotListView::SpotListView(QWidget* parent) : QAbstractScrollArea(parent) {
 SpotListView::~SpotListView() = default;
 
 void SpotListView::setText(const QString& text) {
-    QString next = BareLineFeeds(text);
-    const TextChange change = FindTextChange(m_text, next);
-    // Where a position of the shown text is in the next one; a position in the lines that go
-    // moves to where they were cut.
-    const auto moved = [&change](qsizetype position) {
-        return position < change.insertAt ? position : std::min(position, change.removeFrom) + change.inserted.size();
+    // As in a text box, a line break at the end starts an empty last line.
+    QStringList lines = SplitLines(text);
+    if (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'))
+        lines.append(QString());
+    setLines(lines);
+}
+
+void SpotListView::setLines(const QStringList& lines) {
+    const QStringList next = lines.isEmpty() ? QStringList{QString()} : lines;
+    const LinesChange change = FindLinesChange(m_lines, next);
+    // Where a line of the shown list is in the next one; -1 for a line that goes.
+    const auto movedLine = [&change](int line) -> int {
+        if (line < change.kept)
+            return line;
+        return line < change.kept + change.continued ? line + static_cast<int>(change.inserted) : -1;
+    };
+    const QList<qsizetype> nextStarts = LineStarts(next);
+    const qsizetype nextSize = nextStarts.constLast() + next.constLast().size();
+    // Where a position of the shown text is in the next one: on the same character of its line, or
+    // at the end for a line that goes.
+    const auto moved = [&](qsizetype position) {
+        const int line = lineOf(position);
+        const int nextLine = movedLine(line);
+        return nextLine < 0 ? nextSize : nextStarts.at(nextLine) + position - m_lineStarts.at(line);
     };
     const int first = firstVisibleLine();
-    const qsizetype firstShown = first == 0 ? 0 : moved(m_lineStarts.at(first));
+    const int nextFirst = first == 0 ? 0 : movedLine(first);
     const qsizetype anchor = moved(m_anchor);
     const qsizetype cursor = moved(m_cursor);
 
-    if (QAccessible::isActive() && change.removeFrom < m_text.size()) {
-        QAccessibleTextRemoveEvent removed(this, static_cast<int>(change.removeFrom), m_text.sliced(change.removeFrom));
-        QAccessible::updateAccessibility(&removed);
+    if (QAccessible::isActive()) {
+        // The texts are the same up to the first line that changed.
+        const qsizetype same = std::min(change.kept < m_lines.size() ? m_lineStarts.at(change.kept) : textSize(),
+                                        change.kept < next.size() ? nextStarts.at(change.kept) : nextSize);
+        QAccessibleTextUpdateEvent updated(this, static_cast<int>(same), text().sliced(same),
+                                           next.join(u'\n').sliced(same));
+        QAccessible::updateAccessibility(&updated);
     }
-    if (QAccessible::isActive() && !change.inserted.isEmpty()) {
-        QAccessibleTextInsertEvent inserted(this, static_cast<int>(change.insertAt), change.inserted.toString());
-        QAccessible::updateAccessibility(&inserted);
-    }
-    m_text = std::move(next);
-    m_lineStarts.resize(1);
+    m_lines = next;
+    m_lineStarts = nextStarts;
     m_longestLine = 0;
-    for (qsizetype start = 0; start < m_text.size();) {
-        const qsizetype end = NextLine(m_text, start);
-        m_longestLine = std::max(m_longestLine, end - start);
-        if (end == m_text.size() && m_text.back() != u'\n')
-            break;
-        m_lineStarts.append(end);
-        start = end;
-    }
+    for (const QString& line : m_lines)
+        m_longestLine = std::max(m_longestLine, line.size() + 1);
     m_anchor = anchor;
     m_cursor = cursor;
     // The widest line drawn keeps its room until the next paint: a view scrolled to the right end
     // of a line that stays in view stays there.
     updateScrollBars();
-    verticalScrollBar()->setValue(lineOf(firstShown));
+    verticalScrollBar()->setValue(nextFirst < 0 ? lineCount() - 1 : nextFirst);
     viewport()->update();
+}
+
+QString SpotListView::text() const {
+    return m_lines.join(u'\n');
+}
+
+qsizetype SpotListView::textSize() const {
+    return m_lineStarts.constLast() + m_lines.constLast().size();
+}
+
+QString SpotListView::textBetween(qsizetype from, qsizetype to) const {
+    from = std::clamp<qsizetype>(from, 0, textSize());
+    to = std::clamp<qsizetype>(to, from, textSize());
+    QString text;
+    const int last = lineOf(to);
+    for (int line = lineOf(from); line <= last; ++line) {
+        const qsizetype start = m_lineStarts.at(line);
+        const qsizetype left = std::max(from, start) - start;
+        text.append(QStringView(m_lines.at(line)).sliced(left, std::min(to, lineEnd(line)) - start - left));
+        if (line < last)
+            text.append(u'\n');
+    }
+    return text;
 }
 
 int SpotListView::firstVisibleLine() const {
@@ -148,12 +174,12 @@ int SpotListView::firstVisibleLine() const {
 }
 
 QString SpotListView::selectedText() const {
-    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+    return textBetween(selectionStart(), selectionEnd());
 }
 
 void SpotListView::select(qsizetype anchor, qsizetype cursor) {
-    anchor = std::clamp<qsizetype>(anchor, 0, m_text.size());
-    cursor = std::clamp<qsizetype>(cursor, 0, m_text.size());
+    anchor = std::clamp<qsizetype>(anchor, 0, textSize());
+    cursor = std::clamp<qsizetype>(cursor, 0, textSize());
     if (anchor == m_anchor && cursor == m_cursor)
         return;
     m_anchor = anchor;
@@ -168,7 +194,7 @@ void SpotListView::select(qsizetype anchor, qsizetype cursor) {
 }
 
 void SpotListView::selectAll() {
-    select(0, m_text.size());
+    select(0, textSize());
     shareSelection();
 }
 
@@ -184,7 +210,7 @@ void SpotListView::shareSelection() const {
 }
 
 QRectF SpotListView::characterRect(qsizetype position) const {
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    position = std::clamp<qsizetype>(position, 0, textSize());
     const int line = lineOf(position);
     const qsizetype column = position - m_lineStarts.at(line);
     const LineGlyphs& glyphs = glyphsOf(line);
@@ -194,7 +220,7 @@ QRectF SpotListView::characterRect(qsizetype position) const {
 }
 
 void SpotListView::ensureVisible(qsizetype position) {
-    const int line = lineOf(std::clamp<qsizetype>(position, 0, m_text.size()));
+    const int line = lineOf(std::clamp<qsizetype>(position, 0, textSize()));
     QScrollBar* vertical = verticalScrollBar();
     if (line < vertical->value())
         vertical->setValue(line);
@@ -202,13 +228,8 @@ void SpotListView::ensureVisible(qsizetype position) {
         vertical->setValue(line - vertical->pageStep() + 1);
 }
 
-QStringView SpotListView::lineText(int line) const {
-    const qsizetype start = m_lineStarts.at(line);
-    return QStringView(m_text).sliced(start, lineEnd(line) - start);
-}
-
 qsizetype SpotListView::lineEnd(int line) const {
-    return line + 1 < lineCount() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
+    return m_lineStarts.at(line) + m_lines.at(line).size();
 }
 
 int SpotListView::lineOf(qsizetype position) const {
@@ -217,13 +238,13 @@ int SpotListView::lineOf(qsizetype position) const {
 }
 
 const LineGlyphs& SpotListView::glyphsOf(int line) const {
-    QString text = lineText(line).toString();
+    const QString& text = m_lines.at(line);
     if (const auto found = m_glyphs.constFind(text); found != m_glyphs.constEnd())
         return **found;
     std::shared_ptr<const LineGlyphs> glyphs = m_previousGlyphs.take(text);
     if (!glyphs)
         glyphs = std::make_shared<const LineGlyphs>(text, font(), m_raw);
-    return **m_glyphs.insert(std::move(text), std::move(glyphs));
+    return **m_glyphs.insert(text, std::move(glyphs));
 }
 
 qreal SpotListView::textLeft() const {
@@ -247,7 +268,7 @@ qsizetype SpotListView::positionAt(QPointF point) const {
 
 void SpotListView::selectWordAt(QPointF point) {
     const int line = lineAt(point.y());
-    const QStringView text = lineText(line);
+    const QString& text = m_lines.at(line);
     const qsizetype start = m_lineStarts.at(line);
     if (text.isEmpty()) {
         select(start, start);

@@ -8,26 +8,27 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
-#include <QStringView>
+#include <QStringList>
 #include <memory>
 
 namespace tarnlight {
 
 class LineGlyphs;
 
-// How one text becomes the next: the characters from removeFrom to the end of the shown text go,
-// then `inserted` goes in at insertAt. Positions count characters of the shown text.
-struct TextChange {
-    qsizetype removeFrom = 0;
-    qsizetype insertAt = 0;
-    QStringView inserted;
+// How one list of lines becomes the next: the first `kept` lines stay, `inserted` new lines go in
+// after them, and of the old lines after those, the first `continued` stay after the new ones
+// while the rest go.
+struct LinesChange {
+    qsizetype kept = 0;
+    qsizetype inserted = 0;
+    qsizetype continued = 0;
 };
 
-// The change from one spot list text to the next that keeps the most of it, as a pass changes
-// the list: the lines both begin with stay, new lines go in after them, and of the old lines
-// after those, as many as the next text still ends with stay while the rest at the end go.
-// Any other difference replaces everything after the common beginning.
-TextChange FindTextChange(QStringView shown, QStringView next);
+// The change from one spot list to the next that keeps the most of it, as a pass changes the
+// list: the lines both begin with stay, new lines go in after them, and of the old lines after
+// those, as many as the next list still ends with stay while the rest at the end go. Any other
+// difference replaces everything after the common beginning.
+LinesChange FindLinesChange(const QStringList& shown, const QStringList& next);
 
 // The read-only spot list: lines of text in a fixed-pitch font, of which only those in view are
 // laid out and drawn, so a list of thousands takes a new text at the cost of the few lines the
@@ -44,11 +45,17 @@ public:
     explicit SpotListView(QWidget* parent = nullptr);
     ~SpotListView() override;
 
-    // Lines may end in CR LF, LF or a lone CR.
+    // Shows the lines, in order (no lines: one empty line). Lines the list showed before keep
+    // what was laid out for them.
+    void setLines(const QStringList& lines);
+    // Shows a text whose lines end in CR LF, LF or a lone CR.
     void setText(const QString& text);
-    // The text shown, with its lines separated by line feeds.
-    const QString& text() const { return m_text; }
-    int lineCount() const { return static_cast<int>(m_lineStarts.size()); }
+    // The text shown, with its lines separated by line feeds; positions count its characters.
+    QString text() const;
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    // The number of characters of text(), and the characters between two of its positions.
+    qsizetype textSize() const;
+    QString textBetween(qsizetype from, qsizetype to) const;
     int firstVisibleLine() const;
 
     QString selectedText() const;
@@ -89,7 +96,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    QStringView lineText(int line) const;
     qsizetype lineEnd(int line) const;
     int lineOf(qsizetype position) const;
     const LineGlyphs& glyphsOf(int line) const;
@@ -103,7 +109,8 @@ private:
     void updateScrollBars();
     void extendDragTo(QPointF point);
 
-    QString m_text;
+    QStringList m_lines{QString()};
+    // Where each line starts in text().
     QList<qsizetype> m_lineStarts{0};
     qsizetype m_longestLine = 0;
     qsizetype m_anchor = 0;

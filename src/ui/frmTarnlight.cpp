@@ -372,6 +372,10 @@ void frmTarnlight::SetSpotListText(const QString& text) {
     m_tabSpots->txtSPOTList->setText(text);
 }
 
+void frmTarnlight::SetSpotListLines(const QStringList& lines) {
+    m_tabSpots->txtSPOTList->setLines(lines);
+}
+
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};

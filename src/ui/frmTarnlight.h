@@ -47,6 +47,7 @@ public:
     void SetControlEnabled(const QString& objectName, bool enabled) override;
     void SetControlFocus(const QString& objectName) override;
     void SetSpotListText(const QString& text) override;
+    void SetSpotListLines(const QStringList& lines) override;
     TextSelection SpotListSelection() const override;
     void SetWebsitesList(const QStringList& lines) override;
     QString SelectedWebsiteLine() const override;

@@ -30,6 +30,9 @@ public:
     virtual void SetControlFocus(const QString& objectName) = 0;
 
     virtual void SetSpotListText(const QString& text) = 0;
+    // Shows the spot list as its lines, which joined with CR LF make its text. A screen that can
+    // take lines keeps what it laid out for the lines it showed before.
+    virtual void SetSpotListLines(const QStringList& lines) { SetSpotListText(lines.join(QStringLiteral("\r\n"))); }
     // The word a double-click selected in the spot list, with its place in the list's text.
     virtual TextSelection SpotListSelection() const = 0;
     // Fills lstWebsites with these lines, in order; an empty list leaves it empty.

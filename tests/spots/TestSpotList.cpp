@@ -131,7 +131,7 @@ private slots:
         };
         SpotCollection spots = SpotsOf({spot("1", "W6ABC"), spot("2", "K6DEF"), spot("3", "N6GHI")});
         const auto check = [&](const char* step) {
-            if (listText.Build(spots) != BuildSpotListText(spots))
+            if (listText.Lines(spots).join(QStringLiteral("\r\n")) != BuildSpotListText(spots))
                 QFAIL(step);
         };
         check("first text");

@@ -34,14 +34,6 @@ QString List(int first, int count) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// The characters of some lines with one line break each: what an edit of just them touches.
-int Characters(std::initializer_list<int> lines) {
-    int characters = 0;
-    for (int n : lines)
-        characters += static_cast<int>(Line(n).size()) + 1;
-    return characters;
-}
-
 QString Bare(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
@@ -85,17 +77,16 @@ private slots:
     void setText_keepsWhatStays_data() {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("next");
-        QTest::addColumn<int>("charactersChanged");
+        QTest::addColumn<int>("linesChanged");
         // -1: the change replaces everything after the common beginning.
-        QTest::newRow("new lines at the top, as many cut at the bottom")
-            << List(10, 8) << List(12, 8) << Characters({12, 11, 4, 3});
-        QTest::newRow("lines cut at the bottom") << List(10, 8) << List(10, 5) << Characters({5, 4, 3});
-        QTest::newRow("lines added at the bottom") << List(10, 5) << List(10, 8) << Characters({5, 4, 3});
+        QTest::newRow("new lines at the top, as many cut at the bottom") << List(10, 8) << List(12, 8) << 4;
+        QTest::newRow("lines cut at the bottom") << List(10, 8) << List(10, 5) << 3;
+        QTest::newRow("lines added at the bottom") << List(10, 5) << List(10, 8) << 3;
         QTest::newRow("unchanged") << List(10, 8) << List(10, 8) << 0;
-        QTest::newRow("the heading alone") << List(10, 0) << List(10, 3) << Characters({10, 9, 8});
+        QTest::newRow("the heading alone") << List(10, 0) << List(10, 3) << 3;
         QTest::newRow("a new line like the first old one")
             << List(10, 3) << QString("UTC Station\r\n===========\r\nL10 W6ABC W6/CT-001\r\n") + List(10, 3).mid(26)
-            << Characters({10});
+            << 1;
         QTest::newRow("start-up text to the list") << "Connecting...\n" << List(10, 3) << -1;
         QTest::newRow("list to a message") << List(10, 3) << "FormLoad error 1: unreadable" << -1;
         QTest::newRow("empty to text and back") << "" << List(3, 3) << -1;
@@ -105,18 +96,20 @@ private slots:
     void setText_keepsWhatStays() {
         QFETCH(QString, shown);
         QFETCH(QString, next);
-        QFETCH(int, charactersChanged);
+        QFETCH(int, linesChanged);
         View view;
         view.list.setText(shown);
         QCOMPARE(view.list.text(), Bare(shown));
         view.list.setText(next);
         QCOMPARE(view.list.text(), Bare(next));
         QCOMPARE(view.list.lineCount(), Bare(next).count(u'\n') + 1);
-        if (charactersChanged >= 0) {
-            const QString before = Bare(shown);
-            const TextChange change = FindTextChange(before, Bare(next));
-            QCOMPARE(int(before.size() - change.removeFrom + change.inserted.size()), charactersChanged);
-        }
+        QCOMPARE(view.list.textSize(), Bare(next).size());
+        const QStringList before = Bare(shown).split(u'\n');
+        const LinesChange change = FindLinesChange(before, Bare(next).split(u'\n'));
+        if (linesChanged >= 0)
+            QCOMPARE(int(change.inserted + before.size() - change.kept - change.continued), linesChanged);
+        else
+            QCOMPARE(change.continued, 0);
         view.list.setText(shown);
         QCOMPARE(view.list.text(), Bare(shown));
     }

@@ -383,6 +383,9 @@ private slots:
         w.SetSpotListText(QStringLiteral("UTC  Station\r\n====\r\n\r\n1200Z  K1ABC"));
         QCOMPARE(control<SpotListView>(QStringLiteral("txtSPOTList"))->text(),
                  QStringLiteral("UTC  Station\n====\n\n1200Z  K1ABC"));
+        w.SetSpotListLines({QStringLiteral("UTC  Station"), QStringLiteral("1204Z  G4ABC")});
+        QCOMPARE(control<SpotListView>(QStringLiteral("txtSPOTList"))->text(),
+                 QStringLiteral("UTC  Station\n1204Z  G4ABC"));
         w.SetUTCTimeText(QStringLiteral("Current Time: 12:34 UTC"));
         QCOMPARE(control<QLabel>(QStringLiteral("lblUTCTime"))->text(), QStringLiteral("Current Time: 12:34 UTC"));
 
