@@ -23,7 +23,7 @@ namespace tarnlight {
 namespace {
 
 // At most this many places are checked in full for where the old lines continue; each check
-// compares up to the whole rest of the text.
+// compares up to all the old lines left.
 constexpr int MaxContinuationChecks = 8;
 
 // Room around the text inside the box, in pixels.
@@ -52,6 +52,11 @@ QList<qsizetype> LineStarts(const QStringList& lines) {
         start += line.size() + 1;
     }
     return starts;
+}
+
+// The characters of the text the lines make, from where each starts.
+qsizetype TextSize(const QList<qsizetype>& starts, const QStringList& lines) {
+    return starts.constLast() + lines.constLast().size();
 }
 
 } // namespace
@@ -111,7 +116,7 @@ void SpotListView::setLines(const QStringList& lines) {
         return line < change.kept + change.continued ? line + static_cast<int>(change.inserted) : -1;
     };
     const QList<qsizetype> nextStarts = LineStarts(next);
-    const qsizetype nextSize = nextStarts.constLast() + next.constLast().size();
+    const qsizetype nextSize = TextSize(nextStarts, next);
     // Where a position of the shown text is in the next one: on the same character of its line, or
     // at the end for a line that goes.
     const auto moved = [&](qsizetype position) {
@@ -151,7 +156,7 @@ QString SpotListView::text() const {
 }
 
 qsizetype SpotListView::textSize() const {
-    return m_lineStarts.constLast() + m_lines.constLast().size();
+    return TextSize(m_lineStarts, m_lines);
 }
 
 QString SpotListView::textBetween(qsizetype from, qsizetype to) const {
