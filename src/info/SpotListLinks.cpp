@@ -38,13 +38,23 @@ bool IsSummitReference(const QString& token) {
     return length >= 8 && length <= 10 && token.at(length - 4) == u'-';
 }
 
+namespace {
+QString PageURL(const QString& page, QString urlTemplate) {
+    return page.isEmpty() ? QString() : urlTemplate.replace(QStringLiteral("ZZZZ"), URLEncode(page));
+}
+} // namespace
+
+QString SummitPageURL(const QString& summit, const QString& urlSummitPage) {
+    return PageURL(summit.trimmed(), urlSummitPage);
+}
+
+QString CallsignLookupURL(const QString& callsign, const QString& urlCallsignLookup) {
+    return PageURL(GetBaseCallsign(callsign), urlCallsignLookup);
+}
+
 QString SpotListTokenURL(const QString& token, const QString& urlSummitPage, const QString& urlCallsignLookup) {
-    const bool summit = IsSummitReference(token);
-    const QString page = summit ? token : GetBaseCallsign(token);
-    if (page.isEmpty())
-        return QString();
-    QString url = summit ? urlSummitPage : urlCallsignLookup;
-    return url.replace(QStringLiteral("ZZZZ"), URLEncode(page));
+    return IsSummitReference(token) ? SummitPageURL(token, urlSummitPage)
+                                    : CallsignLookupURL(token, urlCallsignLookup);
 }
 
 void OpenSpotListLink(const QString& urlSummitPage, const QString& urlCallsignLookup, MonitorView& view) {

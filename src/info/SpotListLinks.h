@@ -16,6 +16,12 @@ QString SpotListToken(const QString& word, int start, const QString& text);
 // True for a summit reference: 8 to 10 characters with "-" fourth from the end ("G/LD-001").
 bool IsSummitReference(const QString& token);
 
+// The summit page of a reference and the callsign lookup page of a callsign's base callsign, from
+// their URL templates: the text is percent-encoded before it replaces every "ZZZZ", so no text of a
+// spot can change the shape of the URL. Empty when there is nothing to look up.
+QString SummitPageURL(const QString& summit, const QString& urlSummitPage);
+QString CallsignLookupURL(const QString& callsign, const QString& urlCallsignLookup);
+
 // The page of a token: the summit page of a reference, else the callsign lookup page of its base
 // callsign. The token is percent-encoded before it replaces every "ZZZZ" of the template, so no
 // text of a spot can change the shape of the URL. Empty when there is nothing to look up (an empty

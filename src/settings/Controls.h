@@ -118,6 +118,8 @@ public:
     Option optPlaySoundWhen{this, "optPlaySoundWhen", 1};
     Check chkAlertSoundsOnStartup{this, "chkAlertSoundsOnStartup"};
     Check chkShowWindowOnAlert{this, "chkShowWindowOnAlert", 1};
+    // A desktop notification goes out with each alert sound.
+    Check chkNotifyOnDesktop{this, "chkNotifyOnDesktop"};
     Check chkAlertSpotSourceSotawatch{this, "chkAlertSpotSourceSotawatch", 1};
     Check chkAlertSpotSourceRBNMatched{this, "chkAlertSpotSourceRBNMatched"};
     Check chkAlertSpotSourceRBNUnmatched{this, "chkAlertSpotSourceRBNUnmatched"};
@@ -164,6 +166,12 @@ public:
     Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate", DefaultSpotCommentTemplate};
     Text txtSOTAWatchAlertArchivingIntervalInHours{this, "txtSOTAWatchAlertArchivingIntervalInHours",
                                                    QStringLiteral("0")};
+
+    // "Rig Control": the program the radio is tuned through (0 none, 1 rigctld, 2 flrig), its host
+    // and port (empty: the program's usual port).
+    Option optRigControlVia{this, "optRigControlVia", 0};
+    Text txtRigHost{this, "txtRigHost", QStringLiteral("127.0.0.1")};
+    Text txtRigPort{this, "txtRigPort"};
 
 signals:
     // Emitted after the member of that name took a new value.

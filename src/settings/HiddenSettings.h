@@ -53,6 +53,14 @@ struct HiddenSettings {
     QString prvURLSpotliteSubmit = DefaultURLSpotliteSubmit;
     QString prvURLRSSFeed = DefaultURLRSSFeed;
     QString prvURLSOTAAPI = DefaultURLSOTAAPI;
+
+    // "RigControl": the rig program's names of the modes a spot is tuned to.
+    QString prvRigModeCW = QStringLiteral("CW");
+    QString prvRigModeUSB = QStringLiteral("USB");
+    QString prvRigModeLSB = QStringLiteral("LSB");
+    QString prvRigModeFM = QStringLiteral("FM");
+    QString prvRigModeAM = QStringLiteral("AM");
+    QString prvRigModeData = QStringLiteral("PKTUSB");
 };
 
 } // namespace tarnlight

@@ -33,12 +33,14 @@ const QString RBN = QStringLiteral("ReverseBeaconNetwork");
 const QString Gateway = QStringLiteral("Gateway");
 const QString URLTemplates = QStringLiteral("URLTemplates");
 const QString TroubleshootingInfo = QStringLiteral("TroubleshootingInfo");
+const QString RigControl = QStringLiteral("RigControl");
 
 // The password's scrambled form in the file always uses this selector.
 constexpr int PasswordSelector = 3;
 
 constexpr int PlaySoundWhenOptions = 7;
 constexpr int LogFormatOptions = 4;
+constexpr int RigControlViaOptions = 3;
 
 const Failure InvalidPropertyValue{380, QStringLiteral("Invalid property value")};
 const Failure Overflow{6, QStringLiteral("Overflow")};
@@ -289,6 +291,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.text(General, QStringLiteral("SecondsBetweenChecks"), c.txtSecondsBetweenChecks);
     in.text(General, QStringLiteral("MaximumSpotsInList"), c.txtMaximumSpotsInList);
     in.check(General, QStringLiteral("ShowWindowOnAlert"), c.chkShowWindowOnAlert);
+    in.check(General, QStringLiteral("NotifyOnDesktop"), c.chkNotifyOnDesktop);
 
     in.check(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
     in.check(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
@@ -360,6 +363,16 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
 
+    const double rigControlVia = in.optionIndex(RigControl, QStringLiteral("RigControlVia"));
+    in.text(RigControl, QStringLiteral("RigHost"), c.txtRigHost, QStringLiteral("127.0.0.1"));
+    in.text(RigControl, QStringLiteral("RigPort"), c.txtRigPort);
+    in.replacement(RigControl, QStringLiteral("ModeCW"), h.prvRigModeCW);
+    in.replacement(RigControl, QStringLiteral("ModeUSB"), h.prvRigModeUSB);
+    in.replacement(RigControl, QStringLiteral("ModeLSB"), h.prvRigModeLSB);
+    in.replacement(RigControl, QStringLiteral("ModeFM"), h.prvRigModeFM);
+    in.replacement(RigControl, QStringLiteral("ModeAM"), h.prvRigModeAM);
+    in.replacement(RigControl, QStringLiteral("ModeData"), h.prvRigModeData);
+
     in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
     in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);
     in.onOff(General, QStringLiteral("TestMode2"), h.prvTestMode2);
@@ -377,6 +390,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     c.optLogFormat2 = OptionFromIndex(logFormat2, LogFormatOptions);
     // A file without the key (or with a value that names no source) uses today's JSON service.
     c.optSotawatchSource = std::max(0, OptionFromIndex(sotawatchSource, SotawatchSourceOptions));
+    // A file without the key (or with a value that names no program) tunes no radio.
+    c.optRigControlVia = std::max(0, OptionFromIndex(rigControlVia, RigControlViaOptions));
     return -1;
 }
 
@@ -452,6 +467,7 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(General, QStringLiteral("SecondsBetweenChecks"), c.txtSecondsBetweenChecks);
     ini.WriteStringKey(General, QStringLiteral("MaximumSpotsInList"), c.txtMaximumSpotsInList);
     ini.WriteIntegerKey(General, QStringLiteral("ShowWindowOnAlert"), c.chkShowWindowOnAlert);
+    ini.WriteIntegerKey(General, QStringLiteral("NotifyOnDesktop"), c.chkNotifyOnDesktop);
 
     ini.WriteIntegerKey(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
     ini.WriteStringKey(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
@@ -503,6 +519,11 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(General, QStringLiteral("LogFile2"), c.txtLogFile2);
     ini.WriteIntegerKey(General, QStringLiteral("LogFormat2"), IndexFromOption(c.optLogFormat2, LogFormatOptions));
     ini.WriteIntegerKey(General, QStringLiteral("FilterLog2"), c.chkFilterLog2);
+
+    ini.WriteIntegerKey(RigControl, QStringLiteral("RigControlVia"),
+                        IndexFromOption(c.optRigControlVia, RigControlViaOptions));
+    ini.WriteStringKey(RigControl, QStringLiteral("RigHost"), c.txtRigHost);
+    ini.WriteStringKey(RigControl, QStringLiteral("RigPort"), c.txtRigPort);
 
     // For troubleshooting only; nothing reads these back.
     const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());

@@ -8,6 +8,7 @@
 #include "info/SpotListLinks.h"
 #include "info/WebsitesList.h"
 #include "rbn/RBNConnection.h"
+#include "rig/SpotTuner.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
@@ -15,10 +16,12 @@
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 #include "spots/AlertSounds.h"
+#include "spots/DesktopNotifier.h"
 #include "spots/SpotBatch.h"
 #include "spots/SpotFilter.h"
 #include "spots/SpotFilterFromControls.h"
 #include "spots/SpotList.h"
+#include "spots/SpotNews.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/CloseSignals.h"
@@ -82,6 +85,8 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
+      m_tuner(std::make_unique<SpotTuner>(m_controls, *m_state, m_view)),
+      m_notifier(std::make_unique<DesktopNotifier>()),
       m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
@@ -89,6 +94,12 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
     m_services->UseWindowState(*m_state);
+    // The notification's actions: tune to its spot, or bring the window back on the spot list.
+    connect(m_notifier.get(), &DesktopNotifier::tuneRequested, this, &Monitor::TuneSpot);
+    connect(m_notifier.get(), &DesktopNotifier::openRequested, this, [this] {
+        m_view.SetCurrentTab(0);
+        m_view.RestoreWindow();
+    });
 }
 
 Monitor::~Monitor() = default;
@@ -143,6 +154,7 @@ void Monitor::startUp(const QString& commandLine) {
     QString errString;
     LoadSettings(AppFilePath(SettingsFileName), m_controls, s, m_passwords, errString);
     ShowGatewayBoxesAfterLoading(m_view);
+    m_tuner->ApplySettings();
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
 
     m_view.SetControlVisible(QStringLiteral("cmdTest"), s.prvTestButton);
@@ -380,7 +392,14 @@ void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& fi
     const int merged = MergeNewSpots(newSpots, m_state->prvColSpots);
     if (trimSpotList() > 0 || merged > 0)
         DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
-    PlayAlertSounds(newSpots, m_state->prvColSpots, filter, testSettings, &m_view, false, m_sound);
+    actOnNews(DecideNews(newSpots, m_state->prvColSpots, filter, testSettings, false), filter);
+}
+
+void Monitor::actOnNews(const NewsAlert& news, const SpotFilter& filter) {
+    RestoreWindowForNews(news, filter, &m_view);
+    PlayNewsSound(news, filter, m_sound);
+    if (Ticked(m_controls.chkNotifyOnDesktop))
+        m_notifier->Notify(news);
 }
 
 int Monitor::trimSpotList() {
@@ -415,8 +434,9 @@ void Monitor::LoadInitialSpots() {
         // Also on a reload: spots already in the list are skipped, new ones go to the end.
         AppendSpotsToCollection(newSpots, s.prvColSpots);
         trimAndShowSpotList();
-        PlayAlertSounds(s.prvColSpots, s.prvColSpots, filter, testSettings, &m_view,
-                        !Ticked(m_controls.chkAlertSoundsOnStartup), m_sound);
+        actOnNews(DecideNews(s.prvColSpots, s.prvColSpots, filter, testSettings,
+                             !Ticked(m_controls.chkAlertSoundsOnStartup)),
+                  filter);
     } catch (const std::exception&) {
     }
 }
@@ -489,7 +509,37 @@ void Monitor::ViewSelectedWebsite() {
 }
 
 void Monitor::SpotListDoubleClicked() {
-    OpenSpotListLink(m_state->prvURLSummitPage, m_state->prvURLCallsignLookup, m_view);
+    const MonitorView::TextSelection selection = m_view.SpotListSelection();
+    const int start = std::clamp<int>(selection.start, 0, int(selection.text.size()));
+    const int line = int(selection.text.left(start).count(u'\n'));
+    QString lineText = selection.text.section(u'\n', line, line);
+    if (lineText.endsWith(u'\r'))
+        lineText.chop(1);
+    const SpotPtr spot = SpotOfListLine(line, lineText);
+    if (spot && IsFrequencyOfSpot(SpotListToken(selection.selected, start, selection.text), *spot))
+        TuneSpot(spot);
+    else
+        OpenSpotListLink(m_state->prvURLSummitPage, m_state->prvURLCallsignLookup, m_view);
+}
+
+SpotPtr Monitor::SpotOfListLine(int line, const QString& lineText) const {
+    return tarnlight::SpotOfListLine(m_state->prvColSpots, line, lineText);
+}
+
+void Monitor::TuneSpot(const SpotPtr& spot) {
+    m_tuner->TuneSpot(spot.get());
+}
+
+void Monitor::OpenSummitPage(const SpotPtr& spot) {
+    const QString url = spot ? SummitPageURL(spot->SummitDesignator, m_state->prvURLSummitPage) : QString();
+    if (!url.isEmpty())
+        m_view.OpenInViewer(url);
+}
+
+void Monitor::OpenCallsignLookup(const SpotPtr& spot) {
+    const QString url = spot ? CallsignLookupURL(spot->Station, m_state->prvURLCallsignLookup) : QString();
+    if (!url.isEmpty())
+        m_view.OpenInViewer(url);
 }
 
 void Monitor::ViewFixedFile(const QString& button) {

@@ -11,13 +11,16 @@
 
 namespace tarnlight {
 
+class DesktopNotifier;
 class DupeCheckSpotSource;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
 class RBNConnection;
 class SoundPlayer;
+class SpotTuner;
 class SpotliteSubmitter;
+struct NewsAlert;
 struct SpotFilter;
 struct SpotIntakeState;
 struct WindowState;
@@ -61,9 +64,19 @@ public:
     void ReloadTrustedSpottersFile();
     void ReverseBeaconSpotsEnabledClick();
 
-    // The Information tab and the spot list's links.
+    // The Information tab and the spot list's links. A double-click on a spot's frequency tunes
+    // the radio to the spot; on a summit or callsign it opens the page.
     void ViewSelectedWebsite();
     void SpotListDoubleClicked();
+    // The spot list's actions on one spot: line counts the list's lines from 0 and lineText is
+    // what it shows (see SpotOfListLine). A line without a spot tunes nothing and the rig's status
+    // says so; the pages open nothing.
+    SpotPtr SpotOfListLine(int line, const QString& lineText) const;
+    void TuneSpot(const SpotPtr& spot);
+    void OpenSummitPage(const SpotPtr& spot);
+    void OpenCallsignLookup(const SpotPtr& spot);
+    SpotTuner& tuner() { return *m_tuner; }
+    DesktopNotifier& notifier() { return *m_notifier; }
     // The file buttons: logNumber is 1 or 2; button is a FixedFileCommand's objectName.
     void ViewFixedFile(const QString& button);
     void ViewLogFile(int logNumber);
@@ -100,6 +113,8 @@ private:
     // Merges a filtered batch into the spot list, redraws it when that changed it and lets the
     // alert sounds decide.
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
+    // The sound, the window's restore and the desktop notification of an alert.
+    void actOnNews(const NewsAlert& news, const SpotFilter& filter);
     // Trims the spot list to the maximum-spots field (when above 0); the number of spots cut.
     int trimSpotList();
     // Trims the spot list and redraws it.
@@ -121,6 +136,8 @@ private:
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
     QTimer m_tmrCheckSpots;
     std::unique_ptr<RBNConnection> m_rbn;
+    std::unique_ptr<SpotTuner> m_tuner;
+    std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QString m_countdownShown;

@@ -40,11 +40,6 @@ QString SpecialSoundFile(const QString& name) {
     return FileExists(path) ? path : QString();
 }
 
-void AddOnce(QStringList& list, const QString& text) {
-    if (!list.contains(text, Qt::CaseInsensitive))
-        list.append(text);
-}
-
 // The sound for the alerted stations and summits: the test callsign's file, else the first
 // station's file, else the file of the first summit reference (or leading part of it) that has
 // one, else the alert sound.
@@ -75,41 +70,22 @@ QString ChooseSoundFile(const QStringList& callsigns, const QStringList& summits
 
 void PlayAlertSounds(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
                      const TestSettings& testSettings, MonitorView* window, bool suppress, SoundPlayer& player) {
-    if (colNew.isEmpty() || filter.PlaySoundWhen == Never)
-        return;
-    if (suppress && testSettings.TestMode1 == 0 && testSettings.TestMode2 == 0)
-        return;
-    // With FilterAlertSounds the display boxes and the spot-source choices pick the candidates.
-    SpotCollection filtered;
-    if (filter.FilterAlertSounds) {
-        SpotFilter withSources = filter;
-        withSources.NoSpotSourceFiltering = false;
-        GetFilteredSpots(withSources, colNew, filtered);
-    }
-    const SpotCollection& candidates = filter.FilterAlertSounds ? filtered : colNew;
+    const NewsAlert news = DecideNews(colNew, colAll, filter, testSettings, suppress);
+    RestoreWindowForNews(news, filter, window);
+    PlayNewsSound(news, filter, player);
+}
 
-    if (candidates.isEmpty())
-        return;
-    const SpotNewsIndex news(colAll, candidates, filter.PlaySoundWhen);
-    bool soundDue = false;
-    QStringList alertedCallsigns;
-    QStringList alertedSummits;
-    for (const SpotPtr& candidate : candidates) {
-        if (!candidate || !news.IsNews(*candidate))
-            continue;
-        soundDue = true;
-        AddOnce(alertedCallsigns, GetBaseCallsign(candidate->stationBaseCallsign));
-        AddOnce(alertedSummits, candidate->SummitDesignator.trimmed());
-    }
-    if (!soundDue)
-        return;
-
-    if (filter.ShowWindowOnAlert && window && window->IsMinimized()) {
+void RestoreWindowForNews(const NewsAlert& news, const SpotFilter& filter, MonitorView* window) {
+    if (news.due && filter.ShowWindowOnAlert && window && window->IsMinimized()) {
         window->SetCurrentTab(0);
         window->RestoreWindow();
     }
+}
 
-    const QString sound = ChooseSoundFile(alertedCallsigns, alertedSummits, filter.AlertSound);
+void PlayNewsSound(const NewsAlert& news, const SpotFilter& filter, SoundPlayer& player) {
+    if (!news.due)
+        return;
+    const QString sound = ChooseSoundFile(news.alertedCallsigns, news.alertedSummits, filter.AlertSound);
     QString errString;
     PlaySoundFile(sound, false, errString, player);
 }

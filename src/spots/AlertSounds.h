@@ -9,15 +9,21 @@ namespace tarnlight {
 class Controls;
 class MonitorView;
 class SoundPlayer;
+struct NewsAlert;
 struct SpotFilter;
 
-// Decides whether the new spots are news under the filter's "Alert When..." choice and, when one
-// is, restores the minimised window (when ShowWindowOnAlert) and plays the sound file of the first
-// alerted station or summit that has one in the application folder, else the alert sound.
-// colAll is the whole spot list, already holding the new spots. suppress silences the sound unless
-// a test mode is on. window may be null.
+// Decides whether the new spots are news (DecideNews) and acts on the answer: restores the window
+// (RestoreWindowForNews) and plays the alert's sound (PlayNewsSound). window may be null.
 void PlayAlertSounds(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
                      const TestSettings& testSettings, MonitorView* window, bool suppress, SoundPlayer& player);
+
+// When an alert is due and ShowWindowOnAlert is set: a minimised window comes back on its first
+// tab, the spot list. A window that is not minimised keeps its state and tab. window may be null.
+void RestoreWindowForNews(const NewsAlert& news, const SpotFilter& filter, MonitorView* window);
+
+// When an alert is due: plays the sound file of the first alerted station or summit that has one
+// in the application folder, else the alert sound.
+void PlayNewsSound(const NewsAlert& news, const SpotFilter& filter, SoundPlayer& player);
 
 // Plays a WAV file; a bare name lies in the application folder. False, doing nothing, for an
 // empty name; true otherwise. errString is empty unless the file is missing or would not play.

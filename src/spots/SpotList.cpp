@@ -212,6 +212,31 @@ QString SpotToListLine(const SpotPtr& spot) {
     return spot ? LineOf(ShownValuesOf(*spot)) : QString();
 }
 
+SpotPtr SpotOfListLine(const SpotCollection& colSpots, int line, const QString& lineText) {
+    static const int headingLines = int(SpotListHeader().count(LineBreak));
+    if (lineText.trimmed().isEmpty())
+        return nullptr;
+    int shown = headingLines;
+    SpotPtr sameText;
+    for (const SpotPtr& spot : colSpots) {
+        if (!spot || spot->HiddenFromDisplay)
+            continue;
+        const bool same = SpotToListLine(spot) == lineText;
+        if (same && shown == line)
+            return spot;
+        if (same && !sameText)
+            sameText = spot;
+        ++shown;
+    }
+    return sameText;
+}
+
+bool IsFrequencyOfSpot(const QString& word, const Spot& spot) {
+    float mhz = 0;
+    const QString column = FormatFrequencyColumn(spot.FrequencyString, mhz, FrequencyColumnWidth).trimmed();
+    return !column.isEmpty() && word.trimmed() == column;
+}
+
 QString PadLeft(const QString& text, int width) {
     LineBuffer padded;
     padded.appendPadded(text, width);

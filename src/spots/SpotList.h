@@ -53,6 +53,15 @@ private:
 // in values shown as blanks; empty for an absent spot.
 QString SpotToListLine(const SpotPtr& spot);
 
+// The spot a line of the shown list stands for. line counts the list's lines from 0, the heading's
+// included; lineText is what that line shows. The listed spot at that line when its line is that
+// text, else the first listed spot whose line is that text (the list changed since it was
+// shown); none for a heading, an empty line or a text no listed spot makes.
+SpotPtr SpotOfListLine(const SpotCollection& colSpots, int line, const QString& lineText);
+
+// True when a word of a spot's line is the spot's frequency as its frequency column shows it.
+bool IsFrequencyOfSpot(const QString& word, const Spot& spot);
+
 // The text with spaces in front up to the width; a longer text comes back unchanged.
 QString PadLeft(const QString& text, int width);
 

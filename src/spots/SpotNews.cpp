@@ -1,5 +1,6 @@
 #include "spots/SpotNews.h"
 
+#include "spots/SpotFilter.h"
 #include "util/RadioHelpers.h"
 
 #include <QSet>
@@ -72,6 +73,41 @@ SpotNewsIndex::Facets SpotNewsIndex::facetsOf(const Spot& spot) const {
     if (m_option >= NewSummitStationFrequencyOrMode)
         facets.frequency = spot.FrequencyInMhz;
     return facets;
+}
+
+namespace {
+void AddOnce(QStringList& list, const QString& text) {
+    if (!list.contains(text, Qt::CaseInsensitive))
+        list.append(text);
+}
+} // namespace
+
+NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
+                     const TestSettings& testSettings, bool suppress) {
+    NewsAlert news;
+    if (colNew.isEmpty() || filter.PlaySoundWhen == Never)
+        return news;
+    if (suppress && testSettings.TestMode1 == 0 && testSettings.TestMode2 == 0)
+        return news;
+    SpotCollection filtered;
+    if (filter.FilterAlertSounds) {
+        SpotFilter withSources = filter;
+        withSources.NoSpotSourceFiltering = false;
+        GetFilteredSpots(withSources, colNew, filtered);
+    }
+    const SpotCollection& candidates = filter.FilterAlertSounds ? filtered : colNew;
+    if (candidates.isEmpty())
+        return news;
+    const SpotNewsIndex index(colAll, candidates, filter.PlaySoundWhen);
+    for (const SpotPtr& candidate : candidates) {
+        if (!candidate || !index.IsNews(*candidate))
+            continue;
+        news.due = true;
+        news.spots.append(candidate);
+        AddOnce(news.alertedCallsigns, GetBaseCallsign(candidate->stationBaseCallsign));
+        AddOnce(news.alertedSummits, candidate->SummitDesignator.trimmed());
+    }
+    return news;
 }
 
 size_t qHash(const SpotNewsIndex::Facets& facets, size_t seed) {

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tarnlight {
+
+struct SpotFilter;
 
 // The "Alert When..." choices.
 enum PlaySoundWhenOption {
@@ -65,5 +68,22 @@ private:
 };
 
 size_t qHash(const SpotNewsIndex::Facets& facets, size_t seed = 0);
+
+// What the new spots of a pass bring: whether an alert is due, the spots that are news, and the
+// base callsigns and summits they alert (each once, in the order the spots came). The sound, the
+// window's restore and the desktop notification all act on this one answer.
+struct NewsAlert {
+    bool due = false;
+    QList<SpotPtr> spots;
+    QStringList alertedCallsigns;
+    QStringList alertedSummits;
+};
+
+// Decides which of the new spots are news under the filter's "Alert When..." choice. With
+// FilterAlertSounds the display boxes and the spot-source choices pick the candidates first.
+// colAll is the whole spot list, already holding the new spots. suppress means no alert unless a
+// test mode is on. Nothing is changed and nothing is shown: the answer says it all.
+NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
+                     const TestSettings& testSettings, bool suppress);
 
 } // namespace tarnlight

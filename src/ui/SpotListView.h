@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <memory>
 
+class QMenu;
+
 namespace tarnlight {
 
 class LineGlyphs;
@@ -58,6 +60,13 @@ public:
     QString textBetween(qsizetype from, qsizetype to) const;
     int firstVisibleLine() const;
 
+    // The text of a line (counted from 0); empty for a line outside the list.
+    QString lineText(int line) const { return m_lines.value(line); }
+    // The line of the cursor, where the selection was last extended to.
+    int cursorLine() const { return lineOf(m_cursor); }
+    // The line at a point of the viewport.
+    int lineAtPoint(QPointF point) const { return lineOf(positionAt(point)); }
+
     QString selectedText() const;
     qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
     qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
@@ -78,6 +87,8 @@ public:
 signals:
     // A double-click selected the word under the pointer.
     void wordDoubleClicked();
+    // The context menu is about to open on a line (counted from 0): listeners may add to it.
+    void contextMenuShowing(QMenu* menu, int line);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
+#include "ui/SpotListMenu.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -233,6 +235,9 @@ void frmTarnlight::buildWindow() {
     status->addWidget(
         StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"), true));
     status->addStretch();
+    QLabel* lblRigStatus = StatusLabel("lblRigStatus", QString(), false);
+    lblRigStatus->setToolTip(tr("The radio, as the rig control program reports it."));
+    status->addWidget(lblRigStatus);
     status->addWidget(cmdGetSPOTS);
     status->addWidget(cmdTest);
     status->addWidget(lblUTCTime);
@@ -285,6 +290,10 @@ void frmTarnlight::connectCommands() {
     connect(m_tabInformation->cmdViewOnWeb, &QPushButton::clicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     websites->installEventFilter(this);
     connect(m_tabSpots->txtSPOTList, &SpotListView::wordDoubleClicked, &m_monitor, &Monitor::SpotListDoubleClicked);
+    // Its context menu acts on the spot of the line, and Ctrl+T tunes to the selected one.
+    connect(m_tabSpots->txtSPOTList, &SpotListView::contextMenuShowing, this,
+            [this](QMenu* menu, int line) { AddSpotActions(*menu, line, *m_tabSpots->txtSPOTList, m_monitor); });
+    AddTuneShortcut(*this, *m_tabSpots->txtSPOTList, m_monitor);
     connectFileCommands();
 }
 
@@ -393,6 +402,12 @@ QString frmTarnlight::SelectedWebsiteLine() const {
 
 void frmTarnlight::SetUTCTimeText(const QString& text) {
     findChild<QLabel*>(QStringLiteral("lblUTCTime"))->setText(text);
+}
+
+void frmTarnlight::SetRigStatus(const QString& text) {
+    auto* label = findChild<QLabel*>(QStringLiteral("lblRigStatus"));
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 void frmTarnlight::SetWindowTitle(const QString& title) {

@@ -52,6 +52,7 @@ public:
     void SetWebsitesList(const QStringList& lines) override;
     QString SelectedWebsiteLine() const override;
     void SetUTCTimeText(const QString& text) override;
+    void SetRigStatus(const QString& text) override;
     void SetWindowTitle(const QString& title) override;
     void SetProgramTitle(const QString& text) override;
     void SetBusy(bool busy) override;

@@ -40,6 +40,9 @@ public:
     // The text of the selected line of lstWebsites; empty when none is selected.
     virtual QString SelectedWebsiteLine() const = 0;
     virtual void SetUTCTimeText(const QString& text) = 0;
+    // Shows the rig's status line (its frequency, no connection, why a spot was not tuned); an
+    // empty text hides it, as while no rig control is chosen.
+    virtual void SetRigStatus(const QString& text) { Q_UNUSED(text); }
     virtual void SetWindowTitle(const QString& title) = 0;
     virtual void SetProgramTitle(const QString& text) = 0;
     virtual void SetBusy(bool busy) = 0;

@@ -34,6 +34,7 @@ public:
     void SetWebsitesList(const QStringList& lines) override { websites = lines; }
     QString SelectedWebsiteLine() const override { return selectedWebsite; }
     void SetUTCTimeText(const QString& text) override { utcTimeText = text; }
+    void SetRigStatus(const QString& text) override { rigStatus = text; }
     void SetWindowTitle(const QString& title) override { windowTitle = title; }
     void SetProgramTitle(const QString& text) override { programTitle = text; }
     void SetBusy(bool isBusy) override { busy = isBusy; }
@@ -77,6 +78,7 @@ public:
     QHash<QString, bool> enabled_;
     QString focused; // the control that was last given the focus
     QString spotListText;
+    QString rigStatus;
     int spotListWrites = 0;
     QString utcTimeText;
     QString windowTitle;
