@@ -53,8 +53,7 @@ QString CallsignLookupURL(const QString& callsign, const QString& urlCallsignLoo
 }
 
 QString SpotListTokenURL(const QString& token, const QString& urlSummitPage, const QString& urlCallsignLookup) {
-    return IsSummitReference(token) ? SummitPageURL(token, urlSummitPage)
-                                    : CallsignLookupURL(token, urlCallsignLookup);
+    return IsSummitReference(token) ? SummitPageURL(token, urlSummitPage) : CallsignLookupURL(token, urlCallsignLookup);
 }
 
 void OpenSpotListLink(const QString& urlSummitPage, const QString& urlCallsignLookup, MonitorView& view) {

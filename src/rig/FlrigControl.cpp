@@ -18,7 +18,8 @@ const QString GetMode = QStringLiteral("rig.get_mode");
 
 QByteArray XmlRpcCall(const QString& method, const QString& parameterXml) {
     const QString parameter =
-        parameterXml.isEmpty() ? QString() : QStringLiteral("<param><value>") + parameterXml + QStringLiteral("</value></param>");
+        parameterXml.isEmpty() ? QString()
+                               : QStringLiteral("<param><value>") + parameterXml + QStringLiteral("</value></param>");
     return (QStringLiteral("<?xml version=\"1.0\"?><methodCall><methodName>") + method.toHtmlEscaped() +
             QStringLiteral("</methodName><params>") + parameter + QStringLiteral("</params></methodCall>"))
         .toUtf8();
@@ -98,8 +99,7 @@ FlrigControl::~FlrigControl() {
 void FlrigControl::Tune(const RigTuning& tuning) {
     clearFailure();
     m_queue.clear();
-    m_queue.append({QStringLiteral("rig.set_frequency"),
-                    QStringLiteral("<double>%1</double>").arg(tuning.frequencyHz),
+    m_queue.append({QStringLiteral("rig.set_frequency"), QStringLiteral("<double>%1</double>").arg(tuning.frequencyHz),
                     QStringLiteral("the frequency ") + MHzText(tuning.frequencyHz) + QStringLiteral(" MHz")});
     if (!tuning.mode.isEmpty())
         m_queue.append({QStringLiteral("rig.set_mode"),
@@ -138,9 +138,8 @@ void FlrigControl::onFinished(QNetworkReply* reply) {
     m_reply = nullptr;
     const Call call = std::exchange(m_current, Call());
     if (reply->error() != QNetworkReply::NoError) {
-        const bool tuning = !call.what.isEmpty() || std::any_of(m_queue.begin(), m_queue.end(), [](const Call& c) {
-            return !c.what.isEmpty();
-        });
+        const bool tuning = !call.what.isEmpty() || std::any_of(m_queue.begin(), m_queue.end(),
+                                                                [](const Call& c) { return !c.what.isEmpty(); });
         m_queue.clear();
         setDisconnected();
         if (tuning)

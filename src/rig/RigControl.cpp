@@ -41,7 +41,8 @@ QString MHzText(qint64 frequencyHz) {
 }
 
 QString RigReadingText(qint64 frequencyHz, const QString& mode) {
-    return QStringLiteral("Rig: ") + MHzText(frequencyHz) + QStringLiteral(" MHz") + (mode.isEmpty() ? QString() : QStringLiteral(" ") + mode);
+    return QStringLiteral("Rig: ") + MHzText(frequencyHz) + QStringLiteral(" MHz") +
+           (mode.isEmpty() ? QString() : QStringLiteral(" ") + mode);
 }
 
 QString ShownAnswer(const QString& answer) {

@@ -20,8 +20,8 @@ bool IsPlainWord(const QString& name) {
 }
 
 bool IsDataMode(const QString& mode) {
-    static const QStringList exact{QStringLiteral("DATA"), QStringLiteral("DIGI"), QStringLiteral("PSK"),
-                                   QStringLiteral("BPSK"), QStringLiteral("RTTY"), QStringLiteral("FT8"),
+    static const QStringList exact{QStringLiteral("DATA"), QStringLiteral("DIGI"),  QStringLiteral("PSK"),
+                                   QStringLiteral("BPSK"), QStringLiteral("RTTY"),  QStringLiteral("FT8"),
                                    QStringLiteral("FT4"),  QStringLiteral("MSK144")};
     static const QStringList prefixes{QStringLiteral("PSK"), QStringLiteral("JT"), QStringLiteral("JS8"),
                                       QStringLiteral("OLIVIA"), QStringLiteral("WSPR")};

@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
-#include <cmath>
 
 namespace tarnlight {
 
@@ -105,7 +105,8 @@ void RigctldControl::onDisconnected() {
         return;
     m_answerTimer.stop();
     m_pollTimer.stop();
-    const bool wasTuning = std::any_of(m_queue.begin(), m_queue.end(), [](const Command& c) { return c.kind == Kind::Set; });
+    const bool wasTuning =
+        std::any_of(m_queue.begin(), m_queue.end(), [](const Command& c) { return c.kind == Kind::Set; });
     m_queue.clear();
     m_busy = false;
     m_answer.clear();

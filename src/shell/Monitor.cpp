@@ -86,8 +86,8 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
                                                                        m_state->prvSotaApiAccess)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_tuner(std::make_unique<SpotTuner>(m_controls, *m_state, m_view)),
-      m_notifier(std::make_unique<DesktopNotifier>()),
-      m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
+      m_notifier(std::make_unique<DesktopNotifier>()), m_ownServices(std::make_unique<MonitorServices>(*m_rbn)),
+      m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -434,9 +434,9 @@ void Monitor::LoadInitialSpots() {
         // Also on a reload: spots already in the list are skipped, new ones go to the end.
         AppendSpotsToCollection(newSpots, s.prvColSpots);
         trimAndShowSpotList();
-        actOnNews(DecideNews(s.prvColSpots, s.prvColSpots, filter, testSettings,
-                             !Ticked(m_controls.chkAlertSoundsOnStartup)),
-                  filter);
+        actOnNews(
+            DecideNews(s.prvColSpots, s.prvColSpots, filter, testSettings, !Ticked(m_controls.chkAlertSoundsOnStartup)),
+            filter);
     } catch (const std::exception&) {
     }
 }

@@ -64,16 +64,16 @@ void DesktopNotifier::Notify(const NewsAlert& news) {
     }
     if (!m_subscribed) {
         m_bus->connect(QString(), Path, Interface, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
+                       SLOT(onActionInvoked(uint, QString)));
         m_bus->connect(QString(), Path, Interface, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onNotificationClosed(uint, uint)));
+                       SLOT(onNotificationClosed(uint, uint)));
         m_subscribed = true;
     }
     const NotificationText text = NewsNotificationText(news);
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     const QStringList actions{TuneAction, QStringLiteral("Tune"), OpenAction, QStringLiteral("Open")};
-    call << QStringLiteral("Tarnlight") << uint(0) << QString() << text.summary << text.body << actions
-         << QVariantMap() << int(-1);
+    call << QStringLiteral("Tarnlight") << uint(0) << QString() << text.summary << text.body << actions << QVariantMap()
+         << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, CallTimeoutMs), this);
     const SpotPtr spot = news.spots.first();
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, spot](QDBusPendingCallWatcher* finished) {

@@ -25,9 +25,9 @@ void AddSpotActions(QMenu& menu, int line, const SpotListView& list, Monitor& mo
         added->setEnabled(spot != nullptr);
         return added;
     };
-    add(QObject::tr("&Tune"), QObject::tr("Set the radio to this spot's frequency and mode."),
-        [&monitor, spot] { monitor.TuneSpot(spot); })
-        ->setShortcut(TuneKey);
+    add(QObject::tr("&Tune"), QObject::tr("Set the radio to this spot's frequency and mode."), [&monitor, spot] {
+        monitor.TuneSpot(spot);
+    })->setShortcut(TuneKey);
     add(QObject::tr("Open &Summit Page"), QObject::tr("Open the page of this spot's summit on the web."),
         [&monitor, spot] { monitor.OpenSummitPage(spot); })
         ->setEnabled(spot && !spot->SummitDesignator.trimmed().isEmpty());

@@ -496,7 +496,8 @@ void SpotListView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(tr("Select All"), this, [this] { selectAll(); })->setShortcut(QKeySequence::SelectAll);
     // Opened by the mouse, the menu is of the line under the pointer (the event comes from the
     // viewport, in its coordinates); from the keyboard, of the cursor's line.
-    emit contextMenuShowing(&menu, event->reason() == QContextMenuEvent::Mouse ? lineAtPoint(event->pos()) : cursorLine());
+    emit contextMenuShowing(&menu,
+                            event->reason() == QContextMenuEvent::Mouse ? lineAtPoint(event->pos()) : cursorLine());
     menu.exec(event->globalPos());
 }
 

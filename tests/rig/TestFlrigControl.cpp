@@ -54,8 +54,8 @@ void TestFlrigControl::fault_isShownAndReadingsGoOn() {
     QTRY_VERIFY_WITH_TIMEOUT(rig.IsConnected(), WaitMs);
     flrig.setFault(QStringLiteral("Rig not\nready"));
     rig.Tune({14062000, QStringLiteral("CW")});
-    QTRY_COMPARE_WITH_TIMEOUT(rig.StatusText(), QStringLiteral("flrig refused the frequency 14.062000 MHz: Rig not ready"),
-                              WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.StatusText(),
+                              QStringLiteral("flrig refused the frequency 14.062000 MHz: Rig not ready"), WaitMs);
     QCOMPARE(flrig.frequencyHz, 7032000.0);
     // flrig answered, so it is still there.
     QVERIFY(rig.IsConnected());

@@ -1,6 +1,6 @@
 #include "rig/RigTuning.h"
-#include "settings/HiddenSettings.h"
 #include "rig/RigctldControl.h"
+#include "settings/HiddenSettings.h"
 #include "spots/Spot.h"
 #include "support/RigctldProcess.h"
 
@@ -18,19 +18,6 @@ namespace {
 const QString Loopback = QStringLiteral("127.0.0.1");
 const RigTiming Quick{500, 200, 200};
 constexpr int WaitMs = 5000;
-
-// Asks the daemon itself, on a connection of its own, for one reading ("f" or "m").
-QByteArray AskDaemon(quint16 port, const QByteArray& command) {
-    QTcpSocket socket;
-    socket.connectToHost(Loopback, port);
-    if (!socket.waitForConnected(WaitMs))
-        return {};
-    socket.write(command + '\n');
-    QByteArray answer;
-    while (socket.waitForReadyRead(300))
-        answer += socket.readAll();
-    return answer.trimmed();
-}
 
 // A stand-in daemon on 127.0.0.1 that answers each command line as the test says: with a text
 // (maybe without a line end), by closing the connection (null), or not at all (empty).
@@ -84,10 +71,14 @@ void TestRigctldControl::tuneToSpot_daemonReadsBackFrequencyAndMode_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QByteArray>("hz");
     QTest::addColumn<QByteArray>("rigMode");
-    QTest::newRow("CW") << "14.062" << "CW" << QByteArray("14062000") << QByteArray("CW");
-    QTest::newRow("SSB on 40 m") << "7.150" << "SSB" << QByteArray("7150000") << QByteArray("LSB");
-    QTest::newRow("FM") << "145.500" << "FM" << QByteArray("145500000") << QByteArray("FM");
-    QTest::newRow("FT8") << "14.074" << "FT8" << QByteArray("14074000") << QByteArray("PKTUSB");
+    QTest::newRow("CW") << "14.062"
+                        << "CW" << QByteArray("14062000") << QByteArray("CW");
+    QTest::newRow("SSB on 40 m") << "7.150"
+                                 << "SSB" << QByteArray("7150000") << QByteArray("LSB");
+    QTest::newRow("FM") << "145.500"
+                        << "FM" << QByteArray("145500000") << QByteArray("FM");
+    QTest::newRow("FT8") << "14.074"
+                         << "FT8" << QByteArray("14074000") << QByteArray("PKTUSB");
 }
 
 void TestRigctldControl::tuneToSpot_daemonReadsBackFrequencyAndMode() {
@@ -112,8 +103,8 @@ void TestRigctldControl::tuneToSpot_daemonReadsBackFrequencyAndMode() {
     QTRY_COMPARE_WITH_TIMEOUT(QByteArray::number(rig.FrequencyHz()), hz, WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(rig.Mode().toLatin1(), rigMode, WaitMs);
     QCOMPARE(rig.StatusText(), RigReadingText(hz.toLongLong(), QString::fromLatin1(rigMode)));
-    QCOMPARE(AskDaemon(daemon.port(), "f"), hz);
-    QCOMPARE(AskDaemon(daemon.port(), "m").split('\n').value(0), rigMode);
+    QCOMPARE(daemon.ask("f"), hz);
+    QCOMPARE(daemon.ask("m").split('\n').value(0), rigMode);
 }
 
 void TestRigctldControl::daemonStoppedAndStartedAgain_reconnects() {
@@ -132,7 +123,7 @@ void TestRigctldControl::daemonStoppedAndStartedAgain_reconnects() {
     QTRY_VERIFY_WITH_TIMEOUT(rig.IsConnected(), WaitMs);
     rig.Tune({10118000, QStringLiteral("CW")});
     QTRY_COMPARE_WITH_TIMEOUT(rig.FrequencyHz(), qint64(10118000), WaitMs);
-    QCOMPARE(AskDaemon(daemon.port(), "f"), QByteArray("10118000"));
+    QCOMPARE(daemon.ask("f"), QByteArray("10118000"));
 }
 
 void TestRigctldControl::daemonThatNeverAnswers_waitIsBounded() {

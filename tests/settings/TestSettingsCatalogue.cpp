@@ -200,6 +200,18 @@ void TestSettingsCatalogue::load_keyRules_data() {
         << QByteArray("[General]\nSotawatchSource=7\n") << "optSotawatchSource"
         << "1"
         << "0";
+    QTest::newRow("RigControlVia 2 is flrig")
+        << QByteArray("[RigControl]\nRigControlVia=2\n") << "optRigControlVia" << QString() << "2";
+    QTest::newRow("RigControlVia naming no program tunes no radio")
+        << QByteArray("[RigControl]\nRigControlVia=7\n") << "optRigControlVia"
+        << "1"
+        << "0";
+    QTest::newRow("missing RigHost is this computer") << other << "txtRigHost"
+                                                      << "rig.example"
+                                                      << "127.0.0.1";
+    QTest::newRow("missing NotifyOnDesktop is unchecked") << other << "chkNotifyOnDesktop"
+                                                          << "1"
+                                                          << "0";
     QTest::newRow("RBNSendMySpotsToSotawatch is never read")
         << QByteArray("[Gateway]\nRBNSendMySpotsToSotawatch=1\n") << "chkRBNSendMySpotsToSotawatch"
         << "1"
@@ -339,6 +351,8 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvURLRSSFeed, QStringLiteral("http://127.0.0.1:8080/RssFeed"));
     QCOMPARE(hidden.prvURLSOTAAPI, QStringLiteral("http://127.0.0.1:8080"));
     QCOMPARE(hidden.prvSOTAAPIEpochIntervalInSeconds, 90);
+    QCOMPARE(hidden.prvRigModeData, QStringLiteral("DATA-U"));
+    QCOMPARE(hidden.prvRigModeCW, QStringLiteral("CW"));
 }
 
 void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
@@ -570,6 +584,12 @@ void TestSettingsCatalogue::save_storedForms_data() {
         << "txtSOTAWatchAlertArchivingIntervalInHours" << QVariant(" 1.5 h ") << "Gateway"
         << "SOTAWatchAlertArchivingIntervalInHours"
         << "1.5 h";
+    QTest::newRow("no rig program selected") << "optRigControlVia" << QVariant(-1) << "RigControl"
+                                             << "RigControlVia"
+                                             << "0";
+    QTest::newRow("rig port as typed") << "txtRigPort" << QVariant("4533") << "RigControl"
+                                       << "RigPort"
+                                       << "4533";
     QTest::newRow("RBN filter in its own section") << "txtRBNFilterStation" << QVariant("K1*") << "ReverseBeaconNetwork"
                                                    << "FilterStation"
                                                    << "K1*";

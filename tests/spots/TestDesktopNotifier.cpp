@@ -140,8 +140,8 @@ void TestDesktopNotifier::serviceThatNeverAnswers_callerGoesOn() {
 }
 
 void TestDesktopNotifier::noSessionBus_oneEventLogLineAndNothingSent() {
-    DesktopNotifier notifier(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                           QStringLiteral("nowhere")));
+    DesktopNotifier notifier(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere")));
     for (int i = 0; i < 3; ++i)
         notifier.Notify(NewsOf({MakeSpot("G4ABC/P", "G/LD-003", "14.062", "CW")}));
     QCOMPARE(EventLogMessages(*m_folder), QStringList("Desktop notifications - No D-Bus session is available, so no "
@@ -154,11 +154,13 @@ void TestDesktopNotifier::text_data() {
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("body");
     QTest::newRow("one spot") << QList<SpotPtr>{MakeSpot("G4ABC/P", "G/LD-003", "14.062", "CW")}
-                              << "G4ABC/P on G/LD-003" << "14.062 MHz, CW, Helvellyn";
+                              << "G4ABC/P on G/LD-003"
+                              << "14.062 MHz, CW, Helvellyn";
     QTest::newRow("three spots") << QList<SpotPtr>{MakeSpot("G4ABC/P", "G/LD-003", "14.062", "CW"),
                                                    MakeSpot("M0XYZ", "G/SP-004", "7.032", "CW"),
                                                    MakeSpot("M0XYZ", "G/SP-004", "7.032", "SSB")}
-                                 << "G4ABC/P on G/LD-003" << "14.062 MHz, CW, Helvellyn (and 2 more)";
+                                 << "G4ABC/P on G/LD-003"
+                                 << "14.062 MHz, CW, Helvellyn (and 2 more)";
     QTest::newRow("no frequency or summit") << QList<SpotPtr>{MakeSpot("G4ABC", "", "", "SSB")} << "G4ABC on ?"
                                             << "SSB, Helvellyn";
     QTest::newRow("markup in a spot shows as text")

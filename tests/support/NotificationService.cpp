@@ -26,7 +26,8 @@ DBusSession::DBusSession() {
         m_daemon.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
     if (m_address.isEmpty())
-        m_error = QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError());
+        m_error =
+            QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError());
 }
 
 DBusSession::~DBusSession() {
@@ -47,7 +48,8 @@ bool NotificationService::registerOn(const QDBusConnection& bus) {
 }
 
 void NotificationService::invokeAction(uint id, const QString& action) {
-    QDBusMessage signal = QDBusMessage::createSignal(NotificationsPath, NotificationsName, QStringLiteral("ActionInvoked"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(NotificationsPath, NotificationsName, QStringLiteral("ActionInvoked"));
     signal << id << action;
     m_bus->send(signal);
 }

@@ -44,6 +44,18 @@ bool RigctldProcess::start() {
     return false;
 }
 
+QByteArray RigctldProcess::ask(const QByteArray& command) const {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(command + '\n');
+    QByteArray answer;
+    while (socket.waitForReadyRead(300))
+        answer += socket.readAll();
+    return answer.trimmed();
+}
+
 void RigctldProcess::stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;

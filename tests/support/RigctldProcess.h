@@ -17,6 +17,8 @@ public:
     bool start();
     void stop();
     quint16 port() const { return m_port; }
+    // Asks the daemon on a connection of its own, as another program would; its answer, trimmed.
+    QByteArray ask(const QByteArray& command) const;
     const QString& error() const { return m_error; }
 
 private:

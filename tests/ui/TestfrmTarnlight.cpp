@@ -1,4 +1,8 @@
+#include "rig/SpotTuner.h"
 #include "settings/INIFile.h"
+#include "shell/WindowState.h"
+#include "spots/SpotFilter.h"
+#include "spots/SpotList.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempAppFolder.h"
@@ -7,17 +11,21 @@
 #include "util/Version.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -253,6 +261,19 @@ private slots:
         QTest::newRow("no rbn") << "lblNoConnectionToRBN"
                                 << "No Connection to Reverse Beacon Network"
                                 << "";
+        QTest::newRow("notify") << "chkNotifyOnDesktop"
+                                << "Notify on the desktop"
+                                << "Show a desktop notification of the spot, with Tune and Open, whenever an alert "
+                                   "sounds.";
+        QTest::newRow("no rig") << "optRigControlVia_0"
+                                << "None"
+                                << "Do not tune the radio.";
+        QTest::newRow("rigctld") << "optRigControlVia_1"
+                                 << "rigctld"
+                                 << "Tune through Hamlib's network rig daemon (usual port 4532).";
+        QTest::newRow("flrig") << "optRigControlVia_2"
+                               << "flrig"
+                               << "Tune through flrig's XML-RPC service (usual port 12345).";
     }
     void controls_carryTheirCaptionsAndTips() {
         QFETCH(QString, name);
@@ -281,6 +302,8 @@ private slots:
                               << "Miscellaneous";
         QTest::newRow("rbn") << 1 << "fraReverseBeaconNetworkFilters"
                              << "Reverse Beacon Network Filters";
+        QTest::newRow("rig") << 1 << "fraRigControl"
+                             << "Rig Control";
         QTest::newRow("log 1") << 2 << "fraLogFile1"
                                << "Log File 1";
         QTest::newRow("log 2") << 2 << "fraLogFile2"
@@ -655,6 +678,113 @@ private slots:
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
                  QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
+    }
+
+    // The context menu of a spot's line acts on that spot; on a heading its spot actions are off.
+    void spotList_contextMenuActsOnTheSpotUnderThePointer_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("rigStatus");
+        QTest::newRow("copy callsign") << "Copy C&allsign"
+                                       << "G4ABC/P"
+                                       << ""
+                                       << "";
+        QTest::newRow("copy line") << "Copy Li&ne"
+                                   << "line"
+                                   << ""
+                                   << "";
+        QTest::newRow("callsign lookup") << "Open Callsign &Lookup"
+                                         << ""
+                                         << "https://www.qrz.com/db/G4ABC"
+                                         << "";
+        QTest::newRow("summit page") << "Open &Summit Page"
+                                     << ""
+                                     << "https://www.sotawatch.org/summits.php?summit=G%2FLD-003"
+                                     << "";
+        QTest::newRow("tune") << "&Tune"
+                              << ""
+                              << ""
+                              << "Not tuned: no rig control is chosen on the Settings tab";
+    }
+    void spotList_contextMenuActsOnTheSpotUnderThePointer() {
+        QFETCH(QString, action);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, url);
+        QFETCH(QString, rigStatus);
+        frmTarnlight& w = started();
+        OpenedUrls browser;
+        QGuiApplication::clipboard()->clear();
+        auto spot = std::make_shared<Spot>();
+        spot->ID = QStringLiteral("1");
+        spot->Station = QStringLiteral("G4ABC/P");
+        spot->SummitDesignator = QStringLiteral("G/LD-003");
+        spot->FrequencyString = QStringLiteral("14.062");
+        spot->ModeString = QStringLiteral("CW");
+        AddSpotToCollection(spot, w.monitor().state().prvColSpots);
+        w.SetSpotListText(BuildSpotListText(w.monitor().state().prvColSpots));
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        const int spotLine = 3;
+        const QPoint onSpot = list->characterRect(list->text().indexOf(QStringLiteral("G4ABC"))).center().toPoint();
+        const QPoint onHeading = list->characterRect(2).center().toPoint();
+
+        QStringList enabledOnHeading;
+        QTimer::singleShot(0, this, [&enabledOnHeading] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (QAction* a : menu->actions())
+                if (a->isEnabled() && !a->text().isEmpty())
+                    enabledOnHeading.append(a->text());
+            menu->close();
+        });
+        QContextMenuEvent onHeadingEvent(QContextMenuEvent::Mouse, onHeading, list->viewport()->mapToGlobal(onHeading));
+        QApplication::sendEvent(list->viewport(), &onHeadingEvent);
+        QCOMPARE(enabledOnHeading, QStringList({"Select All"}));
+
+        QTimer::singleShot(0, this, [action] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (QAction* a : menu->actions())
+                if (a->text() == action) {
+                    QVERIFY(!a->toolTip().isEmpty());
+                    menu->close();
+                    a->trigger();
+                }
+        });
+        QContextMenuEvent onSpotEvent(QContextMenuEvent::Mouse, onSpot, list->viewport()->mapToGlobal(onSpot));
+        QApplication::sendEvent(list->viewport(), &onSpotEvent);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard == u"line" ? list->lineText(spotLine) : clipboard);
+        if (url.isEmpty())
+            QVERIFY(browser.urls.isEmpty());
+        else
+            QTRY_COMPARE(browser.urls.value(0).toString(QUrl::FullyEncoded), url);
+        auto* status = control<QLabel>(QStringLiteral("lblRigStatus"));
+        QCOMPARE(status->text(), rigStatus);
+        QCOMPARE(status->isVisible(), !rigStatus.isEmpty());
+    }
+
+    // Ctrl+T tunes to the spot of the selected line; the status says what came of it.
+    void spotList_ctrlTTunesTheSelectedLine() {
+        frmTarnlight& w = started();
+        w.monitor().controls().optRigControlVia = 1;
+        // A port nothing listens on.
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        w.monitor().controls().txtRigPort = QString::number(closed.serverPort());
+        closed.close();
+        w.monitor().tuner().ApplySettings();
+        auto* status = control<QLabel>(QStringLiteral("lblRigStatus"));
+        QTRY_COMPARE(status->text(), QStringLiteral("No connection to the rig"));
+        QVERIFY(status->isVisible());
+
+        auto spot = std::make_shared<Spot>();
+        spot->ID = QStringLiteral("1");
+        spot->Station = QStringLiteral("G4ABC/P");
+        AddSpotToCollection(spot, w.monitor().state().prvColSpots);
+        w.SetSpotListText(BuildSpotListText(w.monitor().state().prvColSpots));
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        const qsizetype at = list->text().indexOf(QStringLiteral("G4ABC"));
+        list->select(at, at + 5);
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(status->text(), QStringLiteral("Not tuned: the spot of G4ABC/P has no frequency"));
     }
 
     // The file buttons reach their commands: the event log opens, a log is deleted after OK.
