@@ -1,3 +1,4 @@
+#include "spots/SpotFilter.h"
 #include "spots/SpotNews.h"
 #include "util/RadioHelpers.h"
 
@@ -93,6 +94,52 @@ private slots:
         // Both answers came up often enough for the comparison to mean something.
         QVERIFY(news > 1000);
         QVERIFY(notNews > 1000);
+    }
+
+    // The one answer the sound, the window and the notification act on: the news spots in the
+    // order they came, each alerted station and summit once.
+    void decideNews_answersWhatAlerts_data() {
+        QTest::addColumn<bool>("suppress");
+        QTest::addColumn<int>("testMode");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("a pass") << false << 0 << true;
+        QTest::newRow("suppressed") << true << 0 << false;
+        QTest::newRow("suppressed under a test mode") << true << 1 << true;
+    }
+    void decideNews_answersWhatAlerts() {
+        QFETCH(bool, suppress);
+        QFETCH(int, testMode);
+        auto spot = [](const char* id, const char* station, const char* summit) {
+            auto s = std::make_shared<Spot>();
+            s->ID = QString::fromLatin1(id);
+            s->Station = QString::fromLatin1(station);
+            s->stationBaseCallsign = GetBaseCallsign(s->Station);
+            s->SummitDesignator = QString::fromLatin1(summit);
+            return s;
+        };
+        const SpotPtr old = spot("1", "W6ABC", "W6/CT-001");
+        const SpotPtr first = spot("2", "K6DEF/P", " W6/CT-002 ");
+        const SpotPtr again = spot("3", "K6DEF", "W6/CT-003");
+        const SpotPtr known = spot("4", "W6ABC", "W6/CT-001");
+        SpotCollection newSpots;
+        for (const SpotPtr& s : {first, again, known})
+            AddSpotToCollection(s, newSpots);
+        SpotCollection all = newSpots;
+        AddSpotToCollection(old, all);
+        SpotFilter filter;
+        filter.PlaySoundWhen = NewSummit;
+        TestSettings tests;
+        tests.TestMode2 = qint16(testMode);
+
+        const NewsAlert news = DecideNews(newSpots, all, filter, tests, suppress);
+        QTEST(news.due, "due");
+        if (!news.due) {
+            QVERIFY(news.spots.isEmpty());
+            return;
+        }
+        QCOMPARE(news.spots, QList<SpotPtr>({first, again}));
+        QCOMPARE(news.alertedCallsigns, QStringList({"K6DEF"}));
+        QCOMPARE(news.alertedSummits, QStringList({"W6/CT-002", "W6/CT-003"}));
     }
 };
 
