@@ -155,10 +155,14 @@ private slots:
         View view(QSize(300, 120));
         view.list.setText(line);
         QScrollBar* scroll = view.list.horizontalScrollBar();
-        // Wider than the characters at the box's character width make it.
-        const int characters =
-            std::max(0, static_cast<int>(line.size() * QFontMetricsF(view.list.font()).horizontalAdvance(u'M')) - 300);
-        QTRY_VERIFY(scroll->maximum() > characters + 50);
+        // As wide as this machine's fonts draw the line: where a font covers the characters, wider
+        // than the characters at the box's character width make it; where none does, each is drawn
+        // as a box of about that width.
+        QTextLayout layout(line, view.list.font());
+        layout.beginLayout();
+        const qreal drawn = layout.createLine().naturalTextWidth();
+        layout.endLayout();
+        QTRY_VERIFY(scroll->maximum() >= std::ceil(drawn) - view.viewport()->width() - 1);
         scroll->setValue(scroll->maximum());
         const int rightEnd = scroll->value();
         view.list.setText(QStringLiteral("K1ABC W6/CT-001\r\n") + line);
