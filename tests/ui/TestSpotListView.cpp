@@ -173,6 +173,27 @@ private slots:
         QTRY_COMPARE(scroll->maximum(), 0);
     }
 
+    // Enter on a selection asks for what a double-click opens; with nothing selected it asks for nothing.
+    void enter_activatesTheSelection_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+    void enter_activatesTheSelection() {
+        QFETCH(int, key);
+        View view;
+        view.list.setText(List(10, 3));
+        QSignalSpy activated(&view.list, &SpotListView::selectionActivated);
+        view.list.setFocus();
+        QTest::keyClick(&view.list, Qt::Key(key));
+        QCOMPARE(activated.count(), 0);
+        const qsizetype summit = view.list.text().indexOf(QStringLiteral("W6/CT-001"));
+        view.list.select(summit, summit + 9);
+        QTest::keyClick(&view.list, Qt::Key(key));
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6/CT-001"));
+    }
+
     void mouseAndKeys_selectAndCopy() {
         View view;
         view.list.setText(List(10, 3));
