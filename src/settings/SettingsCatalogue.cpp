@@ -89,7 +89,10 @@ enum class Low {
 // reader does nothing more and holds that failure.
 class SettingsReader {
 public:
-    explicit SettingsReader(const QString& path) { m_ini.INIPath = path; }
+    explicit SettingsReader(const QString& path) {
+        m_ini.INIPath = path;
+        m_ini.ReadWholeFile();
+    }
 
     bool failed() const { return m_failure.number != 0; }
     const Failure& failure() const { return m_failure; }
