@@ -89,16 +89,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return Fail(failureReason, SymbolicLinkReason);
     if (IsReadOnlyFile(path))
         return Fail(failureReason, QStringLiteral("the file is read-only"));
-    // Unbuffered, so that each write reports its own failure; a buffered one that failed on a
-    // full disk would still let commit() put an empty file in place of the old one.
+    // Unbuffered, and written straight to the temporary file, so that each write reports its own
+    // failure: a buffered one that failed on a full disk would still let commit() put an empty
+    // file in place of the old one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(failureReason, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+    if (const int error = WriteAll(file.handle(), bytes); error != 0) {
         file.cancelWriting();
         file.commit();
-        return Fail(failureReason, reason);
+        return Fail(failureReason, SystemReason(error));
     }
     return file.commit() || Fail(failureReason, file.errorString());
 }
