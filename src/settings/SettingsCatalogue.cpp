@@ -363,6 +363,11 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
 
+    in.wholeNumber(General, QStringLiteral("MaxDownloadBytes"), h.prvMaxDownloadBytes, int(DefaultDownloadLimitBytes),
+                   Low::BelowOneIsMissing, Rounding::Down);
+    in.wholeNumber(Gateway, QStringLiteral("MaxGatewayAnswerBytes"), h.prvMaxGatewayAnswerBytes,
+                   int(DefaultGatewayAnswerLimitBytes), Low::BelowOneIsMissing, Rounding::Down);
+
     in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
     in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);
     in.onOff(General, QStringLiteral("TestMode2"), h.prvTestMode2);
@@ -393,6 +398,7 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
                  QString& errString) {
     errString.clear();
     const int result = ReadSettingsFile(path, controls, hidden, passwords, errString);
+    SetDownloadLimitBytes(hidden.prvMaxDownloadBytes);
     if (result != -1) {
         // The keys after the bad value keep their earlier values, which the next save writes over
         // the file: keep the file as it was, and say so.

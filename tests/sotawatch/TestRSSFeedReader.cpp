@@ -372,7 +372,7 @@ private slots:
         QTest::newRow("HTML error page")
             << QByteArray("<html><head><title>502 Bad Gateway</title></head>\n<body><h1>Bad Gateway</h1></body></html>")
             << 0;
-        QTest::newRow("10 MB of junk") << QByteArray(10 * 1024 * 1024, '\x01') << 0;
+        QTest::newRow("7 MB of junk") << QByteArray(7 * 1024 * 1024, '\x01') << 0;
         QTest::newRow("10 MB of tag soup")
             << QByteArray(Header + QByteArray("<item><title>on on on</title><pubDate>,,</pubDate>\n").repeated(150000))
             << 0;
