@@ -103,7 +103,7 @@ public:
             // A second stop request during the unload finds it under way and changes nothing.
             m_unloaded = true;
             NotifyServiceManager("STOPPING=1");
-            m_log.Write(StatusLog::Priority::Info, QStringLiteral("Stopping: the settings are saved"));
+            m_log.Write(StatusLog::Priority::Info, QStringLiteral("Stopping"));
             m_monitor.FormQueryUnload();
             m_monitor.FormUnload();
             m_log.Write(StatusLog::Priority::Info, QStringLiteral("Stopped"));

@@ -598,6 +598,8 @@ QStringList Monitor::ReloadSettingsAndLists() {
             QString errString;
             m_services->CloseRBNConnection(errString);
         }
+        // Without a window the title is what tells whether gateway mode is on.
+        m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
         lines.append(prefix + SettingsFileName +
                      (changed.isEmpty() ? QStringLiteral(": no setting changed")
                                         : QStringLiteral(" changed: ") + changed.join(QStringLiteral(", "))));

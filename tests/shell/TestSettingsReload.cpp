@@ -57,7 +57,8 @@ private slots:
         QCOMPARE(r.monitor.tmrCheckSpots().interval(), 5000);
         r.folder.write(QStringLiteral("Tarnlight.INI"), "[General]\r\nSecondsBetweenChecks=20\r\nFilterBand=20m\r\n"
                                                         "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=0\r\n"
-                                                        "RBNHost=127.0.0.1\r\n" +
+                                                        "RBNHost=127.0.0.1\r\n"
+                                                        "[Gateway]\r\nRBNSendAllSpotsToSotawatch=1\r\n" +
                                                             QByteArray(UnreachableSotawatchAddresses));
         r.passwords.secrets.insert(SotawatchPasswordStoreKey(r.settingsPath()), QStringLiteral("n3w-Secret"));
 
@@ -65,7 +66,8 @@ private slots:
 
         QCOMPARE(lines, QStringList{QStringLiteral("Reload - Tarnlight.INI changed: txtFilterBand, "
                                                    "txtSecondsBetweenChecks, txtMaximumSpotsInList, "
-                                                   "txtSotawatchPassword, RBNHost")});
+                                                   "txtSotawatchPassword, chkRBNSendAllSpotsToSotawatch, RBNHost")});
+        QVERIFY(r.view.windowTitle.endsWith(QStringLiteral(" --- Gateway Mode Enabled")));
         QCOMPARE(r.monitor.controls().txtFilterBand.value(), QStringLiteral("20m"));
         Controls started;
         HiddenSettings startedHidden;
