@@ -140,11 +140,13 @@ int RunHeadless(const QString& delayText) {
         err.log.Write(StatusLog::Priority::Warning, lock.Reason());
 
     HeadlessMonitor headless(err.log);
-    if (!SettingsLoad(headless.passwords, err.log))
-        return ExitCannotStart;
     Monitor& monitor = headless.monitor;
+    // Listening from the first wait on (the secret store's answer): a stop request that comes
+    // during the start-up is carried out at its end.
     CloseSignals::instance().SetHangUpReloads(true);
     Requests requests(monitor, err.log);
+    if (!SettingsLoad(headless.passwords, err.log))
+        return ExitCannotStart;
     err.log.Write(StatusLog::Priority::Info, GetProgramTitle() + QStringLiteral(" running without a window on ") +
                                                  FolderName(folder) + QStringLiteral(" (process ") +
                                                  QString::number(QCoreApplication::applicationPid()) + u')');
