@@ -125,7 +125,7 @@ class TestHeadlessProgram : public QObject {
 private slots:
     // The gateway pass of the window's end-to-end test, run by the program without a window:
     // the same one post, the same logs; a reload asked with --reload while it runs; a second
-    // instance refused; SIGTERM ends it at once with everything saved.
+    // instance refused, with a window or without; SIGTERM ends it at once with everything saved.
     void headless_postsLikeTheWindowReloadsAndStopsOnSigterm() {
         TempAppFolder folder;
         TestHttpServer web;
@@ -149,6 +149,11 @@ private slots:
         QCOMPARE(second.process().exitCode(), 4);
         QVERIFY2(second.errorLines().join(u'\n').contains(QStringLiteral("already running")),
                  qPrintable(second.errorLines().join(u'\n')));
+
+        // A window on the same folder is refused too; it says so in a message box, which stays.
+        Program window({}, folder.path(), {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        QVERIFY(QTest::qWaitFor(
+            [&window] { return window.errorLines().join(u'\n').contains(QStringLiteral("already running")); }, 30000));
 
         QVERIFY(WriteINIValue(settings, QStringLiteral("General"), QStringLiteral("SecondsBetweenChecks"),
                               QStringLiteral("2")));
