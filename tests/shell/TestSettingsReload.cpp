@@ -1,11 +1,13 @@
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
+#include "settings/INIFile.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
+#include "support/TelnetTestServer.h"
 #include "support/TempAppFolder.h"
 #include "util/CloseSignals.h"
 
@@ -159,6 +161,36 @@ private slots:
         QCOMPARE(lines.size(), line.isEmpty() ? 0 : 1);
         if (!line.isEmpty())
             QVERIFY2(lines.first().startsWith(line), qPrintable(lines.first()));
+    }
+
+    // A new RBN server (or callsign) takes effect at the next pass: the old connection is closed
+    // and the pass connects to the new one.
+    void reload_ofAnotherRBNServer_movesTheConnectionThere() {
+        TempAppFolder folder;
+        TelnetTestServer first;
+        TelnetTestServer second;
+        RecordingMonitorView view;
+        RecordingSoundPlayer sound;
+        InMemoryPasswordStore passwords;
+        const QString path =
+            folder.write(QStringLiteral("Tarnlight.INI"),
+                         "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
+                         "RBNHost=127.0.0.1\r\nRBNPort=" +
+                             QByteArray::number(first.port()) + "\r\n" + UnreachableSotawatchAddresses);
+        Monitor monitor(view, sound, passwords);
+        monitor.FormLoad(QString());
+        QVERIFY(first.waitForLogin());
+
+        QVERIFY(WriteINIValue(path, QStringLiteral("ReverseBeaconNetwork"), QStringLiteral("RBNPort"),
+                              QString::number(second.port())));
+        QCOMPARE(monitor.ReloadSettingsAndLists().first(), QStringLiteral("Reload - Tarnlight.INI changed: RBNPort"));
+        monitor.tmrCheckSpots_Timer();
+
+        QVERIFY(second.waitForLogin());
+        QVERIFY(QTest::qWaitFor([&first] { return !first.hasClient(); }, 5000));
+        QCOMPARE(first.connections(), 1);
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
     }
 
     // Where the program asks for it, SIGHUP is a reload request instead of a close.
