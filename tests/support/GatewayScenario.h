@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <utility>
 
 namespace tarnlight::test {
 
@@ -75,19 +76,20 @@ private:
         return QLocale(QLocale::English).toString(m_heard.addSecs(-60 * minutes), format).toLatin1();
     }
 
-    // "Friday 18th December 2026"
-    QByteArray alertDate() const {
-        const QDate date = m_heard.addSecs(-30 * 60).date();
+    // The heading of a day on the alerts page: "Friday 18th December 2026".
+    static QByteArray dateHeading(const QDate& date) {
         const int day = date.day();
-        const char* suffix = (day / 10 == 1) ? "th"
+        const char* suffix = day / 10 == 1   ? "th"
                              : day % 10 == 1 ? "st"
                              : day % 10 == 2 ? "nd"
                              : day % 10 == 3 ? "rd"
                                              : "th";
         const QLocale english(QLocale::English);
-        return (english.toString(date, QStringLiteral("dddd")) + u' ' + QString::number(day) +
+        return "<h2><span class=\"alertDate\">" +
+               (english.toString(date, QStringLiteral("dddd")) + u' ' + QString::number(day) +
                 QString::fromLatin1(suffix) + u' ' + english.toString(date, QStringLiteral("MMMM yyyy")))
-            .toLatin1();
+                   .toLatin1() +
+               "</span></h2>\n";
     }
 
     // One alert of the Sotawatch alerts page.
@@ -103,12 +105,25 @@ private:
                comment + "</span> <span class=\"poster\">(Posted by " + call + ")</span></th></tr>\n</table>\n";
     }
 
+    // Each alert under the heading of its own day, should midnight fall between them.
     QByteArray alertsPage() const {
-        const QString hhmm = QStringLiteral("hh:mm");
-        return "<!DOCTYPE html>\n<html>\n<body>\n<h2><span class=\"alertDate\">" + alertDate() + "</span></h2>\n" +
-               alertRow(minutesBefore(30, hhmm), "G4ABC/P", "G/LD-003", "QRV from the summit cairn") +
-               alertRow(minutesBefore(20, hhmm), "M0OPT", "G/LD-010", "No RBN spots please: NoCairnlink") +
-               alertRow(minutesBefore(15, hhmm), "G4DUP", "G/SP-004", "Sunny") + "</body>\n</html>\n";
+        struct Alert {
+            int minutesEarlier;
+            QByteArray call, summit, comment;
+        };
+        const Alert alerts[] = {{30, "G4ABC/P", "G/LD-003", "QRV from the summit cairn"},
+                                {20, "M0OPT", "G/LD-010", "No RBN spots please: NoCairnlink"},
+                                {15, "G4DUP", "G/SP-004", "Sunny"}};
+        QByteArray page = "<!DOCTYPE html>\n<html>\n<body>\n";
+        QDate day;
+        for (const Alert& alert : alerts) {
+            const QDateTime time = m_heard.addSecs(-60 * alert.minutesEarlier);
+            if (std::exchange(day, time.date()) != time.date())
+                page += dateHeading(time.date());
+            page +=
+                alertRow(time.toString(QStringLiteral("hh:mm")).toLatin1(), alert.call, alert.summit, alert.comment);
+        }
+        return page + "</body>\n</html>\n";
     }
 
     QByteArray feed() const {
