@@ -106,9 +106,10 @@ void RigctldControl::onDisconnected() {
     m_answerTimer.stop();
     m_pollTimer.stop();
     const bool wasTuning =
+        (m_current && m_current->kind == Kind::Set) ||
         std::any_of(m_queue.begin(), m_queue.end(), [](const Command& c) { return c.kind == Kind::Set; });
     m_queue.clear();
-    m_busy = false;
+    m_current.reset();
     m_answer.clear();
     m_received.clear();
     setDisconnected();
@@ -132,7 +133,7 @@ void RigctldControl::onAnswerLate() {
 }
 
 void RigctldControl::poll() {
-    if (!m_queue.isEmpty() || m_busy)
+    if (!m_queue.isEmpty() || m_current)
         return;
     m_queue.append({"f\n", Kind::ReadFrequency, QStringLiteral("the frequency reading")});
     m_queue.append({"m\n", Kind::ReadMode, QStringLiteral("the mode reading")});
@@ -140,11 +141,11 @@ void RigctldControl::poll() {
 }
 
 void RigctldControl::sendNext() {
-    if (m_busy || m_queue.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState)
+    if (m_current || m_queue.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState)
         return;
-    m_busy = true;
+    m_current = m_queue.takeFirst();
     m_answer.clear();
-    m_socket.write(m_queue.first().line);
+    m_socket.write(m_current->line);
     m_answerTimer.start();
 }
 
@@ -154,7 +155,7 @@ void RigctldControl::onReadyRead() {
     while ((end = m_received.indexOf('\n')) >= 0) {
         const QString line = QString::fromLatin1(m_received.left(end)).trimmed();
         m_received.remove(0, end + 1);
-        if (!m_busy) {
+        if (!m_current) {
             dropConnection(QStringLiteral("The rig sent what was not asked for: ") + ShownAnswer(line));
             return;
         }
@@ -168,14 +169,14 @@ void RigctldControl::onReadyRead() {
 }
 
 bool RigctldControl::takeLine(const QString& line) {
-    const Command& command = m_queue.first();
+    const Command& command = *m_current;
     if (const std::optional<int> code = ReportCode(line)) {
         if (*code != 0) {
             // The daemon refused it; the exchange stays in step, so the connection stays.
             const QString refused = QStringLiteral("The rig refused ") + command.what + QStringLiteral(" (RPRT ") +
                                     QString::number(*code) + u')';
             m_queue.clear();
-            m_busy = false;
+            m_current.reset();
             m_answerTimer.stop();
             setFailure(refused);
             return false;
@@ -213,9 +214,7 @@ bool RigctldControl::takeLine(const QString& line) {
 
 void RigctldControl::finishCommand() {
     m_answerTimer.stop();
-    m_busy = false;
-    if (!m_queue.isEmpty())
-        m_queue.removeFirst();
+    m_current.reset();
     sendNext();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTimer>
+#include <optional>
 
 namespace tarnlight {
 
@@ -55,8 +56,9 @@ private:
     QTimer m_answerTimer;
     QTimer m_pollTimer;
     QTimer m_retryTimer;
+    // The commands waiting to be sent, and the one on the way.
     QList<Command> m_queue;
-    bool m_busy = false;
+    std::optional<Command> m_current;
     QByteArray m_received;
     QStringList m_answer;
     qint64 m_readFrequency = -1;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ const RigTiming Quick{500, 200, 200};
 constexpr int WaitMs = 5000;
 
 // A stand-in daemon on 127.0.0.1 that answers each command line as the test says: with a text
-// (maybe without a line end), by closing the connection (null), or not at all (empty).
+// (maybe without a line end), by closing the connection (null), or not at all (empty); each answer
+// leaves delayMs after its command came.
 class ScriptedDaemon : public QObject {
 public:
     explicit ScriptedDaemon(std::function<QByteArray(const QByteArray&)> answer) : m_answer(std::move(answer)) {
@@ -37,7 +39,7 @@ public:
                             socket->disconnectFromHost();
                             return;
                         }
-                        socket->write(reply);
+                        QTimer::singleShot(delayMs, socket, [socket, reply] { socket->write(reply); });
                     }
                 });
             }
@@ -46,6 +48,7 @@ public:
     quint16 port() const { return m_server.serverPort(); }
 
     int connections = 0;
+    int delayMs = 0;
     QList<QByteArray> commands;
 
 private:
@@ -62,6 +65,7 @@ private slots:
     void tuneToSpot_daemonReadsBackFrequencyAndMode();
     void daemonStoppedAndStartedAgain_reconnects();
     void daemonThatNeverAnswers_waitIsBounded();
+    void tuneWhileAReadingIsOnTheWay_waitsForItsAnswer();
     void badAnswers_clearStatus_data();
     void badAnswers_clearStatus();
 };
@@ -136,6 +140,30 @@ void TestRigctldControl::daemonThatNeverAnswers_waitIsBounded() {
     // The connection is tried again afresh.
     const int before = silent.connections;
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections > before, WaitMs);
+}
+
+void TestRigctldControl::tuneWhileAReadingIsOnTheWay_waitsForItsAnswer() {
+    auto frequency = std::make_shared<QByteArray>("7032000");
+    ScriptedDaemon daemon([frequency](const QByteArray& command) -> QByteArray {
+        if (command.startsWith("F ")) {
+            *frequency = command.mid(2);
+            return "RPRT 0\n";
+        }
+        if (command == "f")
+            return *frequency + '\n';
+        if (command == "m")
+            return "CW\n500\n";
+        return "RPRT 0\n";
+    });
+    daemon.delayMs = 150;
+    RigctldControl rig(Loopback, daemon.port(), Quick);
+    QTRY_COMPARE_WITH_TIMEOUT(daemon.commands.value(0), QByteArray("f"), WaitMs);
+    // The reading's answer is still to come: the tune goes after it, and neither answer is taken
+    // for the other's.
+    rig.Tune({14062000, QStringLiteral("CW")});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.StatusText(), QStringLiteral("Rig: 14.062000 MHz CW"), WaitMs);
+    QCOMPARE(daemon.connections, 1);
+    QCOMPARE(daemon.commands.mid(0, 4), QList<QByteArray>({"f", "F 14062000", "M CW 0", "f"}));
 }
 
 void TestRigctldControl::badAnswers_clearStatus_data() {
