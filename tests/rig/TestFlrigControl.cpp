@@ -18,6 +18,7 @@ private slots:
     void tune_setsFrequencyThenModeAndReadsThemBack();
     void tuneWithoutMode_leavesTheMode();
     void fault_isShownAndReadingsGoOn();
+    void tuneWhileAReadingIsOnTheWay_waitsForItsAnswer();
     void serviceGoneOrTooSlow_noConnection_data();
     void serviceGoneOrTooSlow_noConnection();
     void answers_data();
@@ -59,6 +60,17 @@ void TestFlrigControl::fault_isShownAndReadingsGoOn() {
     QCOMPARE(flrig.frequencyHz, 7032000.0);
     // flrig answered, so it is still there.
     QVERIFY(rig.IsConnected());
+}
+
+void TestFlrigControl::tuneWhileAReadingIsOnTheWay_waitsForItsAnswer() {
+    FlrigStandIn flrig;
+    flrig.setDelayMs(150);
+    FlrigControl rig(flrig.host(), flrig.port(), Quick);
+    QTRY_COMPARE_WITH_TIMEOUT(flrig.calls.value(0), QStringLiteral("rig.get_vfo"), WaitMs);
+    rig.Tune({14062000, QStringLiteral("CW")});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.StatusText(), QStringLiteral("Rig: 14.062000 MHz CW"), WaitMs);
+    QCOMPARE(flrig.calls.mid(0, 3),
+             QStringList({QStringLiteral("rig.get_vfo"), QStringLiteral("rig.set_frequency"), QStringLiteral("rig.set_mode")}));
 }
 
 void TestFlrigControl::serviceGoneOrTooSlow_noConnection_data() {

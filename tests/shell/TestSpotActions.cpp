@@ -169,6 +169,16 @@ void TestSpotActions::notification_goesOutWhenTheSoundWould() {
     QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), 1, WaitMs);
     QCOMPARE(service.calls.first().summary, QStringLiteral("M0XYZ/P on G/LD-003"));
     QCOMPARE(service.calls.first().body, QStringLiteral("7.150 MHz, SSB"));
+    // Its actions: Tune tunes to its spot, Open brings the window back on the spot list.
+    QTest::qWait(200);
+    service.invokeAction(1, QStringLiteral("tune"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.view.rigStatus, QStringLiteral("Not tuned: no rig control is chosen on the Settings tab"),
+                              WaitMs);
+    h.view.minimized = true;
+    h.view.tab = 2;
+    service.invokeAction(1, QStringLiteral("open"));
+    QTRY_COMPARE_WITH_TIMEOUT(h.view.restores, 1, WaitMs);
+    QCOMPARE(h.view.tab, 0);
 
     // Unticked, the sound plays alone.
     h.controls().chkNotifyOnDesktop = 0;
