@@ -12,6 +12,7 @@
 #include "util/Failure.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
+#include "util/TextFiles.h"
 #include "util/Version.h"
 
 #include <QDir>
@@ -238,10 +239,13 @@ int BoxWholeNumber(const Controls::Text& box) {
 
 // Closes the settings file to everyone but its owner, creating it when it is not there yet. The
 // owner's own rights stay as they are: a file the user made read-only stays read-only.
+// A symbolic link planted at the path is left alone (the save then refuses to write through it).
 void MakeOwnerOnly(const QString& path) {
+    if (QFileInfo(path).isSymLink())
+        return;
     QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
+    if (!file.exists())
+        AppendToFile(path, QByteArray());
     file.setPermissions(file.permissions() &
                         (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
