@@ -67,7 +67,7 @@ QString MillionKeysFile(const QTemporaryDir& dir) {
     QByteArray junk = "[General]\r\n";
     junk.reserve(38 * 1000 * 1000);
     for (int i = 0; i < 1000 * 1000; ++i)
-        junk += "Key" + QByteArray::number(i).rightJustified(7, '0') + "=a value of some length\r\n";
+        junk += "Key" + QByteArray::number(i).rightJustified(7, '0') + "=a value of a longer size\r\n";
     file.open(QIODevice::WriteOnly);
     file.write(junk + saved);
     return path;
