@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a picture of each of the five tabs of the real window under Xvfb, the program pointed at
 # the local stand-ins of tools/screenshot_servers.py (127.0.0.1 only).
 #
