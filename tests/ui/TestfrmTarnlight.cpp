@@ -670,7 +670,7 @@ private slots:
 
     // A double-click on a summit reference in the spot list opens the summit's page, and so does
     // Enter on the selected reference (the browser is handed "-" as it is: encoding it changes
-    // nothing).
+    // nothing; the "/" between the reference's segments stays).
     void spotList_doubleClickOrEnterOpensTheSummitPage_data() {
         QTest::addColumn<bool>("keyboard");
         QTest::newRow("double-click") << false;
@@ -693,7 +693,7 @@ private slots:
         }
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
+                 QStringLiteral("https://www.sotadata.org.uk/en/summit/G/LD-001"));
     }
 
     // The file buttons reach their commands: the event log opens, a log is deleted after OK.
