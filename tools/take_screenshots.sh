@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes a picture of each of the five tabs of the real window under Xvfb, the program pointed at
+# Takes a picture of the real window with each of its five tabs open under Xvfb, the program pointed at
 # the local stand-ins of tools/screenshot_servers.py (127.0.0.1 only).
 #
 #   bash tools/take_screenshots.sh BINARY OUTPUT-FOLDER [WIDTHxHEIGHT] [SCALE] [RBN-CALLSIGN]
@@ -61,5 +61,5 @@ xdotool windowfocus --sync "$WINDOW"
 for tab in Spots:s Settings:e Logging:l Gateway:r Information:i; do
     xdotool key "alt+${tab#*:}"
     sleep 2
-    import -window root "$OUTPUT/Tab${tab%%:*}.png"
+    import -window "$WINDOW" "$OUTPUT/Tab${tab%%:*}.png"
 done
