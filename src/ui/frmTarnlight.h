@@ -76,6 +76,8 @@ private:
     void connectCommands();
     void connectFileCommands();
     void onTabChanged(int newTab);
+    // Brings the whole window onto the screen's available area.
+    void keepOnScreen();
     // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
     void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);

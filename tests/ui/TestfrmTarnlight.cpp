@@ -493,6 +493,23 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // A window brought back that no longer fits where it was (larger than the screen, beyond its
+    // edges) comes back whole onto the screen's free area.
+    void view_windowBroughtBackBeyondTheScreenComesOntoIt() {
+        frmTarnlight& w = started();
+        const QRect area = w.screen()->availableGeometry();
+        w.resize(area.size() + QSize(300, 200));
+        w.move(area.right() + 400, area.bottom() + 300);
+        w.showMinimized();
+        w.RestoreWindow();
+        QCoreApplication::processEvents();
+        QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(w.frameGeometry().x())
+                                                                  .arg(w.frameGeometry().y())
+                                                                  .arg(w.frameGeometry().width())
+                                                                  .arg(w.frameGeometry().height())));
+    }
+
     void view_asksWithTheRightButtons() {
         frmTarnlight& w = started();
         {
