@@ -33,6 +33,17 @@ add_custom_target(tarnlight_compressed_docs ALL DEPENDS ${TARNLIGHT_COMPRESSED}/
 install(FILES ${TARNLIGHT_COMPRESSED}/tarnlight.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TARNLIGHT_COMPRESSED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnlight)
 
+# The systemd user unit of the program without a window. It names the installed program, whose
+# place is known only at install time (`cmake --install --prefix`, the package's /usr).
+set(service_template ${PROJECT_SOURCE_DIR}/resources/tarnlight.service.in)
+set(service_file ${PROJECT_BINARY_DIR}/tarnlight.service)
+install(CODE "
+  set(TARNLIGHT_SERVICE_TYPE ${TARNLIGHT_SERVICE_TYPE})
+  set(TARNLIGHT_SERVICE_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarnlight\")
+  configure_file(\"${service_template}\" \"${service_file}\" @ONLY)
+  file(INSTALL \"${service_file}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\")
+")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnlight)
 set(CPACK_PACKAGE_VERSION ${TARNLIGHT_VERSION_TEXT})
