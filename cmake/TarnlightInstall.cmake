@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` puts the program and what `cpack -G DEB` makes of it.
 include(GNUInstallDirs)
 

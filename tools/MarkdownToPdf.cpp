@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a Markdown document as an A4 PDF: MarkdownToPdf <input.md> <output.pdf>
 //
 // Images are taken relative to the Markdown file and scaled down to the width of the text; each
