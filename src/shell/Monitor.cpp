@@ -15,6 +15,7 @@
 #include "shell/SettingsReload.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/AlertSounds.h"
 #include "spots/SpotBatch.h"
 #include "spots/SpotFilter.h"
@@ -319,8 +320,12 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     SpotIntakeState alerts = intakeState(filter);
     const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
-    if (twitter && (result == -1 || result == -100))
-        m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
+    // The label of the source in use tells whether it answered; a source no longer in use says nothing.
+    for (int other = 0; other < SotawatchSourceOptions; ++other)
+        if (static_cast<SotawatchSource>(other) != source)
+            m_view.SetControlVisible(NoConnectionLabel(static_cast<SotawatchSource>(other)), false);
+    if (result == -1 || result == -100)
+        m_view.SetControlVisible(NoConnectionLabel(source), result == -100);
     if (newSpots.isEmpty())
         return;
     if (twitter)
