@@ -96,7 +96,8 @@ public:
     bool BetweenPasses() const;
 
 signals:
-    // The process was asked to stop (SIGTERM, SIGINT, SIGHUP): close the window the normal way.
+    // The process was asked to stop (SIGTERM, SIGINT, and SIGHUP unless that asks for a reload):
+    // close the window the normal way.
     void closeRequested();
     // The process was asked to reload its settings and lists (SIGHUP, where it means that).
     void reloadRequested();

@@ -17,6 +17,7 @@
 #include "ui_TabLogging.h"
 #include "ui_TabSettings.h"
 #include "ui_TabSpots.h"
+#include "util/ConnectionWarnings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,9 +124,9 @@ private:
     QFont m_font;
 };
 
-QLabel* StatusLabel(const char* name, const QString& text, bool warning, const QString& tip = QString()) {
+QLabel* StatusLabel(const QString& name, const QString& text, bool warning, const QString& tip = QString()) {
     auto* label = new StatusLineLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     // When many show at once in a narrow window, a label gives up room rather than pushing the
     // window beyond the screen; its tip says what it means.
     label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 6);
@@ -286,24 +287,10 @@ void frmTarnlight::buildWindow() {
 
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
-    status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
-    const QString unanswered = QStringLiteral(
-        " did not answer at the last check: the list keeps the spots read before. This goes when it answers again.");
-    status->addWidget(StatusLabel("lblNoConnectionToSOTAAPI", QStringLiteral("No Connection to SOTA API"), true,
-                                  QStringLiteral("The SOTA API, the source of Sotawatch spots in use,") + unanswered));
     status->addWidget(
-        StatusLabel("lblNoConnectionToRSSFeed", QStringLiteral("No Connection to SOTA RSS Feed"), true,
-                    QStringLiteral("The SOTA RSS feed, the source of Sotawatch spots in use,") + unanswered));
-    status->addWidget(
-        StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true,
-                    QStringLiteral("The Twitter search, the source of Sotawatch spots in use,") + unanswered));
-    status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true,
-                                  QStringLiteral("The Sotawatch alerts could not be read; they are asked for again at "
-                                                 "the next check.")));
-    status->addWidget(StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"),
-                                  true,
-                                  QStringLiteral("The Reverse Beacon Network cannot be reached or did not take the "
-                                                 "login; it is tried again at the next checks.")));
+        StatusLabel(QStringLiteral("lblCheckingForSpots"), QStringLiteral("Checking for Spots..."), false));
+    for (const ConnectionWarning& warning : ConnectionWarnings())
+        status->addWidget(StatusLabel(warning.label, warning.caption(), true, warning.meaning));
     status->addStretch();
     status->addWidget(cmdGetSPOTS);
     status->addWidget(cmdTest);
