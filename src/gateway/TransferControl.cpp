@@ -2,6 +2,7 @@
 
 #include "util/SystemProxyFactory.h"
 #include "util/TextFiles.h"
+#include "util/Version.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -34,6 +35,7 @@ void TransferControl::Execute(const QString& url, const QString& method, const Q
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(TransferTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("User-Agent", ProgramUserAgent().toUtf8());
     for (const QString& line : headerLines) {
         const qsizetype colon = line.indexOf(u':');
         if (colon > 0)
