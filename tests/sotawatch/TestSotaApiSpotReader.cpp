@@ -260,6 +260,28 @@ private slots:
         QCOMPARE(service.logLines().filter(QStringLiteral("spots arrived since the last list")).size(), logged ? 1 : 0);
     }
 
+    // A thousand spots in one answer, then a list whose ids go backwards (its newest spots gone):
+    // each spot is read once, the gone ones are deletions, and nothing more is asked for.
+    void idsGoingBackwards_readNothingTwice() {
+        Service service;
+        service.server.setAnswer(ListPath, Json(SpotList(5000, 1000)));
+        SpotCollection spots;
+        service.read(spots);
+        QCOMPARE(spots.Count(), 1000);
+
+        service.server.setAnswer(ListPath, Json(SpotList(4990, 100)));
+        service.server.setAnswer(EpochPath, Answer::page("9d41e7b0-2c6a-4f13-8b5e-0a7c3e91d264"));
+        service.clock.advanceSeconds(60);
+        spots.Clear();
+        service.read(spots, QStringLiteral("5000"));
+        QVERIFY(spots.isEmpty());
+        const SotaApiSpotChanges changes = service.reader.TakeSpotChanges();
+        QCOMPARE(changes.deleted.size(), 10);
+        QCOMPARE(changes.deleted.first().ID, QStringLiteral("5000"));
+        QVERIFY(changes.edited.isEmpty());
+        QCOMPARE(service.server.requests().size(), 4);
+    }
+
     void badAnswer_keepsTheListAndLogsOneLine_data() {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<Answer>("answer");
