@@ -58,7 +58,7 @@ public:
         const AlertWindows windows = ReadAlertDurationOverrides(station);
         const qint32 window = windows.MaxMinutesAfterAlertTime > 0 ? windows.MaxMinutesAfterAlertTime
                                                                    : m_alerts.objSpotFilter.MaxMinutesAfterAlertTime;
-        if (WholeMinuteDifference(spotTime, m_utcNow) >= window) {
+        if (window > 0 && WholeMinuteDifference(spotTime, m_utcNow) >= window) {
             Log(QStringLiteral("The spot of ") + spotTime.toString(QStringLiteral("hh:mm")) +
                 QStringLiteral(" UTC is older than its alert window: no alert changed."));
             return;
