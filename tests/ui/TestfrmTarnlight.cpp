@@ -391,6 +391,11 @@ private slots:
 
         w.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
         QVERIFY(control(QStringLiteral("lblNoConnectionToRBN"))->isVisible());
+        const QString nextAttempt =
+            QStringLiteral("No Connection to Reverse Beacon Network - next attempt at 12:35:05 UTC");
+        w.SetControlText(QStringLiteral("lblNoConnectionToRBN"), nextAttempt);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblNoConnectionToRBN"))->text(), nextAttempt);
+        w.SetControlText(QStringLiteral("noSuchControl"), nextAttempt); // ignored
         w.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
         QVERIFY(!control(QStringLiteral("cmdReloadSpotList"))->isEnabled());
         w.SetControlVisible(QStringLiteral("noSuchControl"), true); // ignored
