@@ -327,8 +327,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
         Connection c;
         QVERIFY(c.openAndLogIn());
-        qint64 sent = TelnetTestServer::AfterLogin.size();
-        QVERIFY(c.arrived(sent));
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
         c.service();
         for (int round = 0; round < 4; ++round) {
             clock.advanceSeconds(179);
