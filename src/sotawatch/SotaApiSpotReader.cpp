@@ -50,7 +50,8 @@ QString SotaApiSpotReader::ListPathFor(int count) {
     return QStringLiteral("/api/spots/%1/all/all").arg(count);
 }
 
-SotaApiSpotReader::SotaApiSpotReader() : m_list(QString::fromLatin1(EpochPath), QString::fromLatin1(ListPath)) {}
+SotaApiSpotReader::SotaApiSpotReader()
+    : m_list(QString::fromLatin1(EpochPath), QString::fromLatin1(ListPath), ListedSpots) {}
 
 int SotaApiSpotReader::GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access, const QString& getSpotsSinceThisSpotID,
                                                     bool keyByFrequency, int maxAgeMinutes,
@@ -94,7 +95,7 @@ void SotaApiSpotReader::catchUp(const SotaApiAccess& access, const QJsonArray& b
             return;
         }
         count = std::min(std::max(count, 1) * 2, MaxListCount);
-        if (m_list.FetchList(access, ListPathFor(count), Routine) != -1)
+        if (m_list.FetchList(access, ListPathFor(count), count, Routine) != -1)
             return;
     }
 }

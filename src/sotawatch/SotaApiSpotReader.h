@@ -16,6 +16,8 @@ public:
     // The newest hundred spots: more than a busy hour brings.
     static constexpr const char* EpochPath = "/api/spots/epoch";
     static constexpr const char* ListPath = "/api/spots/100/all/all";
+    // The number of spots the list asks for.
+    static constexpr qsizetype ListedSpots = 100;
     // When every spot of a new list is new, more are asked for, doubling the count up to this
     // many, and never for spots older than the age limit.
     static constexpr int MaxListCount = 800;

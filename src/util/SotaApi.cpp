@@ -132,8 +132,8 @@ void EpochGate::MarkAsked() {
     m_lastAsked = clock().UTCNow();
 }
 
-SotaApiList::SotaApiList(QString epochPath, QString listPath)
-    : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)) {}
+SotaApiList::SotaApiList(QString epochPath, QString listPath, qsizetype maxItems)
+    : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)), m_maxItems(maxItems) {}
 
 int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
     m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
@@ -174,7 +174,7 @@ int SotaApiList::get(InternetTransfer& transfer, const SotaApiAccess& access, co
     return -1;
 }
 
-int SotaApiList::keepList(const QString& body, const QString& url, const QString& routine) {
+int SotaApiList::keepList(const QString& body, const QString& url, qsizetype maxItems, const QString& routine) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
     if (document.isNull())
@@ -184,7 +184,15 @@ int SotaApiList::keepList(const QString& body, const QString& url, const QString
         return Fail(0, routine, url, QStringLiteral("the answer is no JSON list"));
     // A list that holds no object at all (lists nested in lists, numbers) is no list of spots or
     // alerts either: taken, it would drop every one kept.
-    const QJsonArray items = document.array();
+    QJsonArray items = document.array();
+    if (maxItems > 0 && items.size() > maxItems) {
+        WriteToEventLog(QString(), routine + QStringLiteral(" - The answer to GET ") + url +
+                                       QStringLiteral(" holds %1 items where %2 were asked for: the rest are ignored.")
+                                           .arg(items.size())
+                                           .arg(maxItems));
+        while (items.size() > maxItems)
+            items.removeLast();
+    }
     if (!items.isEmpty() && std::none_of(items.begin(), items.end(), [](const QJsonValue& v) { return v.isObject(); }))
         return Fail(0, routine, url, QStringLiteral("the answer is a JSON list without objects"));
     m_items = items;
@@ -208,19 +216,20 @@ int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
 
     if (const int result = get(transfer, access, m_listPath, routine, body); result != -1)
         return result;
-    const int result = keepList(body, HostOf(access) + m_listPath, routine);
+    const int result = keepList(body, HostOf(access) + m_listPath, m_maxItems, routine);
     if (result == -1)
         m_gate.Accept(epoch);
     return result;
 }
 
-int SotaApiList::FetchList(const SotaApiAccess& access, const QString& listPath, const QString& routine) {
+int SotaApiList::FetchList(const SotaApiAccess& access, const QString& listPath, qsizetype maxItems,
+                           const QString& routine) {
     InternetTransfer transfer;
     transfer.SetRequestHeader("User-Agent", access.userAgent.toUtf8());
     QString body;
     if (const int result = get(transfer, access, listPath, routine, body); result != -1)
         return result;
-    return keepList(body, HostOf(access) + listPath, routine);
+    return keepList(body, HostOf(access) + listPath, maxItems, routine);
 }
 
 } // namespace tarnlight

@@ -94,8 +94,9 @@ struct SotaApiAccess {
 // reader and the alert reader each keep one for as long as the window lives.
 class SotaApiList {
 public:
-    // The paths of the list's epoch and of the list itself on the service's host.
-    SotaApiList(QString epochPath, QString listPath);
+    // The paths of the list's epoch and of the list itself on the service's host, and the most
+    // items the list asks for (0: as many as come); items past that are not kept.
+    SotaApiList(QString epochPath, QString listPath, qsizetype maxItems = 0);
 
     // When the gate (timed by the access's interval) is due: asks the epoch and, when it changed, fetches the list and
     // keeps it. -1 when the kept list is current; -100 when a request got no answer or a status other than 2xx; 0 when
@@ -104,9 +105,10 @@ public:
     // of the last attempt is returned again.
     int Refresh(const SotaApiAccess& access, const QString& routine);
 
-    // Fetches the same list at another path (one that asks for more of it) and keeps it in place
-    // of the one kept, under the epoch kept; -1, or the failure result of Refresh, logged as there.
-    int FetchList(const SotaApiAccess& access, const QString& listPath, const QString& routine);
+    // Fetches the same list at another path (one that asks for maxItems of it) and keeps it in
+    // place of the one kept, under the epoch kept; -1, or the failure result of Refresh, logged as
+    // there.
+    int FetchList(const SotaApiAccess& access, const QString& listPath, qsizetype maxItems, const QString& routine);
 
     // True once a list was fetched.
     bool HasList() const { return m_hasList; }
@@ -119,11 +121,13 @@ private:
     // The body of a 2xx answer to a GET of the path, or the failure result (logged).
     int get(InternetTransfer& transfer, const SotaApiAccess& access, const QString& path, const QString& routine,
             QString& body) const;
-    // Keeps the list in the body; 0 (logged) when it is no JSON list of objects.
-    int keepList(const QString& body, const QString& url, const QString& routine);
+    // Keeps the list in the body, at most maxItems of it (0: all); 0 (logged) when it is no JSON
+    // list of objects.
+    int keepList(const QString& body, const QString& url, qsizetype maxItems, const QString& routine);
 
     QString m_epochPath;
     QString m_listPath;
+    qsizetype m_maxItems;
     EpochGate m_gate;
     QJsonArray m_items;
     bool m_hasList = false;

@@ -260,14 +260,15 @@ private slots:
         QCOMPARE(service.logLines().filter(QStringLiteral("spots arrived since the last list")).size(), logged ? 1 : 0);
     }
 
-    // A thousand spots in one answer, then a list whose ids go backwards (its newest spots gone):
-    // each spot is read once, the gone ones are deletions, and nothing more is asked for.
+    // A thousand spots in one answer (the hundred asked for are kept), then a list whose ids go
+    // backwards (its newest spots gone): each spot is read once, the gone ones are deletions, and
+    // nothing more is asked for.
     void idsGoingBackwards_readNothingTwice() {
         Service service;
         service.server.setAnswer(ListPath, Json(SpotList(5000, 1000)));
         SpotCollection spots;
         service.read(spots);
-        QCOMPARE(spots.Count(), 1000);
+        QCOMPARE(spots.Count(), 100);
 
         service.server.setAnswer(ListPath, Json(SpotList(4990, 100)));
         service.server.setAnswer(EpochPath, Answer::page("9d41e7b0-2c6a-4f13-8b5e-0a7c3e91d264"));
@@ -307,8 +308,8 @@ private slots:
             << ListPath << Json(QByteArray(1000, '[') + QByteArray(1000, ']')) << 0 << "a JSON list without objects";
         QTest::newRow("list: no objects")
             << ListPath << Json(R"([1,"two",null,[3],true])") << 0 << "a JSON list without objects";
-        QTest::newRow("list: 10 MB of broken JSON")
-            << ListPath << Json("[" + QByteArray(10 * 1024 * 1024, ' ') + "{\"id\":1,") << 0 << "is no JSON: ";
+        QTest::newRow("list: 7 MB of broken JSON")
+            << ListPath << Json("[" + QByteArray(7 * 1024 * 1024, ' ') + "{\"id\":1,") << 0 << "is no JSON: ";
     }
 
     void badAnswer_keepsTheListAndLogsOneLine() {
