@@ -12,6 +12,7 @@ namespace tarnlight {
 inline const QString DefaultRBNHost = QStringLiteral("telnet.reversebeacon.net");
 inline constexpr int DefaultRBNPort = 7000;
 inline constexpr int DefaultRBNConnectionTimeout = 5;
+inline constexpr int DefaultRBNSilenceTimeoutInSeconds = 180;
 inline const QString DefaultURLTwitterSearch =
     QStringLiteral("https://search.twitter.com/search.json"
                    "?q=from:SOTAwatch&include_entities=true&result_type=recent&since_id=ZZZZ");
@@ -50,6 +51,8 @@ struct HiddenSettings {
     bool prvRBNShowAllSpottedTypes = false;
     bool prvRBNDontFilter100HzFrequencyErrors = false;
     int prvRBNConnectionTimeout = DefaultRBNConnectionTimeout;
+    // A connection that has sent no byte at all for this long is reset.
+    int prvRBNSilenceTimeoutInSeconds = DefaultRBNSilenceTimeoutInSeconds;
 
     // "Gateway" (SpotliteSpotSubmitURL) and "URLTemplates"
     QString prvURLTwitterSearch = DefaultURLTwitterSearch;

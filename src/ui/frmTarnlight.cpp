@@ -439,6 +439,11 @@ void frmTarnlight::SetControlVisible(const QString& objectName, bool visible) {
         control->setVisible(visible);
 }
 
+void frmTarnlight::SetControlText(const QString& objectName, const QString& text) {
+    if (auto* label = findChild<QLabel*>(objectName))
+        label->setText(text);
+}
+
 void frmTarnlight::SetControlEnabled(const QString& objectName, bool enabled) {
     if (auto* control = findChild<QWidget*>(objectName))
         control->setEnabled(enabled);

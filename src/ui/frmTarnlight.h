@@ -66,6 +66,7 @@ public:
     QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) override;
     bool OpenInViewer(const QString& urlOrPath) override;
     bool ViewTextFile(const QString& path) override;
+    void SetControlText(const QString& objectName, const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

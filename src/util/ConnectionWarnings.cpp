@@ -16,7 +16,7 @@ const QList<ConnectionWarning>& ConnectionWarnings() {
          QStringLiteral("The Sotawatch alerts could not be read; they are asked for again at the next check.")},
         {QStringLiteral("lblNoConnectionToRBN"), QStringLiteral("Reverse Beacon Network"),
          QStringLiteral("The Reverse Beacon Network cannot be reached or did not take the login; it is tried again "
-                        "at the next checks.")},
+                        "at the time shown, after a longer wait each time it fails (at most five minutes).")},
     };
     return warnings;
 }

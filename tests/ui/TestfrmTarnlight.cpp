@@ -270,7 +270,8 @@ private slots:
         QTest::newRow("no rbn") << "lblNoConnectionToRBN"
                                 << "No Connection to Reverse Beacon Network"
                                 << "The Reverse Beacon Network cannot be reached or did not take the login; it is "
-                                   "tried again at the next checks.";
+                                   "tried again at the time shown, after a longer wait each time it fails (at most "
+                                   "five minutes).";
         QTest::newRow("rbn callsign notice") << "cmdEnterRBNCallsign"
                                              << "Enter RBN Callsign"
                                              << "Opens the Settings tab at the RBN Callsign box. Enter your own "
@@ -415,6 +416,11 @@ private slots:
 
         w.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
         QVERIFY(control(QStringLiteral("lblNoConnectionToRBN"))->isVisible());
+        const QString nextAttempt =
+            QStringLiteral("No Connection to Reverse Beacon Network - next attempt at 12:35:05 UTC");
+        w.SetControlText(QStringLiteral("lblNoConnectionToRBN"), nextAttempt);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblNoConnectionToRBN"))->text(), nextAttempt);
+        w.SetControlText(QStringLiteral("noSuchControl"), nextAttempt); // ignored
         w.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
         QVERIFY(!control(QStringLiteral("cmdReloadSpotList"))->isEnabled());
         w.SetControlVisible(QStringLiteral("noSuchControl"), true); // ignored
