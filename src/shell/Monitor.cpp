@@ -1,6 +1,7 @@
 #include "shell/Monitor.h"
 
 #include "gateway/GatewayControls.h"
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
@@ -81,6 +82,7 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
       m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
+      m_gatewayDecisions(std::make_unique<GatewayDecisionLog>(&m_view)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_ownServices(std::make_unique<MonitorServices>(*m_rbn)), m_services(m_ownServices.get()) {
     // Each tick is armed anew when its work is done, so passes never overlap.
@@ -88,6 +90,10 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
+    connect(&m_controls, &Controls::changed, this, [this](const QString& name) {
+        if (name == u"chkGatewayDryRun")
+            ShowGatewayModeInCaption(m_controls, m_view);
+    });
     m_services->UseWindowState(*m_state);
 }
 
@@ -134,6 +140,7 @@ void Monitor::startUp(const QString& commandLine) {
     s.prvLastRawRBNSpotTime = clock().LocalNow();
     s.prvLastAlertDownload = WindowState::LongAgo();
     s.prvLastAlertArchive = WindowState::LongAgo();
+    s.prvColGatewaySendTimes.Load();
 
     if (!FileExists(AppFilePath(UserGuideFileName))) {
         m_view.SetControlVisible(QStringLiteral("cmdViewUserGuide_0"), false);
@@ -149,7 +156,7 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
 
     showUTCTime();
-    m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+    ShowGatewayModeInCaption(m_controls, m_view);
     m_view.SetProgramTitle(GetProgramTitle());
     m_view.ShowCentered();
     letEventsRun();
@@ -364,7 +371,8 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            s.prvClosing,
                            *m_submitter,
                            *m_dupeCheckSource,
-                           m_sound};
+                           m_sound,
+                           *m_gatewayDecisions};
     m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
                                          sameStation < 5 ? 5 : sameStation,
                                          m_controls.txtGatewaySound.value().trimmed(),

@@ -12,6 +12,7 @@
 namespace tarnlight {
 
 class DupeCheckSpotSource;
+class GatewayDecisionLog;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
@@ -119,6 +120,8 @@ private:
     // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
+    // Where each of the gateway's decisions goes: its log and the window's list of them.
+    std::unique_ptr<GatewayDecisionLog> m_gatewayDecisions;
     QTimer m_tmrCheckSpots;
     std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<MonitorServices> m_ownServices;

@@ -22,4 +22,14 @@ int SotaApiSpotReader::GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access,
     return result;
 }
 
+int SotaApiSpotReader::GetSotawatchSpotsFromSotaApiNow(const SotaApiAccess& access, int maxAgeMinutes,
+                                                       SpotCollection& colSpots, QString& errString) {
+    errString.clear();
+    const int result = m_list.RefreshNow(access, QStringLiteral("GetSotawatchSpotsFromSotaApi"));
+    QStringList newActivators;
+    QString latestSpotID;
+    ReadSotaApiSpots(m_list.Items(), QString(), true, maxAgeMinutes, nullptr, newActivators, latestSpotID, colSpots);
+    return result;
+}
+
 } // namespace tarnlight

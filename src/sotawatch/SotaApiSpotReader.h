@@ -25,6 +25,14 @@ public:
                                      bool keyByFrequency, int maxAgeMinutes, TextCollection* colKnownActivators,
                                      QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 
+    // The spots on the service right now, for the gateway's last duplicate check before a post:
+    // the epoch is asked whatever the gate says and the list fetched when it changed (see
+    // SotaApiList::RefreshNow, whose result this returns); then every spot of the kept list, one per
+    // station and kHz, as ReadSotaApiSpots reads them. The spot intake finds the list's new spots
+    // at its next pass as usual.
+    int GetSotawatchSpotsFromSotaApiNow(const SotaApiAccess& access, int maxAgeMinutes, SpotCollection& colSpots,
+                                        QString& errString);
+
 private:
     SotaApiList m_list;
 };

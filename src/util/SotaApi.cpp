@@ -109,6 +109,10 @@ int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
     m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
     if (!m_gate.IsDue())
         return m_lastResult;
+    return RefreshNow(access, routine);
+}
+
+int SotaApiList::RefreshNow(const SotaApiAccess& access, const QString& routine) {
     m_gate.MarkAsked();
     m_lastResult = attempt(access, routine);
     return m_lastResult;

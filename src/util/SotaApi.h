@@ -82,6 +82,10 @@ public:
     // routine's name names the request and the reason, and the next attempt waits for the gate; until then the result
     // of the last attempt is returned again.
     int Refresh(const SotaApiAccess& access, const QString& routine);
+    // The same whatever the gate says, for a check that must see the service as it is now: the
+    // epoch is asked at once (and the gate starts its interval again), the list fetched when the
+    // epoch changed.
+    int RefreshNow(const SotaApiAccess& access, const QString& routine);
 
     // True once a list was fetched.
     bool HasList() const { return m_hasList; }

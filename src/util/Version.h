@@ -13,7 +13,8 @@ QString GetVersionText();
 // "Tarnlight v" and the version text, as the window's program label shows it.
 QString GetProgramTitle();
 
-// The window's caption: the program title, the author, and a note when gateway mode is on.
-QString GetWindowCaption(bool gatewayModeEnabled);
+// The window's caption: the program title, the author, and a note when gateway mode is on, and
+// another when the gateway only makes its decisions without posting.
+QString GetWindowCaption(bool gatewayModeEnabled, bool dryRun = false);
 
 } // namespace tarnlight

@@ -1,4 +1,6 @@
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
+#include "gateway/GatewaySendTimes.h"
 #include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
@@ -103,9 +105,10 @@ private slots:
         RecordingSoundPlayer sound;
         TextCollection excluded;
         SpotCollection current;
-        Collection<QDateTime> sendTimes;
+        GatewaySendTimes sendTimes;
+        GatewayDecisionLog decisions;
         const bool closing = false;
-        GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, source, sound};
+        GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, source, sound, decisions};
 
         QString errString;
         PerformGatewayProcessing(context, RBNSpotOfG4ABC(), 30, 0, 5, QString(), false, false, errString);

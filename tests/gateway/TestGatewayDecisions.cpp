@@ -1,0 +1,69 @@
+#include "gateway/GatewayDecisions.h"
+#include "spots/Spot.h"
+#include "support/FixedClock.h"
+#include "support/RecordingMonitorView.h"
+#include "support/TempAppFolder.h"
+
+#include <QTest>
+
+using namespace tarnlight;
+using namespace tarnlight::test;
+
+class TestGatewayDecisions : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A script splits the line at "|": the fields never hold one, but the last may.
+    void line_readsBackField_byField_data() {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << QStringLiteral("G4ABC/P") << QStringLiteral("status -1")
+                               << QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4ABC/P|14062.1|posted|all checks "
+                                                 "passed|status -1");
+        QTest::newRow("a bar and a line break from outside")
+            << QStringLiteral("G4|ABC\r\n") << QStringLiteral("RSS shows G4|ABC\non 14.062")
+            << QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4 ABC|14062.1|posted|all checks passed|RSS shows G4|ABC "
+                              "on 14.062");
+    }
+    void line_readsBackField_byField() {
+        QFETCH(QString, station);
+        QFETCH(QString, detail);
+        QFETCH(QString, line);
+        TempAppFolder folder;
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC).toLocalTime());
+        RecordingMonitorView view;
+        GatewayDecisionLog log(&view);
+        Spot spot;
+        spot.Station = station;
+        spot.FrequencyInMhz = 14.0621f;
+        log.Record(spot, Verdict::Posted, Rule::AllChecksPassed, detail);
+
+        QCOMPARE(folder.read(QStringLiteral("GatewaySpotLog.txt")), (line + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(view.gatewayDecisions, QStringList{line});
+        GatewayDecision read;
+        QVERIFY(ReadGatewayDecisionLine(line, read));
+        QCOMPARE(read.utcTime, QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC));
+        QCOMPARE(read.station, line.section(u'|', 2, 2));
+        QCOMPARE(read.frequencyKHz, QStringLiteral("14062.1"));
+        QCOMPARE(read.verdict, Verdict::Posted);
+        QCOMPARE(read.rule, Rule::AllChecksPassed);
+        QCOMPARE(read.detail, line.section(u'|', 6));
+    }
+
+    void otherLines_areNoDecisions_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a spot of the log") << QStringLiteral("G4ABC/P   14.062 CW  10:00 DL8LAS");
+        QTest::newRow("too few fields") << QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4ABC|14062.1|posted");
+        QTest::newRow("bad time") << QStringLiteral("DECISION|yesterday|G4ABC|14062.1|posted|rule|detail");
+        QTest::newRow("empty") << QString();
+    }
+    void otherLines_areNoDecisions() {
+        QFETCH(QString, line);
+        GatewayDecision read;
+        QVERIFY(!ReadGatewayDecisionLine(line, read));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGatewayDecisions)
+#include "TestGatewayDecisions.moc"
