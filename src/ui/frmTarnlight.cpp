@@ -6,6 +6,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "spots/QtSoundPlayer.h"
 #include "ui/ControlBinder.h"
+#include "ui/GatewayDecisionsView.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
@@ -200,6 +201,8 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabLogging, tr("Logging"), true);
     addTab(*m_tabGateway, tr("RBN Gateway"), true);
     addTab(*m_tabInformation, tr("Information"), true);
+    m_gatewayDecisions = new GatewayDecisionsView;
+    m_tabGateway->layoutGateway->insertWidget(m_tabGateway->layoutGateway->count() - 1, m_gatewayDecisions, 1);
 
     m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
     m_tabSpots->txtSPOTList->setText(QStringLiteral("Connecting...\n"));
@@ -379,6 +382,10 @@ void frmTarnlight::SetSpotListLines(const QStringList& lines) {
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};
+}
+
+void frmTarnlight::ShowGatewayDecision(const QString& line) {
+    m_gatewayDecisions->AddDecisionLine(line);
 }
 
 void frmTarnlight::SetWebsitesList(const QStringList& lines) {
