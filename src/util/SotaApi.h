@@ -84,7 +84,7 @@ public:
     int Refresh(const SotaApiAccess& access, const QString& routine);
     // The same whatever the gate says, for a check that must see the service as it is now: the
     // epoch is asked at once (and the gate starts its interval again), the list fetched when the
-    // epoch changed.
+    // epoch changed. Only after a failed attempt does the gate still wait for its interval.
     int RefreshNow(const SotaApiAccess& access, const QString& routine);
 
     // True once a list was fetched.

@@ -114,6 +114,29 @@ private slots:
         QVERIFY(cycle.folder.read(QStringLiteral("SOTAAlertModifications.txt")).contains("DEL||"));
     }
 
+    // The activator ends the activation with a QRT spot (no frequency, no mode): the alert goes,
+    // and no self-spot alert takes its place.
+    void qrtSpotOnTheApi_removesTheAlertAndMakesNone() {
+        ApiCycle cycle(QTime(16, 0));
+        cycle.pass();
+        const QString alertKey = QStringLiteral("2026-09-12 17:00:00_S57QQT_S5/GR-001_");
+        QVERIFY(cycle.monitor.state().colAlerts.Contains(alertKey));
+
+        cycle.server.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("spots-2"));
+        cycle.server.setAnswer(
+            SotaApiSpotReader::ListPath,
+            Json(R"([{"id":412401,"timeStamp":"2026-09-12T15:59:30Z","activatorCallsign":"S57QQT/P",)"
+                 R"("callsign":"S57QQT","comments":"tnx all","frequency":null,"mode":"",)"
+                 R"("summitCode":"S5/GR-001","summitName":"Triglav","type":"QRT"}])"));
+        cycle.clock.advanceSeconds(60);
+        cycle.pass();
+        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412401"));
+        const AlertCollection& alerts = cycle.monitor.state().colAlerts;
+        QVERIFY(!alerts.Contains(alertKey));
+        for (const SOTAAlertPtr& alert : alerts)
+            QVERIFY2(alert->stationBaseCallsign != u"S57QQT", qPrintable(alert->ID));
+    }
+
     void unreachableApi_showsTheLabelAndKeepsTheList() {
         ApiCycle cycle(QTime(10, 0));
         cycle.pass();
