@@ -1,7 +1,6 @@
 // The gateway's decision for a batch of 50 alert-matched RBN spots against 200 recent Sotawatch
 // spots, each new spot finding its duplicate at the end of the walk: the walk itself, the event
 // log lines and the gateway spot log entries, and no post.
-#include "SilentPlayer.h"
 #include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/GatewaySendTimes.h"
@@ -9,6 +8,7 @@
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
+#include "spots/SilentSoundPlayer.h"
 #include "spots/SoundPlayer.h"
 #include "util/Clock.h"
 #include "util/RadioHelpers.h"
@@ -56,7 +56,7 @@ void BM_GatewayBatchOfDuplicates(benchmark::State& state) {
     HiddenSettings settings;
     SpotliteSubmitter submitter(settings);
     RSSDupeCheckSpotSource rss(settings);
-    SilentPlayer sound;
+    SilentSoundPlayer sound;
     TextCollection excluded;
     GatewaySendTimes sendTimes;
     GatewayDecisionLog decisions;

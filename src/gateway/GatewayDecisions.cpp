@@ -3,9 +3,8 @@
 #include "spots/Spot.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
+#include "util/EventLog.h"
 #include "util/MonitorView.h"
-
-#include <QFile>
 
 namespace tarnlight {
 
@@ -52,9 +51,8 @@ void GatewayDecisionLog::Record(const Spot& spot, const QString& verdict, const 
     const QString line =
         GatewayDecisionLine({clock().UTCNow(), spot.Station,
                              QString::number(double(spot.FrequencyInMhz) * 1000, 'f', 1), verdict, rule, detail});
-    QFile file(AppFilePath(QStringLiteral("GatewaySpotLog.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
+    AppendToLogFile(QStringLiteral("GatewayDecisionLog"), AppFilePath(QStringLiteral("GatewaySpotLog.txt")),
+                    (line + QStringLiteral("\r\n")).toUtf8());
     if (m_view)
         m_view->ShowGatewayDecision(line);
 }

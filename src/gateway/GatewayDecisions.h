@@ -52,8 +52,8 @@ QString GatewayDecisionLine(const GatewayDecision& decision);
 bool ReadGatewayDecisionLine(const QString& line, GatewayDecision& decision);
 
 // Where the gateway's decisions go: each one as its line at the end of "GatewaySpotLog.txt" in the
-// application folder (write failures are ignored), and the same line to the view's list of recent
-// decisions.
+// application folder (a failed write is logged once, see AppendToLogFile), and the same line to the
+// view's list of recent decisions.
 class GatewayDecisionLog {
 public:
     explicit GatewayDecisionLog(MonitorView* view = nullptr) : m_view(view) {}
