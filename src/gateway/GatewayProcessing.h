@@ -3,7 +3,6 @@
 #include "spots/Spot.h"
 #include "util/Collection.h"
 
-#include <QDateTime>
 #include <QString>
 
 namespace tarnlight {
@@ -41,10 +40,9 @@ struct GatewayContext {
 // is unknown counts as sent). Every step goes to the event log, the refusals to "GatewaySpotLog.txt",
 // and every alert-matched CQ spot gets exactly one decision (see GatewayDecisionLog), also those
 // left when a batch ends early. In a dry run every decision is made and recorded and nothing is
-// posted. Returns -1 when the batch was worked
-// through, -200 when a post already under way did not end in time, 0 when nothing was done (the
-// gateway off, no login, no spots, or duplicate filtering had to be switched on first) and when
-// the window closed meanwhile: nothing is posted after that.
+// posted. Returns -1 when the batch was worked through, -200 when a post already under way did not
+// end in time, 0 when nothing was done (the gateway off, no login, no spots, or duplicate filtering
+// had to be switched on first) and when the window closed meanwhile: nothing is posted after that.
 int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colNewSpots, int dupeSpotMaxAgeInMinutes,
                              int delayBeforeFinalDupeCheckInSeconds, int minimumSecondsBetweenSpotsOfSameStation,
                              const QString& gatewaySound, bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,
