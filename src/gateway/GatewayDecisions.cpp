@@ -5,6 +5,10 @@
 #include "util/Clock.h"
 #include "util/EventLog.h"
 #include "util/MonitorView.h"
+#include "util/TextFiles.h"
+
+#include <QFile>
+#include <algorithm>
 
 namespace tarnlight {
 
@@ -12,6 +16,10 @@ namespace {
 const QString Marker = QStringLiteral("DECISION");
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ssZ");
 constexpr int FieldCount = 7;
+
+QString LogPath() {
+    return AppFilePath(QStringLiteral("GatewaySpotLog.txt"));
+}
 
 // A field as the line can hold it: line breaks, other control characters and, but for the last
 // field, "|" become blanks.
@@ -47,12 +55,32 @@ bool ReadGatewayDecisionLine(const QString& line, GatewayDecision& decision) {
     return true;
 }
 
+void GatewayDecisionLog::ShowRecent() const {
+    QFile file(LogPath());
+    if (!m_view || !file.open(QIODevice::ReadOnly))
+        return;
+    constexpr qint64 TailBytes = 512 * 1024;
+    const bool cut = file.size() > TailBytes;
+    if (cut)
+        file.seek(file.size() - TailBytes);
+    QByteArray tail = file.readAll();
+    // A line cut by the seek is no line.
+    if (cut)
+        tail.remove(0, tail.indexOf('\n') + 1);
+    QStringList lines;
+    GatewayDecision ignored;
+    for (const QString& line : SplitLines(DecodeText(tail)))
+        if (ReadGatewayDecisionLine(line, ignored))
+            lines.append(line);
+    for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - RecentGatewayDecisions)))
+        m_view->ShowGatewayDecision(line);
+}
+
 void GatewayDecisionLog::Record(const Spot& spot, const QString& verdict, const QString& rule, const QString& detail) {
     const QString line =
         GatewayDecisionLine({clock().UTCNow(), spot.Station,
                              QString::number(double(spot.FrequencyInMhz) * 1000, 'f', 1), verdict, rule, detail});
-    AppendToLogFile(QStringLiteral("GatewayDecisionLog"), AppFilePath(QStringLiteral("GatewaySpotLog.txt")),
-                    (line + QStringLiteral("\r\n")).toUtf8());
+    AppendToLogFile(QStringLiteral("GatewayDecisionLog"), LogPath(), (line + QStringLiteral("\r\n")).toUtf8());
     if (m_view)
         m_view->ShowGatewayDecision(line);
 }

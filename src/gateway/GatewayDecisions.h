@@ -47,6 +47,9 @@ inline const QString AbortedDuplicateFiltering =
     QStringLiteral("batch aborted because RBN duplicate filtering had to be switched on");
 } // namespace Rule
 
+// How many of the latest decisions the view keeps.
+inline constexpr int RecentGatewayDecisions = 200;
+
 // The decision as its line, and back; false when the line is no decision line.
 QString GatewayDecisionLine(const GatewayDecision& decision);
 bool ReadGatewayDecisionLine(const QString& line, GatewayDecision& decision);
@@ -60,6 +63,10 @@ public:
 
     // Records the decision about the spot, made now.
     void Record(const Spot& spot, const QString& verdict, const QString& rule, const QString& detail);
+
+    // Hands the view the latest decision lines the log already holds (of an earlier run), oldest
+    // first: at most RecentGatewayDecisions, found in the log's last half megabyte.
+    void ShowRecent() const;
 
 private:
     MonitorView* m_view;

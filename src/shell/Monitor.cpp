@@ -145,6 +145,7 @@ void Monitor::startUp(const QString& commandLine) {
     s.prvLastAlertDownload = WindowState::LongAgo();
     s.prvLastAlertArchive = WindowState::LongAgo();
     s.prvColGatewaySendTimes.Load();
+    m_gatewayDecisions->ShowRecent();
 
     if (!FileExists(AppFilePath(UserGuideFileName))) {
         m_view.SetControlVisible(QStringLiteral("cmdViewUserGuide_0"), false);

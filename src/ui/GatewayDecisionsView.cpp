@@ -19,7 +19,7 @@ GatewayDecisionsView::GatewayDecisionsView(QWidget* parent)
     : QGroupBox(tr("Gateway Decisions"), parent), m_station(new QLineEdit), m_decisions(new QTreeWidget) {
     setObjectName(QStringLiteral("fraGatewayDecisions"));
     setToolTip(tr("Why each alert-matched spot was sent or not: the last %1 decisions of the gateway, newest first.")
-                   .arg(MaximumDecisions));
+                   .arg(RecentGatewayDecisions));
 
     auto* label = new QLabel(tr("Show Station:"));
     m_station->setObjectName(QStringLiteral("txtGatewayDecisionsStation"));
@@ -62,7 +62,7 @@ void GatewayDecisionsView::AddDecisionLine(const QString& line) {
     row->setTextAlignment(FrequencyColumn, Qt::AlignRight | Qt::AlignVCenter);
     m_decisions->insertTopLevelItem(0, row);
     row->setHidden(!isShown(decision.station));
-    while (m_decisions->topLevelItemCount() > MaximumDecisions)
+    while (m_decisions->topLevelItemCount() > RecentGatewayDecisions)
         delete m_decisions->takeTopLevelItem(m_decisions->topLevelItemCount() - 1);
 }
 

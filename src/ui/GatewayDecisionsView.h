@@ -13,12 +13,10 @@ namespace tarnlight {
 // whose callsign holds it.
 class GatewayDecisionsView : public QGroupBox {
 public:
-    static constexpr int MaximumDecisions = 200;
-
     explicit GatewayDecisionsView(QWidget* parent = nullptr);
 
-    // Shows a decision line at the top; the oldest row beyond the maximum goes. Other lines are
-    // ignored.
+    // Shows a decision line at the top; the oldest row beyond RecentGatewayDecisions goes. Other
+    // lines are ignored.
     void AddDecisionLine(const QString& line);
 
 private:

@@ -51,6 +51,44 @@ private slots:
         QCOMPARE(read.detail, line.section(u'|', 6));
     }
 
+    void showRecent_handsTheViewTheLatestDecisionsOfTheLog_data() {
+        QTest::addColumn<int>("decisions");
+        QTest::addColumn<int>("fillerLines");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("no log") << 0 << 0 << 0;
+        QTest::newRow("more than the view keeps") << 205 << 0 << 200;
+        // Only the log's end is read: the decisions before a long run of other lines stay out.
+        QTest::newRow("a long log") << 30 << 18000 << 30;
+    }
+    void showRecent_handsTheViewTheLatestDecisionsOfTheLog() {
+        QFETCH(int, decisions);
+        QFETCH(int, fillerLines);
+        QFETCH(int, shown);
+        TempAppFolder folder;
+        const auto decision = [](int n) {
+            return QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4ABC|14062.0|posted|all checks passed|n=%1\r\n")
+                .arg(n)
+                .toUtf8();
+        };
+        QByteArray log;
+        if (fillerLines > 0)
+            log += decision(0);
+        log += QByteArray(" - - - - -\r\nG4ABC/P  14.062 CW  an entry of a spot of the log, longer than 64 ch\r\n")
+                   .repeated(fillerLines / 2);
+        for (int n = 1; n <= decisions; ++n)
+            log += decision(n) + " - - -\r\n";
+        if (decisions > 0)
+            folder.write(QStringLiteral("GatewaySpotLog.txt"), log);
+
+        RecordingMonitorView view;
+        GatewayDecisionLog(&view).ShowRecent();
+        QCOMPARE(view.gatewayDecisions.size(), shown);
+        if (shown > 0) {
+            QVERIFY(view.gatewayDecisions.first().endsWith(QStringLiteral("|n=%1").arg(decisions - shown + 1)));
+            QVERIFY(view.gatewayDecisions.last().endsWith(QStringLiteral("|n=%1").arg(decisions)));
+        }
+    }
+
     void otherLines_areNoDecisions_data() {
         QTest::addColumn<QString>("line");
         QTest::newRow("a spot of the log") << QStringLiteral("G4ABC/P   14.062 CW  10:00 DL8LAS");
