@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GatewayDecisionsView.h"
 
 #include "gateway/GatewayDecisions.h"
