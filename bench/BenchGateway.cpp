@@ -2,7 +2,9 @@
 // The gateway's decision for a batch of 50 alert-matched RBN spots against 200 recent Sotawatch
 // spots, each new spot finding its duplicate at the end of the walk: the walk itself, the event
 // log lines and the gateway spot log entries, and no post.
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
+#include "gateway/GatewaySendTimes.h"
 #include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
@@ -57,9 +59,10 @@ void BM_GatewayBatchOfDuplicates(benchmark::State& state) {
     RSSDupeCheckSpotSource rss(settings);
     SilentSoundPlayer sound;
     TextCollection excluded;
-    Collection<QDateTime> sendTimes;
+    GatewaySendTimes sendTimes;
+    GatewayDecisionLog decisions;
     const bool closing = false;
-    GatewayContext context{controls, excluded, current, sendTimes, 5, closing, submitter, rss, sound};
+    GatewayContext context{controls, excluded, current, sendTimes, 5, closing, submitter, rss, sound, decisions};
     QString errString;
     for (auto _ : state)
         benchmark::DoNotOptimize(

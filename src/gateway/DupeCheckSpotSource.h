@@ -17,6 +17,9 @@ public:
     // MakeSpotKey of their base callsign and frequency; reading stops at the first spot older than
     // maxAgeMinutes. -1 when the source was read, else the reason it could not be.
     virtual int GetCurrentSotawatchSpots(int maxAgeMinutes, SpotCollection& colSpots, QString& errString) = 0;
+
+    // The name the gateway's logs give the source: "RSS", "SOTA API".
+    virtual QString SourceName() const = 0;
 };
 
 } // namespace tarnlight

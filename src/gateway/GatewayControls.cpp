@@ -64,7 +64,12 @@ void RBNSendAllSpotsToSotawatchClicked(Controls& controls, MonitorView& view, bo
         if (!RequireLogin(controls, view, QStringLiteral("enabling the gateway")))
             controls.chkRBNSendAllSpotsToSotawatch = 0;
     }
-    view.SetWindowTitle(GetWindowCaption(Ticked(controls.chkRBNSendAllSpotsToSotawatch)));
+    ShowGatewayModeInCaption(controls, view);
+}
+
+void ShowGatewayModeInCaption(const Controls& controls, MonitorView& view) {
+    view.SetWindowTitle(
+        GetWindowCaption(Ticked(controls.chkRBNSendAllSpotsToSotawatch), Ticked(controls.chkGatewayDryRun)));
 }
 
 void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, MonitorView& view) {

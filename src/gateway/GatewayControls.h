@@ -16,6 +16,9 @@ class SpotSubmitter;
 // is on.
 void RBNSendAllSpotsToSotawatchClicked(Controls& controls, MonitorView& view, bool formLoading, QString& rbnCallsign);
 
+// Shows in the window caption whether gateway mode is on, and whether as a dry run.
+void ShowGatewayModeInCaption(const Controls& controls, MonitorView& view);
+
 // Tests the Sotawatch login by posting a spot of an association Spotlite rejects: a good login is
 // answered with that rejection, a bad one with the login error. Shows the outcome.
 void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, MonitorView& view);

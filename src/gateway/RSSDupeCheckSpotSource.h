@@ -14,6 +14,7 @@ public:
     explicit RSSDupeCheckSpotSource(const HiddenSettings& settings) : m_settings(settings) {}
 
     int GetCurrentSotawatchSpots(int maxAgeMinutes, SpotCollection& colSpots, QString& errString) override;
+    QString SourceName() const override { return QStringLiteral("RSS"); }
 
 private:
     const HiddenSettings& m_settings;

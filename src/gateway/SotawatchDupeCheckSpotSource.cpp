@@ -8,11 +8,17 @@ namespace tarnlight {
 
 int SotawatchDupeCheckSpotSource::GetCurrentSotawatchSpots(int maxAgeMinutes, SpotCollection& colSpots,
                                                            QString& errString) {
-    if (m_controls.ChosenSotawatchSource() != SotawatchSource::SOTAAPI)
+    if (!usesSotaApi())
         return m_rss.GetCurrentSotawatchSpots(maxAgeMinutes, colSpots, errString);
-    QString latestSpotID;
-    return m_sotaApiSpots.GetSotawatchSpotsFromSotaApi(m_sotaApiAccess, QString(), true, maxAgeMinutes, nullptr,
-                                                       latestSpotID, colSpots, errString);
+    return m_sotaApiSpots.GetSotawatchSpotsFromSotaApiNow(m_sotaApiAccess, maxAgeMinutes, colSpots, errString);
+}
+
+QString SotawatchDupeCheckSpotSource::SourceName() const {
+    return usesSotaApi() ? QStringLiteral("SOTA API") : m_rss.SourceName();
+}
+
+bool SotawatchDupeCheckSpotSource::usesSotaApi() const {
+    return m_controls.ChosenSotawatchSource() == SotawatchSource::SOTAAPI;
 }
 
 } // namespace tarnlight

@@ -9,9 +9,10 @@ class Controls;
 class SotaApiSpotReader;
 struct SotaApiAccess;
 
-// The spots on Sotawatch as the chosen Sotawatch source shows them: the SOTA API's spot list (the
-// one the spot intake keeps, asked again when its epoch gate is due) when the API is chosen, else
-// the RSS feed, which has always served the final check.
+// The spots on Sotawatch as the chosen Sotawatch source shows them at this moment: the SOTA API's
+// spot list (the one the spot intake keeps, its epoch asked at every check whatever the gate says,
+// so that a spot posted during the gateway's delay is seen) when the API is chosen, else the RSS
+// feed, which has always served the final check.
 class SotawatchDupeCheckSpotSource : public DupeCheckSpotSource {
 public:
     SotawatchDupeCheckSpotSource(const Controls& controls, const HiddenSettings& settings,
@@ -19,8 +20,11 @@ public:
         : m_controls(controls), m_rss(settings), m_sotaApiSpots(sotaApiSpots), m_sotaApiAccess(sotaApiAccess) {}
 
     int GetCurrentSotawatchSpots(int maxAgeMinutes, SpotCollection& colSpots, QString& errString) override;
+    QString SourceName() const override;
 
 private:
+    bool usesSotaApi() const;
+
     const Controls& m_controls;
     RSSDupeCheckSpotSource m_rss;
     SotaApiSpotReader& m_sotaApiSpots;

@@ -27,6 +27,18 @@ void WriteGatewaySpotLog(const SpotCollection& entry) {
     WriteSpotsToFile(entry, AppFilePath(QStringLiteral("GatewaySpotLog.txt")), LogFormatText);
 }
 
+bool SubmissionOutcomeUnknown(int status) {
+    switch (status) {
+    case SubmissionTimedOut:
+    case SubmissionUnrecognizedResponse:
+    case SubmissionTransferError:
+    case SubmissionReadError:
+        return true;
+    default:
+        return status > 0;
+    }
+}
+
 bool IsAlertMatchedRBNCQSpot(const Spot& spot) {
     return spot.SpotTypeString.trimmed().toUpper() == u"CQ" && spot.IsRBNSpot && spot.IsMatchedToAlert;
 }

@@ -22,6 +22,12 @@ enum SubmissionStatus {
     SubmissionReadError = -1100,
 };
 
+// Whether, after this status, the post may have reached Sotawatch although it did not say so: no
+// answer in time, an answer page that neither confirms nor refuses, a transfer that broke off or
+// an answer that could not be read, a failure that stopped the post midway. Only an answer that
+// refuses the spot, a failed connection and a spot that was never sent are known not to be posted.
+bool SubmissionOutcomeUnknown(int status);
+
 // One way of posting a spot to Sotawatch under the user's login. Gateway processing and the
 // login test work through it, so another way of posting needs no change to the duplicate rules.
 class SpotSubmitter {

@@ -12,6 +12,8 @@
 #include "util/Wait.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <exception>
 
@@ -60,19 +62,47 @@ QString FormBody(const QString& login, const QString& password, const SpotliteFo
            QStringLiteral("&submit=SPOT!&comments=") + URLEncode(form.comment);
 }
 
+// Hexadecimal digits as a pattern that takes their letters in either case.
+QString HexPattern(const QString& hexDigits) {
+    QString pattern;
+    for (const QChar digit : hexDigits)
+        pattern += digit.isLetter() ? u'[' + digit + digit.toUpper() + u']' : QString(digit);
+    return pattern;
+}
+
+// Every way a page may write one character: as it is, as a named or a numeric character reference
+// (decimal or hex, any number of leading zeros, the semicolon left out as browsers allow), or
+// percent-encoded as the form sent it.
+QString CharacterPattern(char32_t code) {
+    const QString character = QString::fromUcs4(&code, 1);
+    QStringList forms{QRegularExpression::escape(character), QStringLiteral("&#0*%1;?").arg(uint(code)),
+                      QStringLiteral("&#[xX]0*%1;?").arg(HexPattern(QString::number(uint(code), 16)))};
+    static const QHash<char32_t, QString> named{{U'&', QStringLiteral("amp")},
+                                                {U'<', QStringLiteral("lt")},
+                                                {U'>', QStringLiteral("gt")},
+                                                {U'"', QStringLiteral("quot")},
+                                                {U'\'', QStringLiteral("apos")}};
+    if (const auto name = named.constFind(code); name != named.cend())
+        forms.append(QStringLiteral("&(?i:%1);").arg(*name));
+    QString encoded;
+    for (const char byte : character.toUtf8())
+        encoded +=
+            u'%' + HexPattern(QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')));
+    forms.append(encoded);
+    if (code == U' ')
+        forms.append(QStringLiteral("\\+"));
+    return QStringLiteral("(?:") + forms.join(u'|') + u')';
+}
+
 // The answer page as it may be logged. A page that fills the form in again would show the
-// password; every form of it that could appear there is masked.
+// password; it is masked however the page writes each of its characters, in any mix.
 QString MaskPassword(QString page, const QString& password) {
-    const QString escaped = password.toHtmlEscaped();
-    QStringList forms{password, URLEncode(password), escaped};
-    // Pages differ in how they escape an apostrophe.
-    for (const QString& apostrophe :
-         {QStringLiteral("&#39;"), QStringLiteral("&#039;"), QStringLiteral("&#x27;"), QStringLiteral("&apos;")})
-        forms.append(QString(escaped).replace(u'\'', apostrophe));
-    for (const QString& shown : forms)
-        if (!shown.isEmpty())
-            page.replace(shown, PasswordMask);
-    return page;
+    if (password.isEmpty())
+        return page;
+    QString pattern;
+    for (const char32_t code : password.toUcs4())
+        pattern += CharacterPattern(code);
+    return page.replace(QRegularExpression(pattern), PasswordMask);
 }
 
 // The form body as it may be logged: the password's value replaced by asterisks.

@@ -164,6 +164,8 @@ public:
     Text txtGatewaySound{this, "txtGatewaySound", QStringLiteral("ding.wav")};
     Check chkGatewayPlaySoundSpotSentSuccessfully{this, "chkGatewayPlaySoundSpotSentSuccessfully"};
     Check chkGatewayPlaySoundSpotIsDupe{this, "chkGatewayPlaySoundSpotIsDupe"};
+    // Every decision is made and logged, and nothing is posted.
+    Check chkGatewayDryRun{this, "chkGatewayDryRun"};
     Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate", DefaultSpotCommentTemplate};
     Text txtSOTAWatchAlertArchivingIntervalInHours{this, "txtSOTAWatchAlertArchivingIntervalInHours",
                                                    QStringLiteral("0")};

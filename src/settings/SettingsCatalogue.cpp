@@ -338,6 +338,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.check(Gateway, QStringLiteral("GatewayPlaySoundSpotSentSuccessfully"),
              c.chkGatewayPlaySoundSpotSentSuccessfully);
     in.check(Gateway, QStringLiteral("GatewayPlaySoundSpotIsDupe"), c.chkGatewayPlaySoundSpotIsDupe);
+    in.check(Gateway, QStringLiteral("GatewayDryRun"), c.chkGatewayDryRun);
     in.wholeNumber(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
                    c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation, 15, Low::BelowOneIsMissing);
     in.text(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate, DefaultSpotCommentTemplate);
@@ -523,6 +524,7 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteIntegerKey(Gateway, QStringLiteral("GatewayPlaySoundSpotSentSuccessfully"),
                         c.chkGatewayPlaySoundSpotSentSuccessfully);
     ini.WriteIntegerKey(Gateway, QStringLiteral("GatewayPlaySoundSpotIsDupe"), c.chkGatewayPlaySoundSpotIsDupe);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("GatewayDryRun"), c.chkGatewayDryRun);
     ini.WriteStringKey(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
                        c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     ini.WriteStringKey(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate);

@@ -2,6 +2,7 @@
 #include "shell/Monitor.h"
 
 #include "gateway/GatewayControls.h"
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
@@ -105,6 +106,7 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
       m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
+      m_gatewayDecisions(std::make_unique<GatewayDecisionLog>(&m_view)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_tuner(std::make_unique<SpotTuner>(m_controls, *m_state, m_view)),
       m_notifier(std::make_unique<DesktopNotifier>()), m_ownServices(std::make_unique<MonitorServices>(*m_rbn)),
@@ -115,6 +117,10 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::timerTick);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
     connect(&CloseSignals::instance(), &CloseSignals::reloadRequested, this, &Monitor::reloadRequested);
+    connect(&m_controls, &Controls::changed, this, [this](const QString& name) {
+        if (name == u"chkGatewayDryRun")
+            ShowGatewayModeInCaption(m_controls, m_view);
+    });
     m_services->UseWindowState(*m_state);
     // The notification's actions: tune to its spot, or bring the window back on the spot list.
     connect(m_notifier.get(), &DesktopNotifier::tuneRequested, this, &Monitor::TuneSpot);
@@ -167,6 +173,8 @@ void Monitor::startUp(const QString& commandLine) {
     s.prvLastRawRBNSpotTime = clock().LocalNow();
     s.prvLastAlertDownload = WindowState::LongAgo();
     s.prvLastAlertArchive = WindowState::LongAgo();
+    s.prvColGatewaySendTimes.Load();
+    m_gatewayDecisions->ShowRecent();
 
     if (!FileExists(AppFilePath(UserGuideFileName))) {
         m_view.SetControlVisible(QStringLiteral("cmdViewUserGuide_0"), false);
@@ -183,7 +191,7 @@ void Monitor::startUp(const QString& commandLine) {
     m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
 
     showUTCTime();
-    m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+    ShowGatewayModeInCaption(m_controls, m_view);
     m_view.SetProgramTitle(GetProgramTitle());
     m_view.ShowCentered();
     letEventsRun();
@@ -437,7 +445,8 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            s.prvClosing,
                            *m_submitter,
                            *m_dupeCheckSource,
-                           m_sound};
+                           m_sound,
+                           *m_gatewayDecisions};
     m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
                                          sameStation < 5 ? 5 : sameStation,
                                          m_controls.txtGatewaySound.value().trimmed(),

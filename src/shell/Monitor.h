@@ -15,6 +15,7 @@ namespace tarnlight {
 
 class DesktopNotifier;
 class DupeCheckSpotSource;
+class GatewayDecisionLog;
 class MonitorServices;
 class MonitorView;
 class PasswordStore;
@@ -163,6 +164,8 @@ private:
     // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
+    // Where each of the gateway's decisions goes: its log and the window's list of them.
+    std::unique_ptr<GatewayDecisionLog> m_gatewayDecisions;
     QTimer m_tmrCheckSpots;
     std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<SpotTuner> m_tuner;

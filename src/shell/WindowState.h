@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/SotaApiAlertReader.h"
+#include "gateway/GatewaySendTimes.h"
 #include "info/Website.h"
 #include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
@@ -53,9 +54,9 @@ struct WindowState : HiddenSettings, RBNConnectionState {
     QDateTime prvLastAlertDownload = LongAgo();
     QDateTime prvLastAlertArchive = LongAgo();
 
-    // Gateway send times (key: station base callsign). The Spotlite transfer keeps its own state
-    // (gateway/SpotliteSubmitter).
-    Collection<QDateTime> prvColGatewaySendTimes;
+    // Gateway send times (key: station base callsign), kept in their file across restarts. The
+    // Spotlite transfer keeps its own state (gateway/SpotliteSubmitter).
+    GatewaySendTimes prvColGatewaySendTimes;
 };
 
 } // namespace tarnlight

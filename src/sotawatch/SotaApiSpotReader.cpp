@@ -59,13 +59,15 @@ int SotaApiSpotReader::GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access,
                                                     TextCollection* colKnownActivators, QString& latestSpotID,
                                                     SpotCollection& colSpots, QString& errString) {
     errString.clear();
-    const QJsonArray before = m_list.Items();
-    const qint64 listsKept = m_list.ListsKept();
     const int result = m_list.Refresh(access, Routine);
-    if (m_list.ListsKept() != listsKept && listsKept > 0) {
-        catchUp(access, before);
-        noteChanges(before);
+    // Compared with the list this intake read last, not the one before this refresh: the gateway's
+    // last check may have fetched a newer list in between.
+    if (m_list.ListsKept() != m_listsRead && m_listsRead > 0) {
+        catchUp(access, m_itemsRead);
+        noteChanges(m_itemsRead);
     }
+    m_itemsRead = m_list.Items();
+    m_listsRead = m_list.ListsKept();
     // After a failed refresh the kept list is still the best knowledge of the spots on the service.
     QStringList newActivators;
     ReadSotaApiSpots(m_list.Items(), getSpotsSinceThisSpotID, keyByFrequency, maxAgeMinutes, colKnownActivators,
@@ -116,6 +118,16 @@ void SotaApiSpotReader::noteChanges(const QJsonArray& before) {
 
 SotaApiSpotChanges SotaApiSpotReader::TakeSpotChanges() {
     return std::exchange(m_changes, SotaApiSpotChanges());
+}
+
+int SotaApiSpotReader::GetSotawatchSpotsFromSotaApiNow(const SotaApiAccess& access, int maxAgeMinutes,
+                                                       SpotCollection& colSpots, QString& errString) {
+    errString.clear();
+    const int result = m_list.RefreshNow(access, QStringLiteral("GetSotawatchSpotsFromSotaApi"));
+    QStringList newActivators;
+    QString latestSpotID;
+    ReadSotaApiSpots(m_list.Items(), QString(), true, maxAgeMinutes, nullptr, newActivators, latestSpotID, colSpots);
+    return result;
 }
 
 } // namespace tarnlight

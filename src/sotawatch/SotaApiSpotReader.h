@@ -40,6 +40,14 @@ public:
     // The edits and deletions seen since the last call, oldest first.
     SotaApiSpotChanges TakeSpotChanges();
 
+    // The spots on the service right now, for the gateway's last duplicate check before a post:
+    // the epoch is asked whatever the gate says and the list fetched when it changed (see
+    // SotaApiList::RefreshNow, whose result this returns); then every spot of the kept list, one per
+    // station and kHz, as ReadSotaApiSpots reads them. The spot intake finds the list's new spots
+    // at its next pass as usual.
+    int GetSotawatchSpotsFromSotaApiNow(const SotaApiAccess& access, int maxAgeMinutes, SpotCollection& colSpots,
+                                        QString& errString);
+
 private:
     // Asks for more spots while every spot of the kept list is newer than the newest one before.
     void catchUp(const SotaApiAccess& access, const QJsonArray& before);
@@ -47,6 +55,9 @@ private:
 
     SotaApiList m_list;
     SotaApiSpotChanges m_changes;
+    // The list the spot intake read last, and its number among the lists kept.
+    QJsonArray m_itemsRead;
+    qint64 m_listsRead = 0;
 };
 
 } // namespace tarnlight

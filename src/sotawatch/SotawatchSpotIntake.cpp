@@ -18,6 +18,7 @@
 #include "util/TimeHelpers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <exception>
 
 namespace tarnlight {
@@ -29,7 +30,16 @@ void Log(const QString& message) {
     WriteToEventLog(QString(), Routine + QStringLiteral(" - ") + message);
 }
 
-// Turns the self-spots and trusted chasers' spots of one batch into alert changes.
+// A spot saying the activation has ended: "QRT" as its mode (the SOTA API's QRT spots) or as the
+// first word of its comment.
+bool IsQRTSpot(const Spot& spot) {
+    static const QRegularExpression firstWord(QStringLiteral("^\\W*QRT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return spot.ModeString.compare(u"QRT", Qt::CaseInsensitive) == 0 || firstWord.match(spot.Comment).hasMatch();
+}
+
+// Turns the self-spots and trusted chasers' spots of one batch into alert changes: the alerts of
+// the station in window are removed, and unless the spot opts out, ends the activation (QRT) or
+// is of an excluded activator, a self-spot alert takes their place.
 class SelfSpotIntake {
 public:
     SelfSpotIntake(SotawatchSource source, const HiddenSettings& settings, const SotaApiReaders& sotaApi,
@@ -51,7 +61,8 @@ public:
         else if (spotter == station)
             Log(QStringLiteral("Self-spot of ") + spot.Station + QStringLiteral(" received with this comment: {") +
                 spot.Comment + u'}');
-        const bool makeAlert = !CommentOptsOut(spot.Comment) && !m_alerts.colExcludedActivators.Contains(station);
+        const bool makeAlert =
+            !CommentOptsOut(spot.Comment) && !IsQRTSpot(spot) && !m_alerts.colExcludedActivators.Contains(station);
 
         // A self-spot acts as of its own time (one read again at start-up may be hours old); once
         // the window of the alert it would make has passed, it changes nothing.

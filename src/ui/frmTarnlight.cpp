@@ -10,8 +10,9 @@
 #include "spots/SpotList.h"
 #include "ui/ColumnFlowLayout.h"
 #include "ui/ControlBinder.h"
-#include "ui/SpotListMenu.h"
+#include "ui/GatewayDecisionsView.h"
 #include "ui/KeyboardKeys.h"
+#include "ui/SpotListMenu.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
@@ -261,6 +262,8 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabGateway, tr("RBN Gateway"), true);
     addTab(*m_tabInformation, tr("Information"), true);
     FlowIntoColumns(*m_tabSettings->fraFilters->parentWidget());
+    m_gatewayDecisions = new GatewayDecisionsView;
+    m_tabGateway->layoutGateway->insertWidget(m_tabGateway->layoutGateway->count() - 1, m_gatewayDecisions, 1);
 
     m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
     m_tabSpots->txtSPOTList->setPreferredLineLength(static_cast<int>(SpotToListLine(std::make_shared<Spot>()).size()));
@@ -474,6 +477,10 @@ void frmTarnlight::SetSpotListLines(const QStringList& lines) {
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};
+}
+
+void frmTarnlight::ShowGatewayDecision(const QString& line) {
+    m_gatewayDecisions->AddDecisionLine(line);
 }
 
 void frmTarnlight::SetWebsitesList(const QStringList& lines) {

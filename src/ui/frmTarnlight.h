@@ -23,6 +23,7 @@ class TabInformation;
 namespace tarnlight {
 
 class ControlBinder;
+class GatewayDecisionsView;
 
 // The main window: the five tabs with every control, the status line below them, and the screen
 // side of the monitor. It owns the Monitor, shows what the Monitor asks for (MonitorView) and
@@ -50,6 +51,7 @@ public:
     void SetSpotListText(const QString& text) override;
     void SetSpotListLines(const QStringList& lines) override;
     TextSelection SpotListSelection() const override;
+    void ShowGatewayDecision(const QString& line) override;
     void SetWebsitesList(const QStringList& lines) override;
     QString SelectedWebsiteLine() const override;
     void SetUTCTimeText(const QString& text) override;
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<Ui::TabLogging> m_tabLogging;
     std::unique_ptr<Ui::TabGateway> m_tabGateway;
     std::unique_ptr<Ui::TabInformation> m_tabInformation;
+    // On the RBN Gateway tab, below its frames.
+    GatewayDecisionsView* m_gatewayDecisions = nullptr;
     QTabWidget* m_SSTab1 = nullptr;
 
     std::unique_ptr<SoundPlayer> m_ownSound;

@@ -36,6 +36,9 @@ public:
     virtual void SetSpotListLines(const QStringList& lines) { SetSpotListText(lines.join(QStringLiteral("\r\n"))); }
     // The word a double-click selected in the spot list, with its place in the list's text.
     virtual TextSelection SpotListSelection() const = 0;
+    // A decision line of the gateway (see gateway/GatewayDecisions.h) for the list of its recent
+    // decisions; a view without that list ignores it.
+    virtual void ShowGatewayDecision(const QString& line) { Q_UNUSED(line); }
     // Fills lstWebsites with these lines, in order; an empty list leaves it empty.
     virtual void SetWebsitesList(const QStringList& lines) = 0;
     // The text of the selected line of lstWebsites; empty when none is selected.

@@ -141,6 +141,15 @@ int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
     m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
     if (!m_gate.IsDue())
         return m_lastResult;
+    return RefreshNow(access, routine);
+}
+
+int SotaApiList::RefreshNow(const SotaApiAccess& access, const QString& routine) {
+    // A service that just failed is given its interval before it is asked again: each question
+    // of a hanging service would hold up the pass for the whole transfer timeout.
+    m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
+    if (m_lastResult != -1 && !m_gate.IsDue())
+        return m_lastResult;
     m_gate.MarkAsked();
     m_lastResult = attempt(access, routine);
     return m_lastResult;

@@ -105,6 +105,10 @@ public:
     // routine's name names the request and the reason, and the next attempt waits for the gate; until then the result
     // of the last attempt is returned again.
     int Refresh(const SotaApiAccess& access, const QString& routine);
+    // The same whatever the gate says, for a check that must see the service as it is now: the
+    // epoch is asked at once (and the gate starts its interval again), the list fetched when the
+    // epoch changed. Only after a failed attempt does the gate still wait for its interval.
+    int RefreshNow(const SotaApiAccess& access, const QString& routine);
 
     // Fetches the same list at another path (one that asks for maxItems of it) and keeps it in
     // place of the one kept, under the epoch kept; -1, or the failure result of Refresh, logged as

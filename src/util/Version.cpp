@@ -44,9 +44,13 @@ QString GetProgramTitle() {
     return QStringLiteral("Tarnlight v") + GetVersionText();
 }
 
-QString GetWindowCaption(bool gatewayModeEnabled) {
-    return GetProgramTitle() + QStringLiteral(" --- by Q0QQ") +
-           (gatewayModeEnabled ? QStringLiteral(" --- Gateway Mode Enabled") : QString());
+QString GetWindowCaption(bool gatewayModeEnabled, bool dryRun) {
+    QString caption = GetProgramTitle() + QStringLiteral(" --- by Q0QQ");
+    if (gatewayModeEnabled)
+        caption += QStringLiteral(" --- Gateway Mode Enabled");
+    if (gatewayModeEnabled && dryRun)
+        caption += QStringLiteral(" --- Dry Run, nothing is sent");
+    return caption;
 }
 
 } // namespace tarnlight

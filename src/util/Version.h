@@ -25,7 +25,8 @@ void SetUserAgentCallsign(const QString& callsign);
 // UserAgent of the callsign set last.
 QString ProgramUserAgent();
 
-// The window's caption: the program title, the author, and a note when gateway mode is on.
-QString GetWindowCaption(bool gatewayModeEnabled);
+// The window's caption: the program title, the author, and a note when gateway mode is on, and
+// another when the gateway only makes its decisions without posting.
+QString GetWindowCaption(bool gatewayModeEnabled, bool dryRun = false);
 
 } // namespace tarnlight

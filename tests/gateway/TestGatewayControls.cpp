@@ -3,6 +3,7 @@
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
+#include "support/MonitorHarness.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/SpotliteAnswers.h"
@@ -71,6 +72,27 @@ private slots:
             QCOMPARE(view.messages.at(0).text, NeedLogin + QStringLiteral("enabling the gateway."));
             QCOMPARE(view.messages.at(0).icon, Icon::Exclamation);
         }
+    }
+
+    void dryRun_isShownInTheCaptionWhileTheGatewayIsOn_data() {
+        QTest::addColumn<int>("gateway");
+        QTest::addColumn<int>("dryRun");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("gateway on, dry run")
+            << 1 << 1 << QStringLiteral(" --- Gateway Mode Enabled --- Dry Run, nothing is sent");
+        QTest::newRow("gateway on") << 1 << 0 << QStringLiteral(" --- Gateway Mode Enabled");
+        QTest::newRow("gateway off, dry run") << 0 << 1 << QStringLiteral(" --- by Q0QQ");
+    }
+    // The window follows the dry run box at once, as the user ticks it.
+    void dryRun_isShownInTheCaptionWhileTheGatewayIsOn() {
+        QFETCH(int, gateway);
+        QFETCH(int, dryRun);
+        QFETCH(QString, ending);
+        MonitorHarness h;
+        h.controls().chkRBNSendAllSpotsToSotawatch = gateway;
+        h.controls().chkGatewayDryRun = 1 - dryRun;
+        h.controls().chkGatewayDryRun = dryRun;
+        QVERIFY2(h.view.windowTitle.endsWith(ending), qPrintable(h.view.windowTitle));
     }
 
     void testLogin_showsWhatSpotliteSaid_data() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "alerts/SotaApiAlertReader.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "sotawatch/SotaApiSpotReader.h"
 #include "support/FixedClock.h"
 #include "support/GatewayScenario.h"
 #include "support/InMemoryPasswordStore.h"
@@ -13,7 +15,11 @@
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -21,6 +27,22 @@ using namespace tarnlight::test;
 namespace {
 
 const QString Password = GatewayScenario::Password;
+
+// Starts the program, lets it log in to the cluster, sends the skimmer lines and runs one pass
+// (beforePass runs just before it). False when the program did not log in.
+bool StartAndRunOnePass(Monitor& monitor, TelnetTestServer& rbn, const QByteArray& skimmerLines,
+                        const std::function<void()>& beforePass = nullptr) {
+    monitor.FormLoad(QString());
+    if (!rbn.waitForLogin() || !QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000))
+        return false;
+    rbn.send(skimmerLines);
+    rbn.flush();
+    QTest::qWait(200);
+    if (beforePass)
+        beforePass();
+    monitor.tmrCheckSpots_Timer();
+    return true;
+}
 
 QStringList LinesOf(const QByteArray& text) {
     return QString::fromUtf8(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -32,6 +54,12 @@ QStringList Messages(const TempAppFolder& folder) {
         messages.append(line.mid(line.indexOf(QStringLiteral(": ")) + 2));
     return messages;
 }
+
+// A person's spot of the alerted S57QQT/P on the frequency the skimmer hears, on the SOTA API.
+const QByteArray HumanSpotOfS57QQT =
+    R"({"id":412500,"timeStamp":"2026-09-12T16:00:30Z","activatorCallsign":"S57QQT/P","callsign":"S51ABC",)"
+    R"("comments":"tnx","frequency":14.062,"mode":"CW","summitCode":"S5/GR-001","summitName":"Triglav",)"
+    R"("type":"NORMAL"})";
 
 } // namespace
 
@@ -55,13 +83,7 @@ private slots:
         passwords.secrets.insert(SotawatchPasswordStoreKey(settings), Password);
 
         Monitor monitor(view, sound, passwords);
-        monitor.FormLoad(QString());
-        QVERIFY(rbn.waitForLogin());
-        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
-        rbn.send(scenario.skimmerLines());
-        rbn.flush();
-        QTest::qWait(200);
-        monitor.tmrCheckSpots_Timer();
+        QVERIFY(StartAndRunOnePass(monitor, rbn, scenario.skimmerLines()));
 
         // Exactly one post, of the alerted activator, with the comment from the template.
         const QList<TestHttpServer::Request> posts = web.requestsFor(spotlite::Path);
@@ -78,15 +100,21 @@ private slots:
                      .isEmpty());
         QVERIFY(messages.filter(QStringLiteral("M0OPT")).filter(QStringLiteral("PerformGatewayProcessing")).isEmpty());
 
-        // The gateway spot log: the sent spot with its outcome, the duplicate with the spot it repeats.
+        // The gateway spot log: the sent spot with its outcome, the duplicate with the spot it repeats,
+        // and a decision line for each alert-matched spot.
         const QStringList gatewayLog = LinesOf(folder.read(QStringLiteral("GatewaySpotLog.txt")));
-        QCOMPARE(gatewayLog.size(), 9);
+        QCOMPARE(gatewayLog.size(), 12);
         QVERIFY(gatewayLog.at(1).contains(QStringLiteral("G4ABC/P")));
         QCOMPARE(gatewayLog.at(2), QStringLiteral("Spot submission succeeded."));
-        QVERIFY(gatewayLog.at(4).contains(QStringLiteral("G4DUP")));
-        QCOMPARE(gatewayLog.at(5), QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch."));
-        QCOMPARE(gatewayLog.at(6), QStringLiteral("This is the duplicate spot:"));
-        QVERIFY(gatewayLog.at(7).contains(QStringLiteral("Loud")));
+        QCOMPARE(gatewayLog.at(3).section(u'|', 2, 5), QStringLiteral("G4ABC/P|7032.0|posted|all checks passed"));
+        QCOMPARE(gatewayLog.at(4).section(u'|', 2, 5),
+                 QStringLiteral("G4ABC/P|14062.0|refused|repeat within the minimum"));
+        QVERIFY(gatewayLog.at(6).contains(QStringLiteral("G4DUP")));
+        QCOMPARE(gatewayLog.at(7), QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch."));
+        QCOMPARE(gatewayLog.at(8), QStringLiteral("This is the duplicate spot:"));
+        QVERIFY(gatewayLog.at(9).contains(QStringLiteral("Loud")));
+        QCOMPARE(gatewayLog.at(11).section(u'|', 2, 5), QStringLiteral("G4DUP|14062.0|refused|duplicate on Sotawatch"));
+        QCOMPARE(view.gatewayDecisions, gatewayLog.filter(QRegularExpression(QStringLiteral("^DECISION\\|"))));
 
         // The server response log holds the one answer, the password masked.
         const QStringList responses = LinesOf(folder.read(QStringLiteral("GatewayServerResponseLog.txt")));
@@ -105,6 +133,124 @@ private slots:
             QVERIFY2(!folder.read(name).contains(Password.toUtf8()) &&
                          !folder.read(name).contains(QUrl::toPercentEncoding(Password)),
                      qPrintable(name));
+
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
+    }
+
+    void restartBetweenTwoSpots_keepsTheMinimumInterval_data() {
+        QTest::addColumn<bool>("sendTimesKept");
+        QTest::newRow("the send times are kept") << true;
+        QTest::newRow("their file is removed between the runs") << false;
+    }
+    // The program runs, posts a spot of G4ABC/P, and is closed; 25 seconds later it runs again and
+    // a skimmer hears the activator on another band. With a minimum of 60 seconds between two
+    // posts of a station, the second is not posted.
+    void restartBetweenTwoSpots_keepsTheMinimumInterval() {
+        QFETCH(bool, sendTimesKept);
+        TempAppFolder folder;
+        FixedClock clock{QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30))};
+        TestHttpServer web;
+        const GatewayScenario scenario(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC));
+        scenario.serve(web);
+        RecordingMonitorView view;
+        RecordingSoundPlayer sound;
+        InMemoryPasswordStore passwords;
+        const auto run = [&](const QByteArray& skimmerLine) {
+            TelnetTestServer rbn;
+            const QString settings =
+                folder.write(QStringLiteral("Tarnlight.INI"),
+                             scenario.settings(web, rbn, {}, "GatewayMinimumSecondsBetweenSpotsOfSameStation=60\r\n"));
+            passwords.secrets.insert(SotawatchPasswordStoreKey(settings), Password);
+            Monitor monitor(view, sound, passwords);
+            QVERIFY(StartAndRunOnePass(monitor, rbn, skimmerLine));
+            monitor.FormQueryUnload();
+            monitor.FormUnload();
+        };
+
+        run("DX de EA5XX-#:    7032.0  G4ABC/P        CW    18 dB  22 WPM  CQ      1000Z\r\n");
+        QCOMPARE(web.requestsFor(spotlite::Path).size(), 1);
+        QCOMPARE(folder.read(QStringLiteral("GatewaySendTimes.txt")), QByteArray("G4ABC|2026-12-18T10:00:30Z\r\n"));
+        if (!sendTimesKept)
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("GatewaySendTimes.txt"))));
+
+        clock.advanceSeconds(25);
+        run("DX de DL8LAS-#:  14062.0  G4ABC/P        CW    12 dB  20 WPM  CQ      1000Z\r\n");
+        QCOMPARE(web.requestsFor(spotlite::Path).size(), sendTimesKept ? 1 : 2);
+        QCOMPARE(
+            Messages(folder).contains(QStringLiteral("PerformGatewayProcessing - Spot not sent because the gateway "
+                                                     "sent a spot for the same station 25 seconds ago (min sec for "
+                                                     "respot=60).")),
+            sendTimesKept);
+    }
+
+    void sotaApiSpotDuringTheDelay_stopsThePost_data() {
+        QTest::addColumn<bool>("spotAppears");
+        QTest::newRow("a person spots the activator during the delay") << true;
+        QTest::newRow("nobody does") << false;
+    }
+    // The whole program with the SOTA API as its source: while the gateway waits before its final
+    // check, a person's spot of the same station and frequency appears on the service. The final
+    // check asks the service at once, gate or no gate, and the gateway posts nothing.
+    void sotaApiSpotDuringTheDelay_stopsThePost() {
+        QFETCH(bool, spotAppears);
+        TempAppFolder folder;
+        FixedClock clock{QDateTime(QDate(2026, 9, 12), QTime(16, 0, 30), Qt::UTC).toLocalTime()};
+        TestHttpServer web;
+        TelnetTestServer rbn;
+        RecordingMonitorView view;
+        RecordingSoundPlayer sound;
+        InMemoryPasswordStore passwords;
+        // The service's spots are those of the morning until the person's spot comes.
+        const QByteArray morning = readDataFile(QStringLiteral("sotaapi/spots.json"));
+        QByteArray spotsEpoch = "spots-1";
+        QByteArray spots = morning;
+        web.setHandler([&](const TestHttpServer::Request& request) {
+            const QByteArray path = request.pathOnly();
+            if (path == spotlite::Path)
+                return spotlite::Accepted(request);
+            if (path == SotaApiSpotReader::EpochPath)
+                return TestHttpServer::Answer::page(spotsEpoch);
+            if (path == SotaApiSpotReader::ListPath)
+                return TestHttpServer::Answer::page(spots, "application/json");
+            if (path == SotaApiAlertReader::EpochPath)
+                return TestHttpServer::Answer::page("alerts-1");
+            if (path == SotaApiAlertReader::ListPath)
+                return TestHttpServer::Answer::page(readDataFile(QStringLiteral("sotaapi/alerts.json")),
+                                                    "application/json");
+            return TestHttpServer::Answer::withStatus(404);
+        });
+        const QString settings = folder.file(QStringLiteral("Tarnlight.INI"));
+        folder.write(QStringLiteral("Tarnlight.INI"),
+                     "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\nRBNHost=127.0.0.1\r\n"
+                     "RBNPort=" +
+                         QByteArray::number(rbn.port()) +
+                         "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
+                         "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n"
+                         "GatewayDelayBeforeFinalDupeCheckAndSendInSeconds=2\r\nSpotliteSpotSubmitURL=" +
+                         web.url(QString::fromLatin1(spotlite::Path)).toUtf8() + "\r\n[URLTemplates]\r\nSOTAAPI=" +
+                         web.url(QString()).toUtf8() + "\r\nRSSFeed=http://127.0.0.1:1/RssFeed\r\n");
+        passwords.secrets.insert(SotawatchPasswordStoreKey(settings), Password);
+
+        Monitor monitor(view, sound, passwords);
+        QVERIFY(StartAndRunOnePass(
+            monitor, rbn, "DX de DL8LAS-#:  14062.0  S57QQT/P       CW    12 dB  20 WPM  CQ      1600Z\r\n", [&] {
+                if (spotAppears)
+                    QTimer::singleShot(1000, [&] {
+                        spotsEpoch = "spots-2";
+                        spots = "[" + HumanSpotOfS57QQT + "]";
+                    });
+            }));
+
+        const QStringList messages = Messages(folder);
+        QVERIFY(messages.contains(QStringLiteral("PerformGatewayProcessing - Begin delay of 2 seconds before final "
+                                                 "dupe check using SOTA API")));
+        QCOMPARE(web.requestsFor(spotlite::Path).size(), spotAppears ? 0 : 1);
+        QCOMPARE(messages.contains(QStringLiteral("PerformGatewayProcessing - Duplicate SOTA API spot found.")),
+                 spotAppears);
+        // The final check asked the epoch although the gate was not due; the list only when it changed.
+        QCOMPARE(web.requestsFor(SotaApiSpotReader::EpochPath).size(), 2);
+        QCOMPARE(web.requestsFor(SotaApiSpotReader::ListPath).size(), spotAppears ? 2 : 1);
 
         monitor.FormQueryUnload();
         monitor.FormUnload();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/GatewayControls.h"
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
+#include "gateway/GatewaySendTimes.h"
 #include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
@@ -17,6 +19,7 @@
 #include "util/RadioHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -114,9 +117,10 @@ struct Fixture {
     RecordingSoundPlayer sound;
     TextCollection excluded;
     SpotCollection current;
-    Collection<QDateTime> sendTimes;
+    GatewaySendTimes sendTimes;
+    GatewayDecisionLog decisionLog;
     bool closing = false;
-    GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, rss, sound};
+    GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, rss, sound, decisionLog};
 
     Fixture() {
         settings.prvURLSpotliteSubmit = server.url(QString::fromLatin1(spotlite::Path));
@@ -163,9 +167,25 @@ struct Fixture {
                 lines.append(line.mid(27));
         return lines;
     }
-    QStringList gatewayLog() const {
+    QStringList gatewayLogLines() const {
         return QString::fromUtf8(folder.read(QStringLiteral("GatewaySpotLog.txt")))
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    // The gateway spot log's entries of spots and their explanations, without the decision lines.
+    QStringList gatewayLog() const {
+        QStringList lines = gatewayLogLines();
+        lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DECISION|")); });
+        return lines;
+    }
+    // The decisions, oldest first, each as "<station> <verdict>: <rule>".
+    QStringList decisions() const {
+        QStringList decided;
+        for (const QString& line : gatewayLogLines()) {
+            GatewayDecision decision;
+            if (ReadGatewayDecisionLine(line, decision))
+                decided.append(decision.station + u' ' + decision.verdict + QStringLiteral(": ") + decision.rule);
+        }
+        return decided;
     }
 
     QByteArray feed;
@@ -230,6 +250,8 @@ private slots:
         QCOMPARE(f.controls.txtDuplicateSpotFilteringPeriod.value(),
                  period.toInt() >= 1 ? period : QStringLiteral("10"));
         QCOMPARE(f.server.connections(), 0);
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC refused: batch aborted because RBN duplicate "
+                                                           "filtering had to be switched on")});
 
         QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}})), -1);
         QCOMPARE(f.posted(), QStringList{QStringLiteral("G4ABC")});
@@ -250,8 +272,10 @@ private slots:
         QCOMPARE(spotlite::FormValue(f.posts().at(0).body, "comments"),
                  QStringLiteral("CQ CQ at 20 wpm. S/N=14 dB at DL8LAS {Via Cairnlink}"));
         QCOMPARE(f.sendTimes.Count(), 1);
-        QCOMPARE(*f.sendTimes.Find(QStringLiteral("G4ABC")), Now);
+        QCOMPARE(f.sendTimes.LastSent(QStringLiteral("G4ABC"), false), Now);
         QCOMPARE(f.gatewayLog().last(), QStringLiteral("Spot submission succeeded."));
+        QCOMPARE(f.gatewayLogLines().last(),
+                 QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4ABC/P|14062.0|posted|all checks passed|status -1"));
         QCOMPARE(f.errString, QString());
     }
 
@@ -267,6 +291,7 @@ private slots:
         spots.Item(4)->SpotTypeString = QStringLiteral(" cq ");
         QCOMPARE(f.run(spots), -1);
         QCOMPARE(f.posted(), QStringList{QStringLiteral("G4DDD")});
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4DDD posted: all checks passed")});
     }
 
     void excludedActivator_isNeverPosted() {
@@ -282,6 +307,8 @@ private slots:
         QVERIFY(log.at(1).contains(QStringLiteral("EA8/G4ABC/P")));
         QCOMPARE(log.at(2), S41);
         QCOMPARE(spots.Item(1)->LogLineFollowing, S41);
+        QCOMPARE(f.decisions(), QStringList({QStringLiteral("EA8/G4ABC/P refused: excluded activator"),
+                                             QStringLiteral("M0AAA posted: all checks passed")}));
     }
 
     void currentSotawatchSpots_decideADuplicate_data() {
@@ -330,6 +357,8 @@ private slots:
             QCOMPARE(log.at(3), QStringLiteral("This is the duplicate spot:"));
             QCOMPARE(log.at(5), QStringLiteral(" -").repeated(26));
         }
+        QCOMPARE(f.decisions(), QStringList{dupe ? QStringLiteral("G4ABC refused: duplicate on Sotawatch")
+                                                 : QStringLiteral("G4ABC posted: all checks passed")});
     }
 
     void finalCheck_againstTheFeed_data() {
@@ -362,6 +391,11 @@ private slots:
             QCOMPARE(f.gatewayLog().size(), 3);
             QVERIFY(f.gatewayLog().at(0).contains(QStringLiteral("The following spot not submitted because")));
         }
+        const QString rule = refusal.isEmpty() ? QStringLiteral("posted: all checks passed")
+                             : refusal.startsWith(QStringLiteral("Duplicate"))
+                                 ? QStringLiteral("refused: duplicate on Sotawatch")
+                                 : QStringLiteral("refused: 1 kHz rule");
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC ") + rule});
     }
 
     void noFeed_stillSendsWhenTheWindowHoldsSotawatchSpots() {
@@ -382,6 +416,8 @@ private slots:
     void noSotawatchSpotsAtAll_endTheBatch() {
         QFETCH(bool, feedAnswers);
         Fixture f;
+        // The window's spots come from Twitter, the final check reads the feed: the log names both.
+        f.controls.optSotawatchSource = int(SotawatchSource::TwitterSearch);
         f.feed = Feed({});
         if (!feedAnswers)
             f.settings.prvURLRSSFeed = QStringLiteral("http://127.0.0.1:1/RssFeed");
@@ -392,6 +428,9 @@ private slots:
         QCOMPARE(f.gatewayLines().filter(QStringLiteral("Begin processing")).size(), 1);
         QCOMPARE(f.gatewayLog().at(0), QStringLiteral(" - - - The following spot not submitted because NO Sotawatch "
                                                       "spots are available for dupe checking - - -"));
+        // The spot the batch ended with and the one left both have their decision.
+        const QString aborted = QStringLiteral(" refused: batch aborted because no Sotawatch spots are available");
+        QCOMPARE(f.decisions(), QStringList({QStringLiteral("G4ABC") + aborted, QStringLiteral("M0AAA") + aborted}));
     }
 
     void twoSpotsOfOneStationInOneBatch_onlyTheFirstIsPosted() {
@@ -400,6 +439,8 @@ private slots:
         QCOMPARE(f.posted(), QStringList{QStringLiteral("G4ABC")});
         QCOMPARE(f.gatewayLines().last(), QStringLiteral("Spot not sent because the gateway sent a spot for the same "
                                                          "station 0 seconds ago (min sec for respot=5)."));
+        QCOMPARE(f.decisions(), QStringList({QStringLiteral("G4ABC posted: all checks passed"),
+                                             QStringLiteral("G4ABC refused: repeat within the minimum")}));
     }
 
     void repeatTest_countsTheDelayToo_data() {
@@ -419,7 +460,7 @@ private slots:
         QFETCH(int, minimum);
         QFETCH(bool, sent);
         Fixture f;
-        f.sendTimes.Add(Now.addSecs(-secondsAgo), QStringLiteral("G4ABC"));
+        f.sendTimes.Record(QStringLiteral("G4ABC"), Now.addSecs(-secondsAgo), 3600, false);
         QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}), delay, minimum), -1);
         QCOMPARE(f.posted().size(), sent ? 1 : 0);
         if (delay > 0)
@@ -469,6 +510,10 @@ private slots:
         if (result == -200) {
             QCOMPARE(lines.last(), QStringLiteral("Timed out waiting for gateway send in progress to complete"));
             QCOMPARE(lines.filter(QStringLiteral("Begin processing")).size(), 1);
+            const QString aborted =
+                QStringLiteral(" refused: batch aborted because a send in progress did not complete");
+            QCOMPARE(f.decisions(),
+                     QStringList({QStringLiteral("G4ABC") + aborted, QStringLiteral("M0AAA") + aborted}));
         } else {
             QVERIFY(lines.contains(QStringLiteral("The gateway send that was in progress has now completed.")));
         }
@@ -483,6 +528,9 @@ private slots:
         QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}, {QStringLiteral("M0AAA"), 7.032f}})), 0);
         QCOMPARE(f.posted(), QStringList{QStringLiteral("G4ABC")});
         QCOMPARE(f.gatewayLines().filter(QStringLiteral("Begin processing")).size(), 1);
+        QCOMPARE(f.decisions(),
+                 QStringList({QStringLiteral("G4ABC posted: all checks passed"),
+                              QStringLiteral("M0AAA refused: batch aborted because the window closed")}));
     }
 
     void windowClosedDuringTheDelay_thatSpotIsNotPosted() {
@@ -490,6 +538,7 @@ private slots:
         QTimer::singleShot(200, [&f] { f.closing = true; });
         QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}), 1), 0);
         QCOMPARE(f.posted(), QStringList());
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC refused: batch aborted because the window closed")});
     }
 
     void sounds_playOnSuccessAndOnDupeWhenAsked_data() {
@@ -518,6 +567,62 @@ private slots:
         }
     }
 
+    void unknownOutcome_countsAsSent_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("no answer in time") << -200;
+        QTest::newRow("an answer that neither confirms nor refuses") << -400;
+        QTest::newRow("the server failed") << -1000;
+    }
+    // The post may be on Sotawatch: the next spot of the station within the minimum is not posted.
+    void unknownOutcome_countsAsSent() {
+        QFETCH(int, status);
+        Fixture f;
+        f.spotlite = [status](const Request& request) {
+            switch (status) {
+            case -200:
+                return Answer::late(spotlite::Accepted(request).body, 3000);
+            case -400:
+                return Answer::page("<p>Thank you</p>");
+            default:
+                return Answer::withStatus(503, "busy");
+            }
+        };
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}), 0, 15), -1);
+        QVERIFY(f.gatewayLines().contains(
+            QStringLiteral("The outcome of the post is unknown; it counts as sent for the minimum interval.")));
+        QCOMPARE(f.decisions(),
+                 QStringList{QStringLiteral("G4ABC outcome unknown, counted as sent: all checks passed")});
+        QCOMPARE(f.sendTimes.LastSent(QStringLiteral("G4ABC"), false), Now);
+
+        f.clock.advanceSeconds(10);
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.07f}}), 0, 15), -1);
+        QCOMPARE(f.posts().size(), 1);
+        QCOMPARE(f.decisions().last(), QStringLiteral("G4ABC refused: repeat within the minimum"));
+    }
+
+    // Every rule decides as it would, and nothing is posted; would-be posts hold back later spots of
+    // their station in the dry run, but not a real post after it.
+    void dryRun_decidesAndRecordsEverySpotAndPostsNothing() {
+        Fixture f;
+        f.controls.chkGatewayDryRun = 1;
+        f.current = SotawatchSpots({{QStringLiteral("M0DUP"), 7.032f}});
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f},
+                                 {QStringLiteral("G4ABC"), 14.07f},
+                                 {QStringLiteral("M0DUP"), 7.032f},
+                                 {QStringLiteral("M0AAA"), 7.03f}})),
+                 -1);
+        QCOMPARE(f.posts().size(), 0);
+        QCOMPARE(f.decisions(), QStringList({QStringLiteral("G4ABC dry run, would post: all checks passed"),
+                                             QStringLiteral("G4ABC refused: repeat within the minimum"),
+                                             QStringLiteral("M0DUP refused: duplicate on Sotawatch"),
+                                             QStringLiteral("M0AAA dry run, would post: all checks passed")}));
+        QVERIFY(!QFile::exists(f.folder.file(QString::fromLatin1(GatewaySendTimes::FileName))));
+
+        f.controls.chkGatewayDryRun = 0;
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}})), -1);
+        QCOMPARE(f.posted(), QStringList{QStringLiteral("G4ABC")});
+    }
+
     void failedSend_logsItsReadableText_andKeepsNoSendTime() {
         Fixture f;
         f.spotlite = [](const Request&) { return spotlite::Failed(spotlite::BadPassword); };
@@ -527,6 +632,8 @@ private slots:
                               QStringLiteral("Submission failed, bad Sotawatch login info.")}));
         QCOMPARE(f.errString, QStringLiteral("Spot sumission failed, bad login info"));
         QCOMPARE(f.sendTimes.Count(), 0);
+        QVERIFY(f.gatewayLogLines().last().endsWith(QStringLiteral(
+            "|post failed|all checks passed|status -600: Submission failed, bad Sotawatch login info.")));
 
         // Every log the gateway writes is free of the password.
         for (const QString& name : QDir(f.folder.path()).entryList(QDir::Files))

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
+#include "gateway/GatewaySendTimes.h"
 #include "gateway/SotawatchDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
@@ -104,14 +106,58 @@ private slots:
         RecordingSoundPlayer sound;
         TextCollection excluded;
         SpotCollection current;
-        Collection<QDateTime> sendTimes;
+        GatewaySendTimes sendTimes;
+        GatewayDecisionLog decisions;
         const bool closing = false;
-        GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, source, sound};
+        GatewayContext context{controls, excluded, current, sendTimes, 2, closing, submitter, source, sound, decisions};
 
         QString errString;
         PerformGatewayProcessing(context, RBNSpotOfG4ABC(), 30, 0, 5, QString(), false, false, errString);
         QCOMPARE(server.requestsFor(spotlite::Path).size(), posted ? 1 : 0);
         QCOMPARE(server.requestsFor(SotaApiSpotReader::ListPath).size(), 1);
+    }
+
+    // Each check asks the epoch at once, and fetches the list only when the epoch changed; once
+    // the service failed, it is left alone until its interval has passed.
+    void finalCheck_asksTheEpochEachTime_butLeavesAFailedServiceItsInterval() {
+        TempAppFolder folder;
+        FixedClock clock(Now.toLocalTime());
+        TestHttpServer server;
+        QByteArray epoch = "e1";
+        int epochStatus = 200;
+        server.setHandler([&](const Request& request) {
+            if (request.pathOnly() == SotaApiSpotReader::EpochPath)
+                return epochStatus == 200 ? Answer::page(epoch) : Answer::withStatus(epochStatus, "busy");
+            return Answer::page("[" + ApiSpot(2, "OK1ABC", 7.032, 3) + "]", "application/json");
+        });
+        HiddenSettings settings;
+        Controls controls;
+        SotaApiSpotReader reader;
+        const SotaApiAccess access{server.url(QString()), SotaApiUserAgent(QString())};
+        SotawatchDupeCheckSpotSource source(controls, settings, reader, access);
+        const auto check = [&] {
+            SpotCollection spots;
+            QString errString;
+            return source.GetCurrentSotawatchSpots(30, spots, errString);
+        };
+        const auto asked = [&](const char* path) { return server.requestsFor(path).size(); };
+
+        QCOMPARE(check(), -1);
+        QCOMPARE(check(), -1);
+        QCOMPARE(asked(SotaApiSpotReader::EpochPath), 2);
+        QCOMPARE(asked(SotaApiSpotReader::ListPath), 1);
+        epoch = "e2";
+        QCOMPARE(check(), -1);
+        QCOMPARE(asked(SotaApiSpotReader::ListPath), 2);
+
+        epochStatus = 503;
+        QCOMPARE(check(), -100);
+        QCOMPARE(check(), -100);
+        QCOMPARE(asked(SotaApiSpotReader::EpochPath), 4);
+        epochStatus = 200;
+        clock.advanceSeconds(60);
+        QCOMPARE(check(), -1);
+        QCOMPARE(asked(SotaApiSpotReader::EpochPath), 5);
     }
 
     void finalCheck_readsTheRSSFeedForTheOtherSources() {

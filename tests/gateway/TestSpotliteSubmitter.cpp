@@ -372,6 +372,29 @@ private slots:
         }
     }
 
+    void password_maskedInEveryWayAPageWritesIt_data() {
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("decimal reference, a leading zero") << QByteArray("S3cret&#038;Pw=1");
+        QTest::newRow("two decimal references") << QByteArray("S3cret&#38;Pw&#61;1");
+        QTest::newRow("hex reference") << QByteArray("S3cret&#x26;Pw=1");
+        QTest::newRow("upper-case hex, many zeros") << QByteArray("S3cret&#X000026;Pw&#x3d;1");
+        QTest::newRow("references of letters too") << QByteArray("&#83;3cret&#x26;&#80;w=&#49;");
+        QTest::newRow("named reference and percent-encoding") << QByteArray("S3cret&amp;Pw%3D1");
+        QTest::newRow("reference without its semicolon") << QByteArray("S3cret&#38Pw=1");
+    }
+    void password_maskedInEveryWayAPageWritesIt() {
+        QFETCH(QByteArray, shown);
+        Fixture f;
+        f.server.setHandler([shown](const Request&) {
+            return spotlite::Failed("<input name=password value=\"" + shown + "\"> and again: " + shown + ".");
+        });
+        QString errString;
+        f.send(RBNSpot(), errString, QStringLiteral("S3cret&Pw=1"));
+        const QString log = QString::fromUtf8(f.responseLog());
+        QVERIFY2(log.contains(QStringLiteral("value=\"********\"> and again: ********.")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("cret")));
+    }
+
     void rbnSpot_commentFromTheTemplate_data() {
         QTest::addColumn<QString>("commentTemplate");
         QTest::addColumn<float>("speed");

@@ -108,7 +108,18 @@ private slots:
         QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 11);
     }
 
+    void selfSpotOnTheApi_replacesTheActivatorsAlert_data() {
+        QTest::addColumn<QByteArray>("spot");
+        QTest::addColumn<QString>("newAlert");
+        QTest::newRow("self-spot") << QByteArray(R"("comments":"QRV early","frequency":14.062,"mode":"CW","type":null)")
+                                   << QStringLiteral("Sep 12 2026 16:01:00_S57QQT_S5/GR-001_!SPOT_ALERT!");
+        // The activator ends the activation (no frequency, no mode): no alert takes the old one's place.
+        QTest::newRow("QRT spot") << QByteArray(R"("comments":"tnx all","frequency":null,"mode":"","type":"QRT")")
+                                  << QString();
+    }
     void selfSpotOnTheApi_replacesTheActivatorsAlert() {
+        QFETCH(QByteArray, spot);
+        QFETCH(QString, newAlert);
         ApiCycle cycle(QTime(16, 0));
         cycle.pass();
         const QString alertKey = QStringLiteral("2026-09-12 17:00:00_S57QQT_S5/GR-001_");
@@ -118,14 +129,20 @@ private slots:
         cycle.server.setAnswer(
             SotaApiSpotReader::ListPath,
             Json(R"([{"id":412400,"timeStamp":"2026-09-12T15:59:30Z","activatorCallsign":"S57QQT/P",)"
-                 R"("callsign":"S57QQT","comments":"QRV early","frequency":14.062,"mode":"CW",)"
-                 R"("summitCode":"S5/GR-001","summitName":"Triglav","type":null}])"));
+                 R"("callsign":"S57QQT","summitCode":"S5/GR-001","summitName":"Triglav",)" +
+                 spot + "}]"));
         cycle.clock.advanceSeconds(60);
         cycle.pass();
         QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412400"));
         const AlertCollection& alerts = cycle.monitor.state().colAlerts;
         QVERIFY(!alerts.Contains(alertKey));
-        QCOMPARE(alerts.Item(1)->ID, QStringLiteral("Sep 12 2026 16:01:00_S57QQT_S5/GR-001_!SPOT_ALERT!"));
+        QStringList alertsOfTheActivator;
+        for (const SOTAAlertPtr& alert : alerts)
+            if (alert->stationBaseCallsign == u"S57QQT")
+                alertsOfTheActivator.append(alert->ID);
+        QCOMPARE(alertsOfTheActivator, newAlert.isEmpty() ? QStringList() : QStringList{newAlert});
+        if (!newAlert.isEmpty())
+            QCOMPARE(alerts.Item(1)->ID, newAlert);
         QVERIFY(cycle.folder.read(QStringLiteral("SOTAAlertModifications.txt")).contains("DEL||"));
     }
 

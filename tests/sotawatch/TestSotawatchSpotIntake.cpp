@@ -210,14 +210,17 @@ private slots:
         QVERIFY(!AlertIDsOf(m_alerts).contains(SharedAlert));
     }
 
-    void noNewAlert_whenTheSpotOptsOutOrTheStationIsExcluded_data() {
+    void noNewAlert_whenTheSpotOptsOutIsQRTOrTheStationIsExcluded_data() {
         QTest::addColumn<QByteArray>("comment");
         QTest::addColumn<bool>("excluded");
         QTest::newRow("keyword in lower case, spaced out") << QByteArray("no cairn link please") << false;
         QTest::newRow("RBNN inside a longer word") << QByteArray("QRV xrbnnx") << false;
         QTest::newRow("excluded activator") << QByteArray("QRV now") << true;
+        // The activation has ended: nothing more of it is to be forwarded.
+        QTest::newRow("QRT") << QByteArray("QRT, tnx all") << false;
+        QTest::newRow("qrt in lower case after a dash") << QByteArray("- qrt - 73") << false;
     }
-    void noNewAlert_whenTheSpotOptsOutOrTheStationIsExcluded() {
+    void noNewAlert_whenTheSpotOptsOutIsQRTOrTheStationIsExcluded() {
         QFETCH(QByteArray, comment);
         QFETCH(bool, excluded);
         if (excluded)

@@ -45,8 +45,10 @@ public:
         });
     }
 
-    // Tarnlight.INI pointing at the servers, with the gateway on; extra lines go to [General].
-    QByteArray settings(const TestHttpServer& web, const TelnetTestServer& rbn, const QByteArray& general = {}) const {
+    // Tarnlight.INI pointing at the servers, with the gateway on; extra lines go to [General] and
+    // to [Gateway].
+    QByteArray settings(const TestHttpServer& web, const TelnetTestServer& rbn, const QByteArray& general = {},
+                        const QByteArray& gateway = {}) const {
         return "[General]\r\nSotawatchSource=1\r\nEnableLogging1=1\r\nLogFile1=SOTASpotLog.txt\r\nEnableLogging2="
                "0\r\n" +
                general +
@@ -54,9 +56,8 @@ public:
                "RBNHost=127.0.0.1\r\nRBNPort=" +
                QByteArray::number(rbn.port()) +
                "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
-               "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n"
-               "SpotliteSpotSubmitURL=" +
-               web.url(QString::fromLatin1(spotlite::Path)).toUtf8() +
+               "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n" +
+               gateway + "SpotliteSpotSubmitURL=" + web.url(QString::fromLatin1(spotlite::Path)).toUtf8() +
                "\r\n"
                "[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nSotawatchAlerts=" +
                web.url(QStringLiteral("/alerts.php")).toUtf8() +

@@ -32,6 +32,7 @@ public:
         ++spotListWrites;
     }
     TextSelection SpotListSelection() const override { return spotListSelection; }
+    void ShowGatewayDecision(const QString& line) override { gatewayDecisions.append(line); }
     void SetWebsitesList(const QStringList& lines) override { websites = lines; }
     QString SelectedWebsiteLine() const override { return selectedWebsite; }
     void SetUTCTimeText(const QString& text) override { utcTimeText = text; }
@@ -99,6 +100,7 @@ public:
     QStringList viewed;
     bool textEditorOpens = true;     // what ViewTextFile answers
     QStringList websites;            // the lines of lstWebsites
+    QStringList gatewayDecisions;    // the decision lines of the gateway, oldest first
     QString selectedWebsite;         // the selected line of lstWebsites, as the user left it
     TextSelection spotListSelection; // what the user double-clicked in the spot list
 

@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <csignal>
 
@@ -297,6 +298,12 @@ private slots:
         QTest::newRow("flrig") << "optRigControlVia_2"
                                << "flrig"
                                << "Tune through flrig's XML-RPC service (usual port 12345).";
+        QTest::newRow("dry run")
+            << "chkGatewayDryRun"
+            << "Dry Run: Decide About Every Spot, Send None"
+            << "Every alert-matched spot goes through all the gateway's checks and its decision is "
+               "logged with the verdict \"dry run, would post\", but nothing is sent to Sotawatch. "
+               "Use it to check the rules on real traffic before posting.";
     }
     void controls_carryTheirCaptionsAndTips() {
         QFETCH(QString, name);
@@ -336,6 +343,8 @@ private slots:
                                  << "Send Reverse Beacon Network Spots to Sotawatch";
         QTest::newRow("gateway logging") << 3 << "fraGatewayLogging"
                                          << "Gateway Logging";
+        QTest::newRow("gateway decisions") << 3 << "fraGatewayDecisions"
+                                           << "Gateway Decisions";
         QTest::newRow("web") << 4 << "fraOnTheWeb"
                              << "On The Web";
     }
@@ -351,6 +360,40 @@ private slots:
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
         QVERIFY(box);
         QCOMPARE(box->title(), title);
+    }
+
+    // The last 200 decision lines, newest first, each row's tooltip its detail; the station box
+    // hides the rows of other stations, also those that come later.
+    void gatewayDecisions_newestFirstFilteredByStation() {
+        frmTarnlight& w = started();
+        auto* list = control<QTreeWidget>(QStringLiteral("lstGatewayDecisions"));
+        QVERIFY(list);
+        QVERIFY(!list->toolTip().isEmpty());
+        QVERIFY(!control(QStringLiteral("txtGatewayDecisionsStation"))->toolTip().isEmpty());
+        const auto line = [](int n) {
+            return QStringLiteral("DECISION|2026-12-18T10:%1:00Z|%2|14062.0|refused|repeat within the minimum|n=%3")
+                .arg(n % 60, 2, 10, QLatin1Char('0'))
+                .arg(n % 2 ? QStringLiteral("G4ABC/P") : QStringLiteral("M0XYZ"))
+                .arg(n);
+        };
+        for (int n = 1; n <= 205; ++n)
+            w.ShowGatewayDecision(line(n));
+        w.ShowGatewayDecision(QStringLiteral("G4ABC/P   14.062 CW  10:00 a spot line, no decision"));
+        QCOMPARE(list->topLevelItemCount(), 200);
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("G4ABC/P"));
+        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("repeat within the minimum"));
+        QCOMPARE(list->topLevelItem(0)->toolTip(3), QStringLiteral("n=205"));
+        QCOMPARE(list->topLevelItem(199)->toolTip(0), QStringLiteral("n=6"));
+
+        QTest::keyClicks(control<QLineEdit>(QStringLiteral("txtGatewayDecisionsStation")), QStringLiteral("g4a"));
+        w.ShowGatewayDecision(line(206));
+        int shown = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (!list->topLevelItem(i)->isHidden()) {
+                ++shown;
+                QCOMPARE(list->topLevelItem(i)->text(1), QStringLiteral("G4ABC/P"));
+            }
+        QCOMPARE(shown, 100);
     }
 
     void sotawatchSource_theRSSBoxFollowsTheChoice() {
