@@ -17,6 +17,9 @@ enum SubmissionStatus {
     SubmissionBadLogin = -600,
     SubmissionInvalidAssociation = -601,
     SubmissionInvalidFrequency = -602,
+    // Through the SOTA API: no sign-in to post with, or the client or the account may not post.
+    SubmissionNotSignedIn = -603,
+    SubmissionNotPermitted = -604,
     SubmissionTransferError = -1000,
     SubmissionReadError = -1100,
 };
@@ -36,9 +39,30 @@ public:
     // True while a post is under way.
     virtual bool TransferInProgress() const = 0;
 
+    // Whether the user gave what this way of posting needs from the login boxes.
+    virtual bool HasLogin(const QString& sotawatchCallsign, const QString& sotawatchPassword) const = 0;
+
     // A readable sentence for a status the last post ended with.
     virtual QString DescribeStatus(int status) const = 0;
 };
+
+// The values of a spot as a post gives them, before any encoding.
+struct SpotPostValues {
+    QString station;
+    QString association; // the summit reference split at its "/"
+    QString summit;
+    QString frequency;   // in MHz, in its shortest form
+    QString mode;        // as the Sotawatch forms name it
+    QString comment;
+};
+
+// The post values of a spot; false when it lacks a station, a summit reference of two parts, a
+// frequency or a mode.
+bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values);
+
+// Appends one entry to "GatewayServerResponseLog.txt": the time, the request as it may be logged
+// (no secret in it) and the answer. Write failures are ignored.
+void WriteServerResponseLog(const QString& request, const QString& answer);
 
 // The two rules that separate entries of the gateway spot log: " -" 26 times and 41 times.
 inline const QString GatewayLogShortRule = QStringLiteral(" -").repeated(26);

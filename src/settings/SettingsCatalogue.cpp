@@ -233,16 +233,6 @@ int BoxWholeNumber(const Controls::Text& box) {
                                   std::numeric_limits<qint32>::max()));
 }
 
-// Closes the settings file to everyone but its owner, creating it when it is not there yet. The
-// owner's own rights stay as they are: a file the user made read-only stays read-only.
-void MakeOwnerOnly(const QString& path) {
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    file.setPermissions(file.permissions() &
-                        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-}
-
 // Where a settings file that loaded only in part is kept: named by the time of this start, so that
 // a later start never replaces the copy of an earlier one, which may be the only one left of the
 // user's values.
@@ -381,6 +371,14 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
 }
 
 } // namespace
+
+void MakeOwnerOnly(const QString& path) {
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    file.setPermissions(file.permissions() &
+                        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
 
 QString SotawatchPasswordStoreKey(const QString& settingsPath) {
     return SotawatchPasswordKey + u' ' + QFileInfo(settingsPath).absolutePath();

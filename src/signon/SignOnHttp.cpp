@@ -1,0 +1,82 @@
+#include "signon/SignOnHttp.h"
+
+#include "util/TextFiles.h"
+#include "util/Wait.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tarnlight {
+
+namespace {
+// Token answers and post answers are small; anything larger is not one of them.
+constexpr qint64 MaxAnswerBytes = 1 << 20;
+constexpr int SummaryCharacters = 200;
+} // namespace
+
+HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, const QByteArray& method,
+                           const HttpHeaders& headers, const QByteArray& body, int timeoutSeconds) {
+    HttpAnswer answer;
+    const QUrl address(url);
+    if (!address.isValid() || (address.scheme() != u"https" && address.scheme() != u"http")) {
+        answer.error = QStringLiteral("not a web address: ") + url;
+        return answer;
+    }
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(std::max(timeoutSeconds, 1) * 1000);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+
+    QPointer<QNetworkReply> reply = network.sendCustomRequest(request, method, body);
+    bool tooLong = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLong, reply](qint64 received, qint64) {
+        if (received > MaxAnswerBytes && !tooLong) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
+    const bool finished = WaitUntil([&reply] { return !reply || reply->isFinished(); }, timeoutSeconds);
+    if (!reply)
+        return answer;
+    if (!finished) {
+        reply->abort();
+        answer.timedOut = true;
+        answer.error = QStringLiteral("no answer within ") + QString::number(timeoutSeconds) + QStringLiteral(" s");
+    } else if (tooLong) {
+        answer.error = QStringLiteral("the answer was too long");
+    } else {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        answer.status = status.isValid() ? status.toInt() : 0;
+        answer.body = reply->readAll();
+        if (!answer.answered())
+            answer.error = reply->errorString();
+    }
+    reply->deleteLater();
+    return answer;
+}
+
+QByteArray FormBody(const QList<QPair<QString, QString>>& fields) {
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+QString AnswerSummary(const QByteArray& body) {
+    QString text = DecodeText(body).trimmed();
+    text = text.left(text.indexOf(u'\n') < 0 ? text.size() : text.indexOf(u'\n')).trimmed();
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text.left(SummaryCharacters);
+}
+
+} // namespace tarnlight
