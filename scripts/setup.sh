@@ -2,7 +2,9 @@
 # Sourced, not run.
 
 TARNLIGHT_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qtkeychain-qt6-dev
-  libgl-dev libbenchmark-dev qt6-qpa-plugins tzdata fonts-dejavu-core)
+  libgl-dev libbenchmark-dev qt6-qpa-plugins tzdata fonts-dejavu-core nodejs)
+# npm comes with some builds of nodejs; Debian's own is a package of its own.
+command -v npm >/dev/null 2>&1 || TARNLIGHT_PACKAGES+=(npm)
 # The fuzz targets also need clang and its libFuzzer and sanitizer runtimes.
 TARNLIGHT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -52,8 +52,11 @@ HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, c
     } else if (tooLong) {
         answer.error = QStringLiteral("the answer was too long");
     } else {
+        // Errors below 100 are of the connection (refused, closed midway, timed out); the others
+        // are HTTP statuses, which are answers.
+        const bool connectionFailed = reply->error() != QNetworkReply::NoError && reply->error() < 100;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        answer.status = status.isValid() ? status.toInt() : 0;
+        answer.status = status.isValid() && !connectionFailed ? status.toInt() : 0;
         answer.body = reply->readAll();
         if (!answer.answered())
             answer.error = reply->errorString();

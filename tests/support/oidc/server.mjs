@@ -117,7 +117,10 @@ class Browser {
     if (target.origin === issuer && this.cookies.size > 0)
       headers.cookie = [...this.cookies].map(([k, v]) => `${k}=${v}`).join('; ');
     const answer = await fetch(target, { ...options, headers, redirect: 'manual' });
-    for (const line of answer.headers.getSetCookie?.() ?? []) {
+    // Older runtimes lack getSetCookie: their joined header is cut before each "name=".
+    const setCookies = answer.headers.getSetCookie?.()
+      ?? (answer.headers.get('set-cookie') ?? '').split(/,(?=\s*[^;,=\s]+=)/).filter(Boolean);
+    for (const line of setCookies.map((cookie) => cookie.trim())) {
       const [pair] = line.split(';');
       const at = pair.indexOf('=');
       this.cookies.set(pair.slice(0, at), pair.slice(at + 1));
