@@ -104,8 +104,8 @@ int ApiSpotSubmitter::post(Spot& spot, QString& errString, QString& outcome) {
     HttpAnswer answer = send(body, tokens.accessToken, tokens.idToken);
     if (answer.status == 401) {
         // The API no longer takes the access token: one refresh, one more try.
-        WriteServerResponseLog(QString::fromUtf8(body), StatusLine(answer) + QStringLiteral("\r\n") +
-                                                            DecodeText(answer.body));
+        WriteServerResponseLog(QString::fromUtf8(body),
+                               StatusLine(answer) + QStringLiteral("\r\n") + DecodeText(answer.body));
         if (!m_signOn.Refresh(errString) || !m_signOn.CurrentTokens(tokens, errString)) {
             m_lastError = errString;
             outcome = errString;
@@ -123,7 +123,8 @@ int ApiSpotSubmitter::post(Spot& spot, QString& errString, QString& outcome) {
         outcome = DescribeStatus(SubmissionTransferError);
         return SubmissionTransferError;
     }
-    WriteServerResponseLog(QString::fromUtf8(body), StatusLine(answer) + QStringLiteral("\r\n") + DecodeText(answer.body));
+    WriteServerResponseLog(QString::fromUtf8(body),
+                           StatusLine(answer) + QStringLiteral("\r\n") + DecodeText(answer.body));
     const QString reason = AnswerSummary(answer.body);
     int status = SubmissionFailed;
     if (answer.ok()) {

@@ -20,6 +20,8 @@ inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk
 // The SOTA site's JSON service of spots and alerts: scheme and host.
 inline const QString DefaultURLSOTAAPI = QStringLiteral("https://api-db2.sota.org.uk");
 inline constexpr int DefaultSOTAAPIEpochIntervalInSeconds = 60;
+// The SOTA single sign-on: the issuer, whose discovery document names the sign-in endpoints.
+inline const QString DefaultURLSOTASSO = QStringLiteral("https://sso.sota.org.uk/auth/realms/SOTA");
 
 // The settings that have no control in the window: they live only in Tarnlight.INI, where the
 // user may edit them by hand, and are read at start-up but never written back. Each member starts
@@ -53,6 +55,7 @@ struct HiddenSettings {
     QString prvURLSpotliteSubmit = DefaultURLSpotliteSubmit;
     QString prvURLRSSFeed = DefaultURLRSSFeed;
     QString prvURLSOTAAPI = DefaultURLSOTAAPI;
+    QString prvURLSOTASSO = DefaultURLSOTASSO;
 };
 
 } // namespace tarnlight

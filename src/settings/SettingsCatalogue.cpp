@@ -305,6 +305,11 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     // store, where one left unread would be cleared, out of reach of any kept copy of the file.
     c.txtSotawatchPassword = ReadSotawatchPassword(path, passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    // A file written before posting through the SOTA API existed keeps posting through the form.
+    const double postingVia = in.value(Gateway, QStringLiteral("SpotPostingVia")).isEmpty()
+                                  ? double(SpotPostingVia::SpotliteForm)
+                                  : in.optionIndex(Gateway, QStringLiteral("SpotPostingVia"));
+    in.text(Gateway, QStringLiteral("SOTAClientID"), c.txtSOTAClientID);
     in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
     in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,
                    30, Low::BelowOneIsMissing);
@@ -347,6 +352,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(URLTemplates, QStringLiteral("SotawatchAlerts"), h.prvURLSotawatchAlerts);
     in.replacement(URLTemplates, QStringLiteral("RSSFeed"), h.prvURLRSSFeed);
     in.replacement(URLTemplates, QStringLiteral("SOTAAPI"), h.prvURLSOTAAPI);
+    in.replacement(URLTemplates, QStringLiteral("SOTASSO"), h.prvURLSOTASSO);
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
 
@@ -367,6 +373,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     c.optLogFormat2 = OptionFromIndex(logFormat2, LogFormatOptions);
     // A file without the key (or with a value that names no source) uses today's JSON service.
     c.optSotawatchSource = std::max(0, OptionFromIndex(sotawatchSource, SotawatchSourceOptions));
+    const int posting = OptionFromIndex(postingVia, SpotPostingViaOptions);
+    c.optSpotPostingVia = posting < 0 ? int(SpotPostingVia::SpotliteForm) : posting;
     return -1;
 }
 
@@ -479,6 +487,9 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(Gateway, SotawatchPasswordKey, storedPassword);
     ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendMySpotsToSotawatch"), 0);
     ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("SpotPostingVia"),
+                        IndexFromOption(c.optSpotPostingVia, SpotPostingViaOptions));
+    ini.WriteStringKey(Gateway, QStringLiteral("SOTAClientID"), c.txtSOTAClientID);
     ini.WriteStringKey(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"),
                        c.txtSotawatchDupeSpotMaxAgeInMinutes);
     ini.WriteStringKey(Gateway, QStringLiteral("GatewayDelayBeforeFinalDupeCheckAndSendInSeconds"),

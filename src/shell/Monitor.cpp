@@ -1,5 +1,6 @@
 #include "shell/Monitor.h"
 
+#include "gateway/ApiSpotSubmitter.h"
 #include "gateway/GatewayControls.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/SotawatchDupeCheckSpotSource.h"
@@ -13,6 +14,7 @@
 #include "shell/DefaultFiles.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "signon/SotaSignOn.h"
 #include "sotawatch/CallsignLists.h"
 #include "spots/AlertSounds.h"
 #include "spots/SpotBatch.h"
@@ -78,7 +80,8 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
+      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)), m_signOn(std::make_unique<SotaSignOn>(passwords)),
+      m_apiSubmitter(std::make_unique<ApiSpotSubmitter>(*m_state, *m_signOn)),
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
       m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
@@ -143,6 +146,7 @@ void Monitor::startUp(const QString& commandLine) {
     QString errString;
     LoadSettings(AppFilePath(SettingsFileName), m_controls, s, m_passwords, errString);
     ShowGatewayBoxesAfterLoading(m_view);
+    configureSignOn();
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
 
     m_view.SetControlVisible(QStringLiteral("cmdTest"), s.prvTestButton);
@@ -212,7 +216,7 @@ void Monitor::tmrCheckSpots_Timer() {
     if (s.prvCheckInProgress)
         return;
     // A post of the login test is awaiting its answer: a pass now would post from inside that wait.
-    if (m_submitter->TransferInProgress()) {
+    if (m_submitter->TransferInProgress() || m_apiSubmitter->TransferInProgress()) {
         armTimer();
         return;
     }
@@ -362,7 +366,7 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            s.prvColGatewaySendTimes,
                            s.prvRBNConnectionTimeout,
                            s.prvClosing,
-                           *m_submitter,
+                           activeSubmitter(),
                            *m_dupeCheckSource,
                            m_sound};
     m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
@@ -523,11 +527,48 @@ void Monitor::ViewUserGuide() {
 }
 
 void Monitor::RBNSendAllSpotsToSotawatchClicked() {
-    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign);
+    if (!m_state->prvFormLoading)
+        configureSignOn();
+    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign,
+                                                 m_signOn.get());
 }
 
 void Monitor::TestSotawatchLogin() {
-    tarnlight::TestSotawatchLogin(m_controls, *m_submitter, m_view);
+    configureSignOn();
+    tarnlight::TestSotawatchLogin(m_controls, activeSubmitter(), m_view, m_signOn.get());
+}
+
+void Monitor::SignInToSota() {
+    configureSignOn();
+    tarnlight::SignInToSota(*m_signOn, m_view);
+}
+
+void Monitor::SignOutOfSota() {
+    m_signOn->SignOut();
+}
+
+SotaSignOn& Monitor::signOn() {
+    return *m_signOn;
+}
+
+SpotSubmitter& Monitor::activeSubmitter() {
+    if (m_controls.optSpotPostingVia == int(SpotPostingVia::SpotliteForm))
+        return *m_submitter;
+    configureSignOn();
+    return *m_apiSubmitter;
+}
+
+void Monitor::configureSignOn() {
+    const QString clientId = m_controls.txtSOTAClientID.value().trimmed();
+    const QString wanted = m_state->prvURLSOTASSO + u'\n' + clientId;
+    if (wanted == m_signOnConfiguredFor)
+        return;
+    m_signOnConfiguredFor = wanted;
+    QString errString;
+    if (!m_signOn->Configure(m_state->prvURLSOTASSO, clientId, AppFilePath(SettingsFileName),
+                             std::max(m_state->prvRBNConnectionTimeout, 10), errString) &&
+        !clientId.isEmpty())
+        WriteToEventLog(QString(), QStringLiteral("SOTA sign-in - ") + errString);
 }
 
 void Monitor::PlayGatewaySound() {

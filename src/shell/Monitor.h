@@ -17,6 +17,9 @@ class MonitorView;
 class PasswordStore;
 class RBNConnection;
 class SoundPlayer;
+class ApiSpotSubmitter;
+class SotaSignOn;
+class SpotSubmitter;
 class SpotliteSubmitter;
 struct SpotFilter;
 struct SpotIntakeState;
@@ -56,6 +59,10 @@ public:
     void RBNSendAllSpotsToSotawatchClicked();
     void TestSotawatchLogin();
     void PlayGatewaySound();
+    // The SOTA sign-in: "Sign In to SOTA...", "Sign Out", and the sign-on the window shows.
+    void SignInToSota();
+    void SignOutOfSota();
+    SotaSignOn& signOn();
     // The reload buttons of the excluded activators and trusted spotters lists.
     void ReloadExcludedActivatorsFile();
     void ReloadTrustedSpottersFile();
@@ -85,6 +92,10 @@ signals:
 
 private:
     void startUp(const QString& commandLine);
+    // The way of posting the gateway option chooses.
+    SpotSubmitter& activeSubmitter();
+    // Sets the sign-on up for the SOTA Client ID box and the sign-on address, when either changed.
+    void configureSignOn();
     // Arms the check timer unless the window is closing.
     void armTimer();
     void showUTCTime();
@@ -118,6 +129,9 @@ private:
     // Posts the gateway's spots and the login test's; the gateway's last duplicate check reads the
     // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
+    std::unique_ptr<SotaSignOn> m_signOn;
+    std::unique_ptr<ApiSpotSubmitter> m_apiSubmitter;
+    QString m_signOnConfiguredFor;
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
     QTimer m_tmrCheckSpots;
     std::unique_ptr<RBNConnection> m_rbn;

@@ -14,8 +14,8 @@ bool DecodePart(const QString& part, QJsonObject& object) {
     static const QRegularExpression base64Url(QStringLiteral("^[A-Za-z0-9_-]+$"));
     if (!base64Url.match(part).hasMatch())
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        part.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(part.toLatin1(), QByteArray::Base64UrlEncoding |
+                                                                             QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
     const QJsonDocument json = QJsonDocument::fromJson(*decoded);

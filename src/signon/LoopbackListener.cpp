@@ -12,12 +12,16 @@ namespace {
 constexpr qsizetype MaxRequestBytes = 16 * 1024;
 
 QByteArray Page(int status, const QString& heading, const QString& text) {
-    const QByteArray html = (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tarnlight</title>"
-                                            "</head><body><h1>") +
-                             heading.toHtmlEscaped() + QStringLiteral("</h1><p>") + text.toHtmlEscaped() +
-                             QStringLiteral("</p></body></html>"))
-                                .toUtf8();
-    return "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : status == 404 ? " Not Found" : " Bad Request") +
+    const QByteArray html =
+        (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tarnlight</title>"
+                        "</head><body><h1>") +
+         heading.toHtmlEscaped() + QStringLiteral("</h1><p>") + text.toHtmlEscaped() +
+         QStringLiteral("</p></body></html>"))
+            .toUtf8();
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           (status == 200   ? " OK"
+            : status == 404 ? " Not Found"
+                            : " Bad Request") +
            "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n"
            "Content-Length: " +
            QByteArray::number(html.size()) + "\r\n\r\n" + html;

@@ -40,10 +40,10 @@ bool ReadDiscoveryDocument(const QByteArray& document, const QString& expectedIs
         const char* name;
         QString* target;
     };
-    for (const Field& field : {Field{"issuer", &found.issuer}, Field{"authorization_endpoint", &found.authorization},
-                               Field{"token_endpoint", &found.token},
-                               Field{"device_authorization_endpoint", &found.deviceAuthorization},
-                               Field{"revocation_endpoint", &found.revocation}}) {
+    for (const Field& field :
+         {Field{"issuer", &found.issuer}, Field{"authorization_endpoint", &found.authorization},
+          Field{"token_endpoint", &found.token}, Field{"device_authorization_endpoint", &found.deviceAuthorization},
+          Field{"revocation_endpoint", &found.revocation}}) {
         const QJsonValue value = object.value(QLatin1String(field.name));
         if (value.isUndefined() || value.isNull())
             continue;
@@ -62,7 +62,8 @@ bool ReadDiscoveryDocument(const QByteArray& document, const QString& expectedIs
         errorText = QStringLiteral("the sign-on provider's discovery document names no token endpoint");
         return false;
     }
-    found.offlineAccess = object.value(QLatin1String("scopes_supported")).toArray().contains(QStringLiteral("offline_access"));
+    found.offlineAccess =
+        object.value(QLatin1String("scopes_supported")).toArray().contains(QStringLiteral("offline_access"));
     endpoints = found;
     return true;
 }

@@ -198,15 +198,17 @@ bool SotaSignOn::StartBrowserSignIn(MonitorView& view, QString& errorText, int l
 }
 
 void SotaSignOn::exchangeCode(const QString& code) {
-    const HttpAnswer answer = postForm(m_endpoints.token, {{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
-                                                           {QStringLiteral("code"), code},
-                                                           {QStringLiteral("redirect_uri"), m_redirectUri},
-                                                           {QStringLiteral("client_id"), m_clientId},
-                                                           {QStringLiteral("code_verifier"), m_proofKey.verifier}});
+    const HttpAnswer answer =
+        postForm(m_endpoints.token, {{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+                                     {QStringLiteral("code"), code},
+                                     {QStringLiteral("redirect_uri"), m_redirectUri},
+                                     {QStringLiteral("client_id"), m_clientId},
+                                     {QStringLiteral("code_verifier"), m_proofKey.verifier}});
     m_proofKey = ProofKey{};
     QString errorText;
     const bool signedIn = takeTokenAnswer(answer, true, errorText) == TokenOutcome::Issued;
-    Log(signedIn ? QStringLiteral("Signed in as ") + m_callsign : QStringLiteral("Browser sign-in failed: ") + errorText);
+    Log(signedIn ? QStringLiteral("Signed in as ") + m_callsign
+                 : QStringLiteral("Browser sign-in failed: ") + errorText);
     emit browserSignInFinished(signedIn, signedIn ? StatusText() + u'.' : errorText);
 }
 
@@ -218,8 +220,8 @@ bool SotaSignOn::SignInOnDevice(const std::function<void(const QString&)>& tell,
                                    "tab instead.");
         return false;
     }
-    const HttpAnswer started = postForm(m_endpoints.deviceAuthorization,
-                                        {{QStringLiteral("client_id"), m_clientId}, {QStringLiteral("scope"), scope()}});
+    const HttpAnswer started = postForm(m_endpoints.deviceAuthorization, {{QStringLiteral("client_id"), m_clientId},
+                                                                          {QStringLiteral("scope"), scope()}});
     const QJsonObject device = QJsonDocument::fromJson(started.body).object();
     const QString deviceCode = device.value(QLatin1String("device_code")).toString();
     const QString userCode = device.value(QLatin1String("user_code")).toString();
@@ -273,8 +275,7 @@ bool SotaSignOn::CurrentTokens(TokenSet& tokens, QString& errorText) {
         errorText = NotSignedInText(m_state);
         return false;
     }
-    if (m_tokens.accessToken.isEmpty() ||
-        clock().UTCNow().secsTo(m_tokens.accessExpires) <= RefreshMarginSeconds) {
+    if (m_tokens.accessToken.isEmpty() || clock().UTCNow().secsTo(m_tokens.accessExpires) <= RefreshMarginSeconds) {
         if (!Refresh(errorText))
             return false;
     }

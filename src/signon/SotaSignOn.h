@@ -2,8 +2,8 @@
 
 #include "signon/LoopbackListener.h"
 #include "signon/Pkce.h"
-#include "signon/SignOnHttp.h"
 #include "signon/ProviderEndpoints.h"
+#include "signon/SignOnHttp.h"
 #include "signon/TokenAnswer.h"
 
 #include <QNetworkAccessManager>

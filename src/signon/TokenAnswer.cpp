@@ -43,7 +43,8 @@ TokenOutcome ReadTokenAnswer(int status, const QByteArray& body, const QDateTime
     const QString accessToken = object.value(QLatin1String("access_token")).toString();
     const QString idToken = OptionalText(object, "id_token", requireIdToken ? QString() : tokens.idToken);
     const double expiresIn = object.value(QLatin1String("expires_in")).toDouble();
-    const bool bearer = object.value(QLatin1String("token_type")).toString().compare(u"bearer", Qt::CaseInsensitive) == 0;
+    const bool bearer =
+        object.value(QLatin1String("token_type")).toString().compare(u"bearer", Qt::CaseInsensitive) == 0;
     if (!json.isObject() || accessToken.isEmpty() || !bearer || !(expiresIn > 0) || idToken.isEmpty()) {
         errorText = QStringLiteral("the sign-on provider's token answer lacks the bearer access token, its expiry or "
                                    "the ID token");

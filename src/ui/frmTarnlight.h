@@ -77,6 +77,8 @@ private:
     void connectFileCommands();
     void onTabChanged(int newTab);
     void onLostFocus(QObject* edit);
+    // The SOTA sign-in beside its button, and the boxes the chosen way of posting uses.
+    void showSignOnState();
 
     std::unique_ptr<Ui::TabSpots> m_tabSpots;
     std::unique_ptr<Ui::TabSettings> m_tabSettings;

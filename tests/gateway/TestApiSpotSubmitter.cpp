@@ -99,15 +99,14 @@ private slots:
         QCOMPARE(post.value(QLatin1String("idToken")).toString(), tokens.idToken);
         const QJsonObject body =
             QJsonDocument::fromJson(post.value(QLatin1String("body")).toString().toUtf8()).object();
-        QCOMPARE(body,
-                 QJsonObject({{QStringLiteral("callsign"), QStringLiteral("G4TST")},
-                              {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
-                              {QStringLiteral("associationCode"), QStringLiteral("G")},
-                              {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
-                              {QStringLiteral("frequency"), QStringLiteral("7.032")},
-                              {QStringLiteral("mode"), QStringLiteral("cw")},
-                              {QStringLiteral("type"), QStringLiteral("NORMAL")},
-                              {QStringLiteral("comments"), QStringLiteral("CQ at 22 wpm {Via Cairnlink}")}}));
+        QCOMPARE(body, QJsonObject({{QStringLiteral("callsign"), QStringLiteral("G4TST")},
+                                    {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
+                                    {QStringLiteral("associationCode"), QStringLiteral("G")},
+                                    {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
+                                    {QStringLiteral("frequency"), QStringLiteral("7.032")},
+                                    {QStringLiteral("mode"), QStringLiteral("cw")},
+                                    {QStringLiteral("type"), QStringLiteral("NORMAL")},
+                                    {QStringLiteral("comments"), QStringLiteral("CQ at 22 wpm {Via Cairnlink}")}}));
 
         // The gateway logs tell the outcome; no file holds a token.
         const QStringList spotLog = LinesOf(f.folder.read(QStringLiteral("GatewaySpotLog.txt")));
@@ -181,9 +180,8 @@ private slots:
             << "Spot sumission failed (HTTP 400): Frequency out of band";
         QTest::newRow("server error") << TestHttpServer::Answer::withStatus(500) << int(SubmissionFailed)
                                       << "Spot sumission failed (HTTP 500)";
-        QTest::newRow("redirect not followed")
-            << TestHttpServer::Answer::redirect("http://127.0.0.1:1/api/spots", 307) << int(SubmissionFailed)
-            << "Spot sumission failed (HTTP 307)";
+        QTest::newRow("redirect not followed") << TestHttpServer::Answer::redirect("http://127.0.0.1:1/api/spots", 307)
+                                               << int(SubmissionFailed) << "Spot sumission failed (HTTP 307)";
         QTest::newRow("no answer") << TestHttpServer::Answer::hang() << int(SubmissionTimedOut)
                                    << "Spot sumission failed, timeout.";
         QTest::newRow("broken off") << TestHttpServer::Answer::closeMidBody("{\"id\":1234567890}")

@@ -35,8 +35,8 @@ class TestLoopbackListener : public QObject {
 private slots:
     void redirect_data() {
         QTest::addColumn<QByteArray>("request");
-        QTest::addColumn<QString>("code");     // the code taken, if any
-        QTest::addColumn<bool>("ends");        // the sign-in ends (with a code or a failure)
+        QTest::addColumn<QString>("code");      // the code taken, if any
+        QTest::addColumn<bool>("ends");         // the sign-in ends (with a code or a failure)
         QTest::addColumn<QByteArray>("status"); // of the answer
         QTest::newRow("code") << Get("/?state=S1&code=C%2B1&iss=x") << "C+1" << true << QByteArray("200");
         QTest::newRow("wrong state") << Get("/?state=S2&code=C1") << "" << true << QByteArray("400");

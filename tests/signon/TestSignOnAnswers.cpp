@@ -52,18 +52,25 @@ private slots:
                                      "\"https://sso.example.org/device\"}"
                               << true << "https://sso.example.org/auth"
                               << "https://sso.example.org/device";
-        QTest::newRow("token endpoint only") << "{" + issuer + ",\"token_endpoint\":\"https://sso.example.org/t\"}"
-                                             << true << "" << "";
+        QTest::newRow("token endpoint only")
+            << "{" + issuer + ",\"token_endpoint\":\"https://sso.example.org/t\"}" << true << ""
+            << "";
         QTest::newRow("no token endpoint")
-            << "{" + issuer + ",\"authorization_endpoint\":\"https://sso.example.org/auth\"}" << false << "" << "";
+            << "{" + issuer + ",\"authorization_endpoint\":\"https://sso.example.org/auth\"}" << false << ""
+            << "";
         QTest::newRow("another issuer")
             << QByteArray("{\"issuer\":\"https://evil.example.org\",\"token_endpoint\":\"https://evil.example.org/t\"}")
-            << false << "" << "";
+            << false << ""
+            << "";
         QTest::newRow("endpoint not a web address")
-            << "{" + issuer + ",\"token_endpoint\":\"file:///etc/passwd\"}" << false << "" << "";
-        QTest::newRow("endpoint not a string") << "{" + issuer + ",\"token_endpoint\":7}" << false << "" << "";
-        QTest::newRow("not JSON") << QByteArray("<html>Service unavailable</html>") << false << "" << "";
-        QTest::newRow("array") << QByteArray("[]") << false << "" << "";
+            << "{" + issuer + ",\"token_endpoint\":\"file:///etc/passwd\"}" << false << ""
+            << "";
+        QTest::newRow("endpoint not a string") << "{" + issuer + ",\"token_endpoint\":7}" << false << ""
+                                               << "";
+        QTest::newRow("not JSON") << QByteArray("<html>Service unavailable</html>") << false << ""
+                                  << "";
+        QTest::newRow("array") << QByteArray("[]") << false << ""
+                               << "";
     }
 
     void discovery() {
@@ -94,19 +101,16 @@ private slots:
         QTest::newRow("four parts") << Token(GoodClaims) + QStringLiteral(".x") << "";
         QTest::newRow("no signature") << Token(GoodClaims).section(u'.', 0, 1) + u'.' << "";
         QTest::newRow("padded") << Part("{}") + u'.' + Part(GoodClaims) + QStringLiteral("==.sig") << "";
-        QTest::newRow("standard alphabet") << Part("{}") + u'.' + Part(GoodClaims).replace(u'_', u'/') + u'+' +
-                                                  QStringLiteral(".sig")
-                                           << "";
-        QTest::newRow("payload not JSON") << Part("{}") + u'.' + Part("callsign=G4ABC") + QStringLiteral(".sig")
-                                          << "";
+        QTest::newRow("standard alphabet")
+            << Part("{}") + u'.' + Part(GoodClaims).replace(u'_', u'/') + u'+' + QStringLiteral(".sig") << "";
+        QTest::newRow("payload not JSON") << Part("{}") + u'.' + Part("callsign=G4ABC") + QStringLiteral(".sig") << "";
         QTest::newRow("header not JSON") << Part("hdr") + u'.' + Part(GoodClaims) + QStringLiteral(".sig") << "";
-        QTest::newRow("other issuer")
-            << Token(QByteArray(GoodClaims).replace("sso.example.org", "sso.example.net")) << "";
+        QTest::newRow("other issuer") << Token(QByteArray(GoodClaims).replace("sso.example.org", "sso.example.net"))
+                                      << "";
         QTest::newRow("other client") << Token(QByteArray(GoodClaims).replace("\"tarnlight\"", "\"other\"")) << "";
         QTest::newRow("no expiry") << Token(QByteArray(GoodClaims).replace("\"exp\"", "\"xp\"")) << "";
         QTest::newRow("no callsign") << Token(QByteArray(GoodClaims).replace("\"callsign\"", "\"name\"")) << "";
-        QTest::newRow("callsign with markup")
-            << Token(QByteArray(GoodClaims).replace("g4abc", "<b>G4ABC</b>")) << "";
+        QTest::newRow("callsign with markup") << Token(QByteArray(GoodClaims).replace("g4abc", "<b>G4ABC</b>")) << "";
         QTest::newRow("callsign as number") << Token(QByteArray(GoodClaims).replace("\"g4abc\"", "4")) << "";
     }
 
@@ -127,13 +131,15 @@ private slots:
         QTest::addColumn<int>("outcome");
         const auto issued = int(TokenOutcome::Issued);
         const auto failed = int(TokenOutcome::Failed);
-        const QByteArray all =
-            "{\"access_token\":\"A2\",\"token_type\":\"Bearer\",\"expires_in\":300,\"id_token\":\"I2\",\"refresh_token\":\"R2\"}";
+        const QByteArray all = "{\"access_token\":\"A2\",\"token_type\":\"Bearer\",\"expires_in\":300,\"id_token\":"
+                               "\"I2\",\"refresh_token\":\"R2\"}";
         QTest::newRow("issued") << 200 << all << true << issued;
         QTest::newRow("refresh keeps refresh and id token")
-            << 200 << QByteArray("{\"access_token\":\"A2\",\"token_type\":\"bearer\",\"expires_in\":300}") << false << issued;
+            << 200 << QByteArray("{\"access_token\":\"A2\",\"token_type\":\"bearer\",\"expires_in\":300}") << false
+            << issued;
         QTest::newRow("sign-in without id token")
-            << 200 << QByteArray("{\"access_token\":\"A2\",\"token_type\":\"Bearer\",\"expires_in\":300}") << true << failed;
+            << 200 << QByteArray("{\"access_token\":\"A2\",\"token_type\":\"Bearer\",\"expires_in\":300}") << true
+            << failed;
         QTest::newRow("no access token") << 200 << QByteArray("{\"token_type\":\"Bearer\",\"expires_in\":300}") << false
                                          << failed;
         QTest::newRow("no expiry") << 200 << QByteArray("{\"access_token\":\"A2\",\"token_type\":\"Bearer\"}") << false

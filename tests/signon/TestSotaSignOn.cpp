@@ -260,12 +260,18 @@ private slots:
     void configure_refusesABadClientIdOrAddress_data() {
         QTest::addColumn<QString>("issuer");
         QTest::addColumn<QString>("client");
-        QTest::newRow("empty client id") << "https://sso.example.org" << "";
-        QTest::newRow("blank in client id") << "https://sso.example.org" << "tarn light";
-        QTest::newRow("line break in client id") << "https://sso.example.org" << "tarnlight\r\nX-Evil: 1";
-        QTest::newRow("tab in client id") << "https://sso.example.org" << "tarnlight\t";
-        QTest::newRow("address not web") << "ftp://sso.example.org" << "tarnlight";
-        QTest::newRow("address empty") << "" << "tarnlight";
+        QTest::newRow("empty client id") << "https://sso.example.org"
+                                         << "";
+        QTest::newRow("blank in client id") << "https://sso.example.org"
+                                            << "tarn light";
+        QTest::newRow("line break in client id") << "https://sso.example.org"
+                                                 << "tarnlight\r\nX-Evil: 1";
+        QTest::newRow("tab in client id") << "https://sso.example.org"
+                                          << "tarnlight\t";
+        QTest::newRow("address not web") << "ftp://sso.example.org"
+                                         << "tarnlight";
+        QTest::newRow("address empty") << ""
+                                       << "tarnlight";
     }
 
     void configure_refusesABadClientIdOrAddress() {

@@ -82,9 +82,9 @@ QJsonObject OidcTestProvider::request(const QString& path, const QJsonObject& bo
 }
 
 QJsonObject OidcTestProvider::browse(const QString& authorizationAddress, bool visit, bool deny) {
-    return request(QStringLiteral("/test/browse"),
-                   {{QStringLiteral("url"), authorizationAddress}, {QStringLiteral("visit"), visit},
-                    {QStringLiteral("deny"), deny}});
+    return request(QStringLiteral("/test/browse"), {{QStringLiteral("url"), authorizationAddress},
+                                                    {QStringLiteral("visit"), visit},
+                                                    {QStringLiteral("deny"), deny}});
 }
 
 QJsonObject OidcTestProvider::enterDeviceCode(const QString& userCode) {

@@ -137,7 +137,10 @@ private slots:
                 break;
             case Controls::Kind::Option:
                 QVERIFY2(control<QRadioButton>(name + QStringLiteral("_0")), qPrintable(name));
-                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_2")), qPrintable(name));
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_1")), qPrintable(name));
+                // Posting has two ways; every other group offers at least three choices.
+                QVERIFY2(name == u"optSpotPostingVia" || control<QRadioButton>(name + QStringLiteral("_2")),
+                         qPrintable(name));
                 break;
             }
         }
@@ -705,6 +708,7 @@ private slots:
         m_folder->write(QStringLiteral("ding.wav"), QByteArray("RIFF"));
         frmTarnlight& w = started();
         MessageBoxAnswerer answerer;
+        control<QRadioButton>(QStringLiteral("optSpotPostingVia_1"))->click();
         auto* gateway = control<QCheckBox>(QStringLiteral("chkRBNSendAllSpotsToSotawatch"));
         gateway->click();
         QTRY_COMPARE(answerer.seen.size(), 1);
