@@ -1,8 +1,10 @@
 #include "settings/SettingsCatalogue.h"
+#include "signon/SotaSignOn.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
+#include "support/OidcTestProvider.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/SpotliteAnswers.h"
@@ -11,6 +13,9 @@
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace tarnlight;
@@ -165,6 +170,87 @@ private slots:
 
         monitor.FormQueryUnload();
         monitor.FormUnload();
+    }
+
+    // The same pass posting through the SOTA API: the user signed in once before this start, and
+    // the program posts the one spot with the signed-in account's tokens.
+    void onePass_signedIn_postsTheAlertedActivatorOnceThroughTheApi() {
+        OidcTestProvider provider;
+        QVERIFY2(provider.started(), qPrintable(provider.startError()));
+        TempAppFolder folder;
+        FixedClock clock{QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30))};
+        TestHttpServer web;
+        TelnetTestServer rbn;
+        RecordingMonitorView view;
+        RecordingSoundPlayer sound;
+        InMemoryPasswordStore passwords;
+        web.setHandler([](const TestHttpServer::Request& request) {
+            return request.pathOnly() == "/alerts.php" ? TestHttpServer::Answer::page(AlertsPage)
+                                                       : TestHttpServer::Answer::page(Feed, "application/rss+xml");
+        });
+        const QString settings = folder.file(QStringLiteral("Tarnlight.INI"));
+        folder.write(QStringLiteral("Tarnlight.INI"),
+                     "[General]\r\nSotawatchSource=1\r\nEnableLogging1=0\r\nEnableLogging2=0\r\n"
+                     "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
+                     "RBNHost=127.0.0.1\r\nRBNPort=" +
+                         QByteArray::number(rbn.port()) +
+                         "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
+                         "[Gateway]\r\nSpotPostingVia=0\r\nSOTAClientID=" +
+                         QByteArray(OidcTestProvider::ClientId) +
+                         "\r\nRBNSendAllSpotsToSotawatch=1\r\n"
+                         "[URLTemplates]\r\nSOTAAPI=" +
+                         provider.issuer().toUtf8() + "\r\nSOTASSO=" + provider.issuer().toUtf8() +
+                         "\r\nSotawatchAlerts=" + web.url(QStringLiteral("/alerts.php")).toUtf8() +
+                         "\r\nRSSFeed=" + web.url(QStringLiteral("/RssFeed")).toUtf8() + "\r\n");
+        {
+            SotaSignOn earlierRun(passwords);
+            QString error;
+            QVERIFY(earlierRun.Configure(provider.issuer(), OidcTestProvider::ClientId, settings, 10, error));
+            QCOMPARE(provider.signIn(earlierRun, view), QString());
+        }
+
+        Monitor monitor(view, sound, passwords);
+        monitor.FormLoad(QString());
+        QCOMPARE(monitor.signOn().state(), SotaSignOn::State::SignedIn);
+        QVERIFY(rbn.waitForLogin());
+        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
+        rbn.send(SkimmerLines);
+        rbn.flush();
+        QTest::qWait(200);
+        monitor.tmrCheckSpots_Timer();
+
+        const QJsonArray posts = provider.posts();
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject post = posts.at(0).toObject();
+        QVERIFY(post.value(QLatin1String("tokenValid")).toBool());
+        QVERIFY(post.value(QLatin1String("authorization")).toString().startsWith(QStringLiteral("Bearer ")));
+        QVERIFY(!post.value(QLatin1String("idToken")).toString().isEmpty());
+        QCOMPARE(post.value(QLatin1String("contentType")).toString(), QStringLiteral("application/json"));
+        QCOMPARE(QJsonDocument::fromJson(post.value(QLatin1String("body")).toString().toUtf8()).object(),
+                 QJsonObject({{QStringLiteral("callsign"), QStringLiteral("G4TST")},
+                              {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
+                              {QStringLiteral("associationCode"), QStringLiteral("G")},
+                              {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
+                              {QStringLiteral("frequency"), QStringLiteral("7.032")},
+                              {QStringLiteral("mode"), QStringLiteral("cw")},
+                              {QStringLiteral("type"), QStringLiteral("NORMAL")},
+                              {QStringLiteral("comments"),
+                               QStringLiteral("CQ CQ at 22 wpm. S/N=18 dB at EA5XX {Via Cairnlink}")}}));
+        QVERIFY(Messages(folder).contains(QStringLiteral("PerformGatewayProcessing - The spot was sent successfully!")));
+        QCOMPARE(LinesOf(folder.read(QStringLiteral("GatewaySpotLog.txt"))).at(2),
+                 QStringLiteral("Spot submission succeeded."));
+
+        // Closing saves the settings: the sign-in stays in the secret store, no token in a file.
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
+        const QString refreshToken = passwords.secrets.value(QStringLiteral("SOTARefreshToken ") +
+                                                             QDir(folder.path()).absolutePath());
+        QVERIFY(!refreshToken.isEmpty());
+        const QString bearer = post.value(QLatin1String("authorization")).toString().mid(7);
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            for (const QString& token : {refreshToken, bearer, post.value(QLatin1String("idToken")).toString()})
+                QVERIFY2(!folder.read(name).contains(token.toUtf8()), qPrintable(name));
+        QVERIFY(folder.read(QStringLiteral("Tarnlight.INI")).contains("SpotPostingVia=0"));
     }
 };
 
