@@ -84,6 +84,8 @@ bool SotaSignOn::Configure(const QString& issuer, const QString& clientId, const
         if (!m_tokens.refreshToken.isEmpty())
             state = State::SignedIn;
     }
+    if (!m_store)
+        m_configureError = errorText;
     setState(state);
     return m_store != nullptr;
 }
@@ -103,7 +105,7 @@ QString SotaSignOn::StatusText() const {
 
 bool SotaSignOn::ensureEndpoints(QString& errorText) {
     if (!m_store) {
-        errorText = QStringLiteral("The SOTA sign-on is not set up: enter the SOTA client id.");
+        errorText = m_configureError;
         return false;
     }
     if (!m_haveEndpoints)

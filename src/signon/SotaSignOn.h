@@ -87,6 +87,8 @@ private:
     std::unique_ptr<RefreshTokenStore> m_store;
     QString m_issuer;
     QString m_clientId;
+    // Why the last Configure left the sign-on unusable.
+    QString m_configureError = QStringLiteral("No SOTA client id is set.");
     int m_timeoutSeconds = 30;
     bool m_haveEndpoints = false;
     ProviderEndpoints m_endpoints;
