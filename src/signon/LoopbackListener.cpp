@@ -27,7 +27,11 @@ QByteArray Page(int status, const QString& heading, const QString& text) {
            QByteArray::number(html.size()) + "\r\n\r\n" + html;
 }
 
+// Sends the answer and closes the connection. The socket outlives the listener until the answer
+// is out (the listener may go as soon as it has told its outcome), but not for long.
 void Answer(QTcpSocket* socket, const QByteArray& answer) {
+    socket->setParent(nullptr);
+    QTimer::singleShot(10000, socket, &QObject::deleteLater);
     socket->write(answer);
     socket->disconnectFromHost();
 }

@@ -178,6 +178,7 @@ bool SotaSignOn::StartBrowserSignIn(MonitorView& view, QString& errorText, int l
     m_redirectUri = m_listener->RedirectUri();
     connect(m_listener.get(), &LoopbackListener::codeReceived, this, &SotaSignOn::exchangeCode);
     connect(m_listener.get(), &LoopbackListener::failed, this, [this](const QString& reason) {
+        releaseListener();
         Log(QStringLiteral("Browser sign-in failed: ") + reason);
         emit browserSignInFinished(false, QStringLiteral("The SOTA sign-in failed: ") + reason + u'.');
     });
@@ -199,7 +200,15 @@ bool SotaSignOn::StartBrowserSignIn(MonitorView& view, QString& errorText, int l
     return true;
 }
 
+void SotaSignOn::releaseListener() {
+    // It is still telling its outcome: it goes once that is over, and a new sign-in started
+    // meanwhile gets a listener of its own.
+    if (m_listener)
+        m_listener.release()->deleteLater();
+}
+
 void SotaSignOn::exchangeCode(const QString& code) {
+    releaseListener();
     const HttpAnswer answer =
         postForm(m_endpoints.token, {{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
                                      {QStringLiteral("code"), code},
@@ -273,6 +282,10 @@ bool SotaSignOn::SignInOnDevice(const std::function<void(const QString&)>& tell,
 }
 
 bool SotaSignOn::CurrentTokens(TokenSet& tokens, QString& errorText) {
+    if (!m_store) {
+        errorText = m_configureError;
+        return false;
+    }
     if (m_state != State::SignedIn) {
         errorText = NotSignedInText(m_state);
         return false;

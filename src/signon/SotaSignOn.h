@@ -79,6 +79,7 @@ private:
     TokenOutcome takeTokenAnswer(const HttpAnswer& answer, bool signingIn, QString& errorText);
     HttpAnswer postForm(const QString& url, const QList<QPair<QString, QString>>& fields);
     void exchangeCode(const QString& code);
+    void releaseListener();
     QString scope() const;
     void setState(State state);
 

@@ -1,6 +1,7 @@
 #include "gateway/ApiSpotSubmitter.h"
 #include "settings/HiddenSettings.h"
 #include "signon/SotaSignOn.h"
+#include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/OidcTestProvider.h"
 #include "support/RecordingMonitorView.h"
@@ -117,6 +118,23 @@ private slots:
         for (const QString& name : QDir(f.folder.path()).entryList(QDir::Files))
             for (const QString& token : {tokens.accessToken, tokens.idToken, tokens.refreshToken})
                 QVERIFY2(!f.folder.read(name).contains(token.toUtf8()), qPrintable(name));
+    }
+
+    void post_afterTheAccessTokenRanOut_refreshesFirst() {
+        FixedClock clock{QDateTime::currentDateTime()};
+        Fixture f(provider());
+        QString error;
+        QCOMPARE(f.send(Spot40m(), error), int(SubmissionAccepted));
+        const int tokenRequests = provider().tokenRequests();
+        // An hour later the access token (good for 300 s) has run out.
+        clock.advanceSeconds(3600);
+        QCOMPARE(f.send(Spot40m(), error), int(SubmissionAccepted));
+        QCOMPARE(provider().tokenRequests(), tokenRequests + 1);
+        const QJsonArray posts = newPosts(f);
+        QCOMPARE(posts.size(), 2);
+        QVERIFY(posts.at(0).toObject().value(QLatin1String("authorization")) !=
+                posts.at(1).toObject().value(QLatin1String("authorization")));
+        QVERIFY(posts.at(1).toObject().value(QLatin1String("tokenValid")).toBool());
     }
 
     void post_refusedWithUnauthorized_refreshesAndTriesOnceMore() {
