@@ -87,7 +87,7 @@ HttpAnswer ApiSpotSubmitter::send(const QByteArray& body, const QString& accessT
                             {"Accept", "application/json"},
                             {"Authorization", "Bearer " + accessToken.toLatin1()},
                             {"id_token", idToken.toLatin1()}},
-                           body, m_settings.prvRBNConnectionTimeout);
+                           body, m_settings.prvRBNConnectionTimeout, m_settings.prvMaxGatewayAnswerBytes);
 }
 
 int ApiSpotSubmitter::post(Spot& spot, QString& errString, QString& outcome) {

@@ -50,9 +50,7 @@ void WriteServerResponseLog(const QString& request, const QString& answer) {
     if (QFile::exists(path))
         entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
     entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + request + QStringLiteral("\r\n") + answer;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(entry.toUtf8());
+    AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
 }
 
 void WriteGatewaySpotLog(const SpotCollection& entry) {

@@ -61,7 +61,7 @@ struct SpotPostValues {
 bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values);
 
 // Appends one entry to "GatewayServerResponseLog.txt": the time, the request as it may be logged
-// (no secret in it) and the answer. Write failures are ignored.
+// (no secret in it) and the answer. A failing write is told in the event log.
 void WriteServerResponseLog(const QString& request, const QString& answer);
 
 // The two rules that separate entries of the gateway spot log: " -" 26 times and 41 times.

@@ -144,7 +144,8 @@ int SpotliteSubmitter::post(const QString& sotawatchCallsign, const QString& sot
 
     m_transfer.prvTransferInProgress = true;
     m_ctlInternet.Execute(url, QStringLiteral("POST"), m_transfer.prvTransferRequestData.toUtf8(),
-                          {QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
+                          {QStringLiteral("Content-Type: application/x-www-form-urlencoded")},
+                          m_settings.prvMaxGatewayAnswerBytes);
     const bool answered =
         WaitUntil([this] { return !m_transfer.prvTransferInProgress; }, m_settings.prvRBNConnectionTimeout);
     if (!answered) {

@@ -1,6 +1,7 @@
 #include "signon/SignOnHttp.h"
 
 #include "util/TextFiles.h"
+#include "util/TransferPolicy.h"
 #include "util/Wait.h"
 
 #include <QNetworkAccessManager>
@@ -13,13 +14,12 @@
 namespace tarnlight {
 
 namespace {
-// Token answers and post answers are small; anything larger is not one of them.
-constexpr qint64 MaxAnswerBytes = 1 << 20;
 constexpr int SummaryCharacters = 200;
 } // namespace
 
 HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, const QByteArray& method,
-                           const HttpHeaders& headers, const QByteArray& body, int timeoutSeconds) {
+                           const HttpHeaders& headers, const QByteArray& body, int timeoutSeconds,
+                           qint64 answerLimitBytes) {
     HttpAnswer answer;
     const QUrl address(url);
     if (!address.isValid() || (address.scheme() != u"https" && address.scheme() != u"http")) {
@@ -27,7 +27,7 @@ HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, c
         return answer;
     }
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    FollowNoRedirect(request);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(std::max(timeoutSeconds, 1) * 1000);
@@ -35,29 +35,24 @@ HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, c
         request.setRawHeader(name, value);
 
     QPointer<QNetworkReply> reply = network.sendCustomRequest(request, method, body);
-    bool tooLong = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&tooLong, reply](qint64 received, qint64) {
-        if (received > MaxAnswerBytes && !tooLong) {
-            tooLong = true;
-            reply->abort();
-        }
-    });
+    // Owned by the reply, and gone with it.
+    QPointer<BoundedBody> bounded = new BoundedBody(*reply, answerLimitBytes, QStringLiteral("SOTA sign-in"));
     const bool finished = WaitUntil([&reply] { return !reply || reply->isFinished(); }, timeoutSeconds);
-    if (!reply)
+    if (!reply || !bounded)
         return answer;
     if (!finished) {
         reply->abort();
         answer.timedOut = true;
         answer.error = QStringLiteral("no answer within ") + QString::number(timeoutSeconds) + QStringLiteral(" s");
-    } else if (tooLong) {
-        answer.error = QStringLiteral("the answer was too long");
+    } else if (bounded->Exceeded()) {
+        answer.error = bounded->ExceededReason();
     } else {
         // Errors below 100 are of the connection (refused, closed midway, timed out); the others
         // are HTTP statuses, which are answers.
         const bool connectionFailed = reply->error() != QNetworkReply::NoError && reply->error() < 100;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         answer.status = status.isValid() && !connectionFailed ? status.toInt() : 0;
-        answer.body = reply->readAll();
+        answer.body = bounded->Take();
         if (!answer.answered())
             answer.error = reply->errorString();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/TransferPolicy.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -26,10 +28,11 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 // Sends one request and waits for its answer at most timeoutSeconds, letting events run meanwhile.
 // Redirects are never followed: a redirect is the answer (a post or a token request that followed
-// one would hand its tokens to another address). Answers are read up to a bound; a longer one
-// counts as no answer.
+// one would hand its tokens to another address). Answers are read up to answerLimitBytes; a longer
+// one counts as no answer.
 HttpAnswer ExchangeAndWait(QNetworkAccessManager& network, const QString& url, const QByteArray& method,
-                           const HttpHeaders& headers, const QByteArray& body, int timeoutSeconds);
+                           const HttpHeaders& headers, const QByteArray& body, int timeoutSeconds,
+                           qint64 answerLimitBytes = DefaultGatewayAnswerLimitBytes);
 
 // A form body (application/x-www-form-urlencoded) of the fields in their order.
 QByteArray FormBody(const QList<QPair<QString, QString>>& fields);

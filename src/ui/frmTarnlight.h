@@ -76,6 +76,8 @@ private:
     void connectCommands();
     void connectFileCommands();
     void onTabChanged(int newTab);
+    // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
+    void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);
     // The SOTA sign-in beside its button, and the boxes the chosen way of posting uses.
     void showSignOnState();
