@@ -9,7 +9,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <exception>
 
 namespace tarnlight {
 
@@ -57,27 +56,10 @@ int ApiSpotSubmitter::SendSpotToSotawatch(const QString&, const QString&, const 
         errString = QStringLiteral("Spot sumission failed, another submission is still in progress.");
         return SubmissionTimedOut;
     }
-    QString outcome;
-    int status = 0;
     m_inProgress = true;
-    try {
-        status = post(*objSpot, errString, outcome);
-    } catch (const std::exception& e) {
-        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
-        LogFailure(QStringLiteral("SendSpotToSotawatch"), failure, &errString);
-        status = failure.number;
-        outcome = QStringLiteral("SendSpotToSotawatchHandler: errNumber=") + QString::number(failure.number) +
-                  QStringLiteral(" errString$=") + errString;
-    }
+    const int status =
+        RunLoggedSubmission(objSpot, errString, [&](QString& outcome) { return post(*objSpot, errString, outcome); });
     m_inProgress = false;
-    if (status == SubmissionInvalidSpot)
-        return status;
-
-    objSpot->LogLinePreceeding = GatewayLogShortRule;
-    objSpot->LogLineFollowing = outcome;
-    SpotCollection entry;
-    entry.Add(objSpot);
-    WriteGatewaySpotLog(entry);
     return status;
 }
 

@@ -53,6 +53,28 @@ void WriteServerResponseLog(const QString& request, const QString& answer) {
     AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
 }
 
+int RunLoggedSubmission(const SpotPtr& objSpot, QString& errString, const std::function<int(QString& outcome)>& post) {
+    QString outcome;
+    int status = 0;
+    try {
+        status = post(outcome);
+        if (status == SubmissionInvalidSpot)
+            return status;
+    } catch (const std::exception& e) {
+        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
+        LogFailure(QStringLiteral("SendSpotToSotawatch"), failure, &errString);
+        status = failure.number;
+        outcome = QStringLiteral("SendSpotToSotawatchHandler: errNumber=") + QString::number(failure.number) +
+                  QStringLiteral(" errString$=") + errString;
+    }
+    objSpot->LogLinePreceeding = GatewayLogShortRule;
+    objSpot->LogLineFollowing = outcome;
+    SpotCollection entry;
+    entry.Add(objSpot);
+    WriteGatewaySpotLog(entry);
+    return status;
+}
+
 void WriteGatewaySpotLog(const SpotCollection& entry) {
     WriteSpotsToFile(entry, AppFilePath(QStringLiteral("GatewaySpotLog.txt")), LogFormatText);
 }

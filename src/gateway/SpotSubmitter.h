@@ -3,6 +3,7 @@
 #include "spots/Spot.h"
 
 #include <QString>
+#include <functional>
 
 namespace tarnlight {
 
@@ -63,6 +64,11 @@ bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values);
 // Appends one entry to "GatewayServerResponseLog.txt": the time, the request as it may be logged
 // (no secret in it) and the answer. A failing write is told in the event log.
 void WriteServerResponseLog(const QString& request, const QString& answer);
+
+// Runs one post: post returns its status and fills errString and the outcome line; an unexpected
+// failure becomes the outcome instead. The spot then goes to the gateway spot log with its outcome,
+// unless it was no spot to post (SubmissionInvalidSpot). Returns the status.
+int RunLoggedSubmission(const SpotPtr& objSpot, QString& errString, const std::function<int(QString& outcome)>& post);
 
 // The two rules that separate entries of the gateway spot log: " -" 26 times and 41 times.
 inline const QString GatewayLogShortRule = QStringLiteral(" -").repeated(26);

@@ -109,27 +109,10 @@ int SpotliteSubmitter::SendSpotToSotawatch(const QString& sotawatchCallsign, con
         return SubmissionTimedOut;
     }
     m_transfer = SpotliteTransferState{};
-
-    QString outcome;
-    int status = 0;
-    try {
-        status = post(sotawatchCallsign, sotawatchPassword, *objSpot, errString, outcome);
-        if (status == SubmissionInvalidSpot)
-            return status;
-    } catch (const std::exception& e) {
-        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
-        LogFailure(QStringLiteral("SendSpotToSotawatch"), failure, &errString);
-        status = failure.number;
-        outcome = QStringLiteral("SendSpotToSotawatchHandler: errNumber=") + QString::number(failure.number) +
-                  QStringLiteral(" errString$=") + errString;
-    }
+    const int status = RunLoggedSubmission(objSpot, errString, [&](QString& outcome) {
+        return post(sotawatchCallsign, sotawatchPassword, *objSpot, errString, outcome);
+    });
     m_transfer.prvTransferInProgress = false;
-
-    objSpot->LogLinePreceeding = GatewayLogShortRule;
-    objSpot->LogLineFollowing = outcome;
-    SpotCollection entry;
-    entry.Add(objSpot);
-    WriteGatewaySpotLog(entry);
     return status;
 }
 

@@ -98,16 +98,8 @@ private slots:
         QVERIFY(f.signOn.CurrentTokens(tokens, error));
         QCOMPARE(post.value(QLatin1String("authorization")).toString(), QStringLiteral("Bearer ") + tokens.accessToken);
         QCOMPARE(post.value(QLatin1String("idToken")).toString(), tokens.idToken);
-        const QJsonObject body =
-            QJsonDocument::fromJson(post.value(QLatin1String("body")).toString().toUtf8()).object();
-        QCOMPARE(body, QJsonObject({{QStringLiteral("callsign"), QStringLiteral("G4TST")},
-                                    {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
-                                    {QStringLiteral("associationCode"), QStringLiteral("G")},
-                                    {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
-                                    {QStringLiteral("frequency"), QStringLiteral("7.032")},
-                                    {QStringLiteral("mode"), QStringLiteral("cw")},
-                                    {QStringLiteral("type"), QStringLiteral("NORMAL")},
-                                    {QStringLiteral("comments"), QStringLiteral("CQ at 22 wpm {Via Cairnlink}")}}));
+        QCOMPARE(OidcTestProvider::BodyOf(post),
+                 OidcTestProvider::ExpectedSpotBody(QStringLiteral("CQ at 22 wpm {Via Cairnlink}")));
 
         // The gateway logs tell the outcome; no file holds a token.
         const QStringList spotLog = LinesOf(f.folder.read(QStringLiteral("GatewaySpotLog.txt")));

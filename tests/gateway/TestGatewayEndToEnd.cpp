@@ -161,16 +161,8 @@ private slots:
         QVERIFY(post.value(QLatin1String("authorization")).toString().startsWith(QStringLiteral("Bearer ")));
         QVERIFY(!post.value(QLatin1String("idToken")).toString().isEmpty());
         QCOMPARE(post.value(QLatin1String("contentType")).toString(), QStringLiteral("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(post.value(QLatin1String("body")).toString().toUtf8()).object(),
-                 QJsonObject({{QStringLiteral("callsign"), QStringLiteral("G4TST")},
-                              {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
-                              {QStringLiteral("associationCode"), QStringLiteral("G")},
-                              {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
-                              {QStringLiteral("frequency"), QStringLiteral("7.032")},
-                              {QStringLiteral("mode"), QStringLiteral("cw")},
-                              {QStringLiteral("type"), QStringLiteral("NORMAL")},
-                              {QStringLiteral("comments"),
-                               QStringLiteral("CQ CQ at 22 wpm. S/N=18 dB at EA5XX {Via Cairnlink}")}}));
+        QCOMPARE(OidcTestProvider::BodyOf(post),
+                 OidcTestProvider::ExpectedSpotBody(QStringLiteral("CQ CQ at 22 wpm. S/N=18 dB at EA5XX {Via Cairnlink}")));
         QVERIFY(Messages(folder).contains(QStringLiteral("PerformGatewayProcessing - The spot was sent successfully!")));
         QCOMPARE(LinesOf(folder.read(QStringLiteral("GatewaySpotLog.txt"))).at(2),
                  QStringLiteral("Spot submission succeeded."));

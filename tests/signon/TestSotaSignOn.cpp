@@ -41,6 +41,13 @@ class TestSotaSignOn : public QObject {
                  qPrintable(error));
     }
 
+    // The token endpoint's next answer: this error.
+    void scriptTokenError(const char* error) {
+        provider().script({}, {QJsonObject{{QStringLiteral("status"), 400},
+                                           {QStringLiteral("body"),
+                                            QStringLiteral("{\"error\":\"%1\"}").arg(QLatin1String(error))}}});
+    }
+
     // No file of the folder holds a token.
     static void verifyNoTokenInFiles(const TempAppFolder& folder, const QStringList& tokens) {
         for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
@@ -297,8 +304,7 @@ private slots:
         SotaSignOn signOn(passwords);
         configure(signOn, folder);
         // The provider first asks to poll more slowly; the sign-in goes on.
-        provider().script({}, {QJsonObject{{QStringLiteral("status"), 400},
-                                           {QStringLiteral("body"), QStringLiteral("{\"error\":\"slow_down\"}")}}});
+        scriptTokenError("slow_down");
         QStringList told;
         const int requests = provider().tokenRequests();
         std::function<void(const QString&)> tell = [&](const QString& text) {
@@ -320,8 +326,7 @@ private slots:
         InMemoryPasswordStore passwords;
         SotaSignOn signOn(passwords);
         configure(signOn, folder);
-        provider().script({}, {QJsonObject{{QStringLiteral("status"), 400},
-                                           {QStringLiteral("body"), QStringLiteral("{\"error\":\"access_denied\"}")}}});
+        scriptTokenError("access_denied");
         std::function<void(const QString&)> tell = [](const QString&) {};
         QString error;
         QVERIFY(!signOn.SignInOnDevice(tell, error));

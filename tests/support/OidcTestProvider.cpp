@@ -104,6 +104,21 @@ int OidcTestProvider::tokenRequests() {
     return request(QStringLiteral("/test/posts"), {}).value(QLatin1String("tokenRequests")).toInt();
 }
 
+QJsonObject OidcTestProvider::ExpectedSpotBody(const QString& comment) {
+    return {{QStringLiteral("callsign"), QString::fromLatin1(Callsign)},
+            {QStringLiteral("activatorCallsign"), QStringLiteral("G4ABC/P")},
+            {QStringLiteral("associationCode"), QStringLiteral("G")},
+            {QStringLiteral("summitCode"), QStringLiteral("LD-003")},
+            {QStringLiteral("frequency"), QStringLiteral("7.032")},
+            {QStringLiteral("mode"), QStringLiteral("cw")},
+            {QStringLiteral("type"), QStringLiteral("NORMAL")},
+            {QStringLiteral("comments"), comment}};
+}
+
+QJsonObject OidcTestProvider::BodyOf(const QJsonObject& post) {
+    return QJsonDocument::fromJson(post.value(QLatin1String("body")).toString().toUtf8()).object();
+}
+
 QString OidcTestProvider::signIn(SotaSignOn& signOn, RecordingMonitorView& view) {
     QSignalSpy finished(&signOn, &SotaSignOn::browserSignInFinished);
     QString error;

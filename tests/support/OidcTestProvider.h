@@ -55,6 +55,11 @@ public:
     // failure text, empty on success.
     QString signIn(SotaSignOn& signOn, RecordingMonitorView& view);
 
+    // The JSON body the API gets for the gateway's post of G4ABC/P on G/LD-003 at 7.032 MHz in CW
+    // by the test account, and the body of a recorded post.
+    static QJsonObject ExpectedSpotBody(const QString& comment);
+    static QJsonObject BodyOf(const QJsonObject& post);
+
     // Sends a request to the server and waits for its JSON answer.
     QJsonObject request(const QString& path, const QJsonObject& body);
 
