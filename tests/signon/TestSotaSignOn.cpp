@@ -1,3 +1,5 @@
+#include "settings/Controls.h"
+#include "settings/SettingsCatalogue.h"
 #include "signon/SotaSignOn.h"
 #include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
@@ -118,6 +120,10 @@ private slots:
                  QFileDevice::Permissions());
         QCOMPARE(EventLogMessages(folder).filter(QStringLiteral("No secret store")).size(), 1);
 
+        // Saving the settings keeps it, and a later run takes it up.
+        Controls controls;
+        QCOMPARE(SaveSettings(controls, passwords, error), -1);
+        QVERIFY(folder.read(QStringLiteral("Tarnlight.INI")).contains("SOTARefreshToken="));
         SotaSignOn later(passwords);
         configure(later, folder);
         QVERIFY(later.CurrentTokens(tokens, error));
