@@ -590,10 +590,20 @@ void Monitor::configureSignOn() {
         return;
     m_signOnConfiguredFor = wanted;
     QString errString;
-    if (!m_signOn->Configure(m_state->prvURLSOTASSO, clientId, AppFilePath(SettingsFileName),
-                             std::max(m_state->prvRBNConnectionTimeout, 10), errString) &&
-        !clientId.isEmpty())
-        WriteToEventLog(QString(), QStringLiteral("SOTA sign-in - ") + errString);
+    if (m_signOn->Configure(m_state->prvURLSOTASSO, clientId, AppFilePath(SettingsFileName),
+                            std::max(m_state->prvRBNConnectionTimeout, 10), errString))
+        return;
+    // Posting through the API cannot work with this client id or address: the gateway stays off.
+    const bool gatewayOn = Ticked(m_controls.chkRBNSendAllSpotsToSotawatch) &&
+                           m_controls.optSpotPostingVia == int(SpotPostingVia::SOTAAPI);
+    if (clientId.isEmpty() && !gatewayOn)
+        return;
+    WriteToEventLog(QString(), QStringLiteral("SOTA sign-in - ") + errString +
+                                   (gatewayOn ? QStringLiteral(" The gateway is off.") : QString()));
+    if (gatewayOn) {
+        m_controls.chkRBNSendAllSpotsToSotawatch = 0;
+        m_view.SetWindowTitle(GetWindowCaption(false));
+    }
 }
 
 void Monitor::PlayGatewaySound() {

@@ -111,6 +111,7 @@ private:
     // The way of posting the gateway option chooses.
     SpotSubmitter& activeSubmitter();
     // Sets the sign-on up for the SOTA Client ID box and the sign-on address, when either changed.
+    // One that cannot be set up turns a gateway that posts through the SOTA API off.
     void configureSignOn();
     // The check timer's tick, marked as under way while it runs.
     void timerTick();
