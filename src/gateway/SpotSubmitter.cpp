@@ -7,6 +7,7 @@
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/RadioHelpers.h"
+#include "util/TextHelpers.h"
 
 #include <QFile>
 #include <cmath>
@@ -49,7 +50,8 @@ void WriteServerResponseLog(const QString& request, const QString& answer) {
     QString entry;
     if (QFile::exists(path))
         entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
-    entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + request + QStringLiteral("\r\n") + answer;
+    entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + request + QStringLiteral("\r\n") +
+             StripControlCharacters(answer, true);
     AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
 }
 

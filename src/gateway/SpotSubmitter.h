@@ -62,7 +62,8 @@ struct SpotPostValues {
 bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values);
 
 // Appends one entry to "GatewayServerResponseLog.txt": the time, the request as it may be logged
-// (no secret in it) and the answer. A failing write is told in the event log.
+// (no secret in it) and the answer, its control characters taken out (line breaks kept). A failing write is told in the
+// event log.
 void WriteServerResponseLog(const QString& request, const QString& answer);
 
 // Runs one post: post returns its status and fills errString and the outcome line; an unexpected

@@ -12,6 +12,7 @@
 #include "util/Failure.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
+#include "util/TextFiles.h"
 #include "util/Version.h"
 
 #include <QDir>
@@ -98,7 +99,10 @@ public:
     const Failure& failure() const { return m_failure; }
 
     QString value(const QString& section, const QString& key) {
-        return failed() ? QString() : m_ini.ReadStringKey(section, key);
+        return failed() ? QString() : valueAfterAnyFailure(section, key);
+    }
+    QString valueAfterAnyFailure(const QString& section, const QString& key) const {
+        return m_ini.ReadStringKey(section, key);
     }
 
     void text(const QString& section, const QString& key, Controls::Text& box, const QString& whenMissing = {}) {
@@ -247,10 +251,9 @@ QString KeptCopyPath(const QString& path) {
     return copy;
 }
 
-// The Sotawatch password, from the file where a run without a secret store left it (then the
+// The Sotawatch password, from the file where a run without a secret store left it scrambled (then the
 // newest one), else from the store; empty when neither has one.
-QString ReadSotawatchPassword(const QString& path, PasswordStore& passwords) {
-    const QString scrambled = ReadINIValue(path, Gateway, SotawatchPasswordKey);
+QString ReadSotawatchPassword(const QString& path, const QString& scrambled, PasswordStore& passwords) {
     if (!scrambled.isEmpty())
         return UnscrambleText(scrambled, PasswordSelector);
     QString password;
@@ -306,7 +309,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.text(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
     // Taken even after a bad value ended reading: the next save hands the password to the secret
     // store, where one left unread would be cleared, out of reach of any kept copy of the file.
-    c.txtSotawatchPassword = ReadSotawatchPassword(path, passwords);
+    c.txtSotawatchPassword =
+        ReadSotawatchPassword(path, in.valueAfterAnyFailure(Gateway, SotawatchPasswordKey), passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
     // A file written before posting through the SOTA API existed keeps posting through the form.
     const double postingVia = in.value(Gateway, QStringLiteral("SpotPostingVia")).isEmpty()
@@ -389,9 +393,12 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
 } // namespace
 
 void MakeOwnerOnly(const QString& path) {
+    // A symbolic link planted at the path is left alone (the save then refuses to write through it).
+    if (QFileInfo(path).isSymLink())
+        return;
     QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
+    if (!file.exists())
+        AppendToFile(path, QByteArray());
     file.setPermissions(file.permissions() &
                         (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
