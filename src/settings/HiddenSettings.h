@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "util/TransferPolicy.h"
@@ -15,7 +16,8 @@ inline const QString DefaultURLTwitterSearch =
     QStringLiteral("https://search.twitter.com/search.json"
                    "?q=from:SOTAwatch&include_entities=true&result_type=recent&since_id=ZZZZ");
 inline const QString DefaultURLCallsignLookup = QStringLiteral("https://www.qrz.com/db/ZZZZ");
-inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotawatch.org/summits.php?summit=ZZZZ");
+// The SOTA database's page of a summit, "…/summit/G/LD-001".
+inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotadata.org.uk/en/summit/ZZZZ");
 inline const QString DefaultURLSotawatchAlerts = QStringLiteral("https://www.sotawatch.org/alerts.php");
 inline const QString DefaultURLSpotliteSubmit = QStringLiteral("https://www.sotawatch.org/Spotlite/postSpot");
 inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk/RssFeed");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/HeadlessView.h"
 
 #include <utility>
@@ -13,6 +14,8 @@ struct Warning {
 
 // The window's connection warnings, with the line that tells each one's end.
 const Warning Warnings[] = {
+    {"lblNoConnectionToSOTAAPI", "No Connection to SOTA API", "The connection to SOTA API is back"},
+    {"lblNoConnectionToRSSFeed", "No Connection to SOTA RSS Feed", "The connection to SOTA RSS Feed is back"},
     {"lblNoConnectionToTwitter", "No Connection to Twitter", "The connection to Twitter is back"},
     {"lblNoSotawatchConnection", "No Connection to Sotawatch", "The connection to Sotawatch is back"},
     {"lblNoConnectionToRBN", "No Connection to Reverse Beacon Network",

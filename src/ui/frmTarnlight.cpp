@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmTarnlight.h"
 
 #include "alerts/AlertDurationOverrides.h"
@@ -536,6 +537,7 @@ void frmTarnlight::ShowCentered() {
     // The screen's available area leaves out the task bar and any other panels.
     // The frame is only known once the window is shown, so the position is corrected then.
     const QRect area = screen()->availableGeometry();
+    resize(size().boundedTo(area.size()));
     auto centre = [this, &area] {
         QRect frame = frameGeometry();
         frame.moveCenter(area.center());
@@ -546,12 +548,25 @@ void frmTarnlight::ShowCentered() {
     centre();
 }
 
+void frmTarnlight::keepOnScreen() {
+    // A window larger than the screen it is on now (the screen changed, or another took its place)
+    // is made to fit, and one beyond the screen's edges is moved back onto it.
+    const QRect area = screen()->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(size().boundedTo(area.size() - frameExtra));
+    QRect frame = frameGeometry();
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    move(frame.topLeft());
+}
+
 bool frmTarnlight::IsMinimized() const {
     return isMinimized();
 }
 
 void frmTarnlight::RestoreWindow() {
     showNormal();
+    keepOnScreen();
     raise();
     activateWindow();
 }

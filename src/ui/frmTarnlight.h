@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/PasswordStore.h"
@@ -76,6 +77,8 @@ private:
     void connectCommands();
     void connectFileCommands();
     void onTabChanged(int newTab);
+    // Brings the whole window onto the screen's available area.
+    void keepOnScreen();
     // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
     void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/AlertsPageReader.h"
 #include "alerts/SotaApiAlertReader.h"
 #include "settings/HiddenSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/INIFile.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/OidcTestProvider.h"
@@ -497,6 +498,23 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // A window brought back that no longer fits where it was (larger than the screen, beyond its
+    // edges) comes back whole onto the screen's free area.
+    void view_windowBroughtBackBeyondTheScreenComesOntoIt() {
+        frmTarnlight& w = started();
+        const QRect area = w.screen()->availableGeometry();
+        w.resize(area.size() + QSize(300, 200));
+        w.move(area.right() + 400, area.bottom() + 300);
+        w.showMinimized();
+        w.RestoreWindow();
+        QCoreApplication::processEvents();
+        QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(w.frameGeometry().x())
+                                                                  .arg(w.frameGeometry().y())
+                                                                  .arg(w.frameGeometry().width())
+                                                                  .arg(w.frameGeometry().height())));
+    }
+
     void view_asksWithTheRightButtons() {
         frmTarnlight& w = started();
         {
@@ -674,7 +692,7 @@ private slots:
 
     // A double-click on a summit reference in the spot list opens the summit's page, and so does
     // Enter on the selected reference (the browser is handed "-" as it is: encoding it changes
-    // nothing).
+    // nothing; the "/" between the reference's segments stays).
     void spotList_doubleClickOrEnterOpensTheSummitPage_data() {
         QTest::addColumn<bool>("keyboard");
         QTest::newRow("double-click") << false;
@@ -697,7 +715,7 @@ private slots:
         }
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
+                 QStringLiteral("https://www.sotadata.org.uk/en/summit/G/LD-001"));
     }
 
     // The file buttons reach their commands: the event log opens, a log is deleted after OK.

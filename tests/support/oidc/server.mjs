@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-on tests' servers on 127.0.0.1: a real OpenID Connect provider, a stand-in for the
 // SOTA spot-posting endpoint that checks each post's tokens against that provider, and a few
 // /test/ routes through which a test plays the user's browser and scripts the stand-in.
