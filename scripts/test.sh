@@ -6,6 +6,8 @@ set -euo pipefail
 TARNLIGHT_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$TARNLIGHT_ROOT/scripts/setup.sh"
 tarnlight_install_packages desktop-file-utils
+# The sign-on tests run a real OpenID Connect provider from npm, at the versions the lock file pins.
+(cd "$TARNLIGHT_ROOT/tests/support/oidc" && npm ci --no-audit --no-fund)
 tarnlight_build "$TARNLIGHT_ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DTARNLIGHT_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -2,6 +2,8 @@
 #include "shell/CommandLine.h"
 #include "shell/Headless.h"
 #include "shell/InstanceLock.h"
+#include "shell/TerminalSignIn.h"
+#include "settings/KeychainPasswordStore.h"
 #include "ui/frmTarnlight.h"
 #include "util/AppFolder.h"
 
@@ -42,6 +44,17 @@ int RunWithoutWindow(int argc, char* argv[], const tarnlight::CommandLineOptions
     return RunHeadless(options.delayText);
 }
 
+// "tarnlight --sign-in": signs in to SOTA on the terminal, without a window.
+int SignInOnTerminal(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    NameApplication();
+    tarnlight::KeychainPasswordStore passwords;
+    return tarnlight::RunTerminalSignIn(passwords, [](const QString& line) {
+        std::fputs(qPrintable(line + u'\n'), stdout);
+        std::fflush(stdout);
+    });
+}
+
 int RunWindow(int argc, char* argv[]) {
     using namespace tarnlight;
     QApplication app(argc, argv);
@@ -67,6 +80,8 @@ int RunWindow(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (tarnlight::IsSignInCommand(Arguments(argc, argv)))
+        return SignInOnTerminal(argc, argv);
     const tarnlight::CommandLineOptions options = tarnlight::ParseCommandLine(Arguments(argc, argv));
     if (options.headless || options.testLogin || options.reload || options.help || !options.error.isEmpty())
         return RunWithoutWindow(argc, argv, options);

@@ -3,6 +3,7 @@
 
 #include "gateway/SpotSubmitter.h"
 #include "settings/Controls.h"
+#include "signon/SotaSignOn.h"
 #include "spots/AlertSounds.h"
 #include "util/MonitorView.h"
 #include "util/Version.h"
@@ -56,12 +57,28 @@ bool RequireLogin(const Controls& controls, MonitorView& view, const QString& ac
                                  action + u'.');
     return false;
 }
+bool PostsThroughApi(const Controls& controls, const SotaSignOn* signOn) {
+    return signOn && controls.optSpotPostingVia == int(SpotPostingVia::SOTAAPI);
+}
+
+bool RequireSignIn(const SotaSignOn& signOn, MonitorView& view) {
+    if (signOn.state() == SotaSignOn::State::SignedIn)
+        return true;
+    view.SetControlFocus(QStringLiteral("cmdSignInToSOTA"));
+    ShowGatewayMessage(view, QStringLiteral("You must first sign in to SOTA (\"Sign In to SOTA...\", with the SOTA "
+                                            "Client ID filled in) before enabling the gateway."));
+    return false;
+}
 } // namespace
 
-void RBNSendAllSpotsToSotawatchClicked(Controls& controls, MonitorView& view, bool formLoading, QString& rbnCallsign) {
+void RBNSendAllSpotsToSotawatchClicked(Controls& controls, MonitorView& view, bool formLoading, QString& rbnCallsign,
+                                       const SotaSignOn* signOn) {
     if (!formLoading && Ticked(controls.chkRBNSendAllSpotsToSotawatch)) {
         rbnCallsign = controls.txtRBNCallsign.value().trimmed();
-        if (!RequireLogin(controls, view, QStringLiteral("enabling the gateway")))
+        const bool ready = PostsThroughApi(controls, signOn)
+                               ? RequireSignIn(*signOn, view)
+                               : RequireLogin(controls, view, QStringLiteral("enabling the gateway"));
+        if (!ready)
             controls.chkRBNSendAllSpotsToSotawatch = 0;
     }
     ShowGatewayModeInCaption(controls, view);
@@ -72,8 +89,28 @@ void ShowGatewayModeInCaption(const Controls& controls, MonitorView& view) {
         GetWindowCaption(Ticked(controls.chkRBNSendAllSpotsToSotawatch), Ticked(controls.chkGatewayDryRun)));
 }
 
-void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, MonitorView& view) {
+void SignInToSota(SotaSignOn& signOn, MonitorView& view) {
+    QString errorText;
+    if (!signOn.StartBrowserSignIn(view, errorText))
+        ShowGatewayMessage(view, errorText);
+}
+
+void TestSotawatchLogin(const Controls& controls, SpotSubmitter& submitter, MonitorView& view, SotaSignOn* signOn) {
     try {
+        if (PostsThroughApi(controls, signOn)) {
+            QString errorText;
+            bool good = false;
+            {
+                const TestInProgress waiting(view);
+                good = signOn->Refresh(errorText);
+            }
+            if (good)
+                ShowGatewayMessage(view, signOn->StatusText() + QStringLiteral("; the sign-in is good."),
+                                   MonitorView::Icon::Information);
+            else
+                ShowGatewayMessage(view, errorText);
+            return;
+        }
         if (!RequireLogin(controls, view, QStringLiteral("testing the login")))
             return;
         auto spot = std::make_shared<Spot>();

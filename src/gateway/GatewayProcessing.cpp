@@ -340,7 +340,7 @@ int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colN
         const Controls& controls = context.controls;
         const QString login = controls.txtSotawatchLogin.value().trimmed();
         const QString password = controls.txtSotawatchPassword.value().trimmed();
-        if (!Ticked(controls.chkRBNSendAllSpotsToSotawatch) || login.isEmpty() || password.isEmpty() ||
+        if (!Ticked(controls.chkRBNSendAllSpotsToSotawatch) || !context.submitter.HasLogin(login, password) ||
             colNewSpots.isEmpty())
             return 0;
 

@@ -4,8 +4,14 @@
 #include "spots/SpotFilter.h"
 #include "spots/SpotLog.h"
 #include "util/AppFolder.h"
+#include "util/Clock.h"
+#include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/RadioHelpers.h"
+#include "util/TextHelpers.h"
 
+#include <QFile>
+#include <cmath>
 #include <exception>
 
 namespace tarnlight {
@@ -22,6 +28,55 @@ QString MeasuredText(float value) {
     return value > 0 ? SingleToText(value) : QStringLiteral("?");
 }
 } // namespace
+
+bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values) {
+    if (spot.Station.trimmed().isEmpty())
+        return false;
+    const QStringList parts = spot.SummitDesignator.trimmed().split(u'/');
+    if (parts.size() != 2 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty())
+        return false;
+    if (spot.FrequencyInMhz == 0 || !std::isfinite(spot.FrequencyInMhz) || spot.ModeString.isEmpty())
+        return false;
+    values = SpotPostValues{spot.Station.trimmed(),
+                            parts.at(0).trimmed(),
+                            parts.at(1).trimmed(),
+                            SingleToText(spot.FrequencyInMhz),
+                            GetSpotliteModeName(spot.ModeString),
+                            spot.Comment.trimmed()};
+    return true;
+}
+
+void WriteServerResponseLog(const QString& request, const QString& answer) {
+    const QString path = AppFilePath(QStringLiteral("GatewayServerResponseLog.txt"));
+    QString entry;
+    if (QFile::exists(path))
+        entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
+    entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + request + QStringLiteral("\r\n") +
+             StripControlCharacters(answer, true);
+    AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
+}
+
+int RunLoggedSubmission(const SpotPtr& objSpot, QString& errString, const std::function<int(QString& outcome)>& post) {
+    QString outcome;
+    int status = 0;
+    try {
+        status = post(outcome);
+        if (status == SubmissionInvalidSpot)
+            return status;
+    } catch (const std::exception& e) {
+        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
+        LogFailure(QStringLiteral("SendSpotToSotawatch"), failure, &errString);
+        status = failure.number;
+        outcome = QStringLiteral("SendSpotToSotawatchHandler: errNumber=") + QString::number(failure.number) +
+                  QStringLiteral(" errString$=") + errString;
+    }
+    objSpot->LogLinePreceeding = GatewayLogShortRule;
+    objSpot->LogLineFollowing = outcome;
+    SpotCollection entry;
+    entry.Add(objSpot);
+    WriteGatewaySpotLog(entry);
+    return status;
+}
 
 void WriteGatewaySpotLog(const SpotCollection& entry) {
     WriteSpotsToFile(entry, AppFilePath(QStringLiteral("GatewaySpotLog.txt")), LogFormatText);
@@ -84,6 +139,10 @@ QString SubmissionStatusText(int status, int responseCode, const QString& respon
         return QStringLiteral("Submission failed, invalid association.");
     case SubmissionInvalidFrequency:
         return QStringLiteral("Submission failed, invalid frequency.");
+    case SubmissionNotSignedIn:
+        return QStringLiteral("Submission failed, not signed in to SOTA.");
+    case SubmissionNotPermitted:
+        return QStringLiteral("Submission refused, the SOTA client id or account may not post spots.");
     case SubmissionUnrecognizedResponse:
         return QStringLiteral("Submission status unknown, unrecognized response.");
     case SubmissionInvalidSpot:

@@ -4,6 +4,7 @@
 #include "spots/Spot.h"
 
 #include <QString>
+#include <functional>
 
 namespace tarnlight {
 
@@ -18,6 +19,9 @@ enum SubmissionStatus {
     SubmissionBadLogin = -600,
     SubmissionInvalidAssociation = -601,
     SubmissionInvalidFrequency = -602,
+    // Through the SOTA API: no sign-in to post with, or the client or the account may not post.
+    SubmissionNotSignedIn = -603,
+    SubmissionNotPermitted = -604,
     SubmissionTransferError = -1000,
     SubmissionReadError = -1100,
 };
@@ -43,9 +47,36 @@ public:
     // True while a post is under way.
     virtual bool TransferInProgress() const = 0;
 
+    // Whether the user gave what this way of posting needs from the login boxes.
+    virtual bool HasLogin(const QString& sotawatchCallsign, const QString& sotawatchPassword) const = 0;
+
     // A readable sentence for a status the last post ended with.
     virtual QString DescribeStatus(int status) const = 0;
 };
+
+// The values of a spot as a post gives them, before any encoding.
+struct SpotPostValues {
+    QString station;
+    QString association; // the summit reference split at its "/"
+    QString summit;
+    QString frequency;   // in MHz, in its shortest form
+    QString mode;        // as the Sotawatch forms name it
+    QString comment;
+};
+
+// The post values of a spot; false when it lacks a station, a summit reference of two parts, a
+// frequency or a mode.
+bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values);
+
+// Appends one entry to "GatewayServerResponseLog.txt": the time, the request as it may be logged
+// (no secret in it) and the answer, its control characters taken out (line breaks kept). A failing write is told in the
+// event log.
+void WriteServerResponseLog(const QString& request, const QString& answer);
+
+// Runs one post: post returns its status and fills errString and the outcome line; an unexpected
+// failure becomes the outcome instead. The spot then goes to the gateway spot log with its outcome,
+// unless it was no spot to post (SubmissionInvalidSpot). Returns the status.
+int RunLoggedSubmission(const SpotPtr& objSpot, QString& errString, const std::function<int(QString& outcome)>& post);
 
 // The two rules that separate entries of the gateway spot log: " -" 26 times and 41 times.
 inline const QString GatewayLogShortRule = QStringLiteral(" -").repeated(26);

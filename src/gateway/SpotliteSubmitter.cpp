@@ -22,36 +22,15 @@ namespace tarnlight {
 namespace {
 constexpr int ChunkCharacters = 1024;
 
-const QString ServerResponseLogName = QStringLiteral("GatewayServerResponseLog.txt");
 const QString PasswordField = QStringLiteral("password=");
 const QString PasswordMask = QStringLiteral("********");
 const QString TimeoutText = QStringLiteral("Spot sumission failed, timeout.");
 
 // The values of the form as they are before encoding; the answer page echoes four of them.
-struct SpotliteForm {
-    QString station;
-    QString association;
-    QString summit;
-    QString frequency;
-    QString mode;
-    QString comment;
-};
+using SpotliteForm = SpotPostValues;
 
 bool ReadForm(const QString& login, const QString& password, const Spot& spot, SpotliteForm& form) {
-    if (login.trimmed().isEmpty() || password.trimmed().isEmpty() || spot.Station.trimmed().isEmpty())
-        return false;
-    const QStringList parts = spot.SummitDesignator.trimmed().split(u'/');
-    if (parts.size() != 2 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty())
-        return false;
-    if (spot.FrequencyInMhz == 0 || !std::isfinite(spot.FrequencyInMhz) || spot.ModeString.isEmpty())
-        return false;
-    form = SpotliteForm{spot.Station.trimmed(),
-                        parts.at(0).trimmed(),
-                        parts.at(1).trimmed(),
-                        SingleToText(spot.FrequencyInMhz),
-                        GetSpotliteModeName(spot.ModeString),
-                        spot.Comment.trimmed()};
-    return true;
+    return !login.trimmed().isEmpty() && !password.trimmed().isEmpty() && ReadSpotPostValues(spot, form);
 }
 
 QString FormBody(const QString& login, const QString& password, const SpotliteForm& form) {
@@ -115,13 +94,7 @@ QString MaskPasswordField(const QString& body) {
 }
 
 void LogServerResponse(const QString& requestBody, const QString& responseText, const QString& password) {
-    const QString path = AppFilePath(ServerResponseLogName);
-    QString entry;
-    if (QFile::exists(path))
-        entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
-    entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + MaskPasswordField(requestBody) +
-             QStringLiteral("\r\n") + StripControlCharacters(MaskPassword(responseText, password), true);
-    AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
+    WriteServerResponseLog(MaskPasswordField(requestBody), MaskPassword(responseText, password));
 }
 
 // The status of a complete answer page, with the outcome text for the gateway spot log.
@@ -167,27 +140,10 @@ int SpotliteSubmitter::SendSpotToSotawatch(const QString& sotawatchCallsign, con
         return SubmissionTimedOut;
     }
     m_transfer = SpotliteTransferState{};
-
-    QString outcome;
-    int status = 0;
-    try {
-        status = post(sotawatchCallsign, sotawatchPassword, *objSpot, errString, outcome);
-        if (status == SubmissionInvalidSpot)
-            return status;
-    } catch (const std::exception& e) {
-        const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
-        LogFailure(QStringLiteral("SendSpotToSotawatch"), failure, &errString);
-        status = failure.number;
-        outcome = QStringLiteral("SendSpotToSotawatchHandler: errNumber=") + QString::number(failure.number) +
-                  QStringLiteral(" errString$=") + errString;
-    }
+    const int status = RunLoggedSubmission(objSpot, errString, [&](QString& outcome) {
+        return post(sotawatchCallsign, sotawatchPassword, *objSpot, errString, outcome);
+    });
     m_transfer.prvTransferInProgress = false;
-
-    objSpot->LogLinePreceeding = GatewayLogShortRule;
-    objSpot->LogLineFollowing = outcome;
-    SpotCollection entry;
-    entry.Add(objSpot);
-    WriteGatewaySpotLog(entry);
     return status;
 }
 

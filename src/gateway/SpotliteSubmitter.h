@@ -40,6 +40,9 @@ public:
     int SendSpotToSotawatch(const QString& sotawatchCallsign, const QString& sotawatchPassword, const SpotPtr& objSpot,
                             QString& errString) override;
     bool TransferInProgress() const override { return m_transfer.prvTransferInProgress; }
+    bool HasLogin(const QString& sotawatchCallsign, const QString& sotawatchPassword) const override {
+        return !sotawatchCallsign.trimmed().isEmpty() && !sotawatchPassword.trimmed().isEmpty();
+    }
     QString DescribeStatus(int status) const override;
 
     const SpotliteTransferState& transfer() const { return m_transfer; }

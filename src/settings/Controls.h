@@ -13,6 +13,10 @@ namespace tarnlight {
 enum class SotawatchSource { SOTAAPI = 0, RSSFeed = 1, TwitterSearch = 2 };
 inline constexpr int SotawatchSourceOptions = 3;
 
+// How the gateway posts spots, as the option optSpotPostingVia numbers them.
+enum class SpotPostingVia { SOTAAPI = 0, SpotliteForm = 1 };
+inline constexpr int SpotPostingViaOptions = 2;
+
 // The comment template of the gateway's posts; its closing mark tells them from self-spots.
 inline const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
 
@@ -155,6 +159,10 @@ public:
     Text txtSotawatchLogin{this, "txtSotawatchLogin"};
     Text txtSotawatchPassword{this, "txtSotawatchPassword"};
     Check chkRBNSendAllSpotsToSotawatch{this, "chkRBNSendAllSpotsToSotawatch"};
+    // Through the SOTA API under the user's SOTA sign-in, or through the Spotlite form under the
+    // login above; the client id the SOTA team gave for this program (the API only).
+    Option optSpotPostingVia{this, "optSpotPostingVia", 0};
+    Text txtSOTAClientID{this, "txtSOTAClientID"};
     Check chkRBNSendMySpotsToSotawatch{this, "chkRBNSendMySpotsToSotawatch"};
     Text txtSotawatchDupeSpotMaxAgeInMinutes{this, "txtSotawatchDupeSpotMaxAgeInMinutes", QStringLiteral("30")};
     Text txtGatewayDelayBeforeFinalDupeCheckAndSend{this, "txtGatewayDelayBeforeFinalDupeCheckAndSend",

@@ -25,6 +25,8 @@ inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk
 // The SOTA site's JSON service of spots and alerts: scheme and host.
 inline const QString DefaultURLSOTAAPI = QStringLiteral("https://api-db2.sota.org.uk");
 inline constexpr int DefaultSOTAAPIEpochIntervalInSeconds = 60;
+// The SOTA single sign-on: the issuer, whose discovery document names the sign-in endpoints.
+inline const QString DefaultURLSOTASSO = QStringLiteral("https://sso.sota.org.uk/auth/realms/SOTA");
 
 // The settings that have no control in the window: they live only in Tarnlight.INI, where the
 // user may edit them by hand, and are read at start-up but never written back. Each member starts
@@ -70,6 +72,7 @@ struct HiddenSettings {
     QString prvRigModeFM = QStringLiteral("FM");
     QString prvRigModeAM = QStringLiteral("AM");
     QString prvRigModeData = QStringLiteral("PKTUSB");
+    QString prvURLSOTASSO = DefaultURLSOTASSO;
     // The most bytes of a gateway's answer page ("Gateway", "MaxGatewayAnswerBytes").
     int prvMaxGatewayAnswerBytes = int(DefaultGatewayAnswerLimitBytes);
 };

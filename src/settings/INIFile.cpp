@@ -133,7 +133,8 @@ struct LineShape {
 
 // Key names are hashed from keySeed (KeySeed of their section's hash).
 LineShape ShapeOf(const QByteArray& head, bool wholeLine, QStringDecoder& utf8, quint64 keySeed) {
-    const QByteArrayView bytes(head.constData(), head.size() - (wholeLine ? LineEnd(head).size() : SplitCharacterBytes(head)));
+    const QByteArrayView bytes(head.constData(),
+                               head.size() - (wholeLine ? LineEnd(head).size() : SplitCharacterBytes(head)));
     if (std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; })) {
         const INILine line = ParseLine(head, wholeLine, utf8);
         return {line.kind, FoldedHash(FoldedBytes(line.name), line.kind == INILine::Key ? keySeed : HashSeed)};
@@ -525,9 +526,8 @@ INIFileValues::INIFileValues(const QString& path) {
     }
     // By hash, and within a hash in file order: the first line of a key is the one that counts,
     // also across repeats of its section.
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.line < b.line; });
 }
 
 QString INIFileValues::value(const QString& section, const QString& key) const {

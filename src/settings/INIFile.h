@@ -36,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        quint64 hash;     // of the folded section and key names
+        quint64 hash;      // of the folded section and key names
         qsizetype line;    // where the key's line starts in the file
         qsizetype section; // where its section's header starts
     };

@@ -243,19 +243,6 @@ int BoxWholeNumber(const Controls::Text& box) {
                                   std::numeric_limits<qint32>::max()));
 }
 
-// Closes the settings file to everyone but its owner, creating it when it is not there yet. The
-// owner's own rights stay as they are: a file the user made read-only stays read-only.
-// A symbolic link planted at the path is left alone (the save then refuses to write through it).
-void MakeOwnerOnly(const QString& path) {
-    if (QFileInfo(path).isSymLink())
-        return;
-    QFile file(path);
-    if (!file.exists())
-        AppendToFile(path, QByteArray());
-    file.setPermissions(file.permissions() &
-                        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-}
-
 // Where a settings file that loaded only in part is kept: named by the time of this start, so that
 // a later start never replaces the copy of an earlier one, which may be the only one left of the
 // user's values.
@@ -329,6 +316,11 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     c.txtSotawatchPassword =
         ReadSotawatchPassword(path, in.valueAfterAnyFailure(Gateway, SotawatchPasswordKey), passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    // A file written before posting through the SOTA API existed keeps posting through the form.
+    const double postingVia = in.value(Gateway, QStringLiteral("SpotPostingVia")).isEmpty()
+                                  ? double(SpotPostingVia::SpotliteForm)
+                                  : in.optionIndex(Gateway, QStringLiteral("SpotPostingVia"));
+    in.text(Gateway, QStringLiteral("SOTAClientID"), c.txtSOTAClientID);
     in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
     in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,
                    30, Low::BelowOneIsMissing);
@@ -374,6 +366,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(URLTemplates, QStringLiteral("SotawatchAlerts"), h.prvURLSotawatchAlerts);
     in.replacement(URLTemplates, QStringLiteral("RSSFeed"), h.prvURLRSSFeed);
     in.replacement(URLTemplates, QStringLiteral("SOTAAPI"), h.prvURLSOTAAPI);
+    in.replacement(URLTemplates, QStringLiteral("SOTASSO"), h.prvURLSOTASSO);
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
 
@@ -410,10 +403,23 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     c.optSotawatchSource = std::max(0, OptionFromIndex(sotawatchSource, SotawatchSourceOptions));
     // A file without the key (or with a value that names no program) tunes no radio.
     c.optRigControlVia = std::max(0, OptionFromIndex(rigControlVia, RigControlViaOptions));
+    const int posting = OptionFromIndex(postingVia, SpotPostingViaOptions);
+    c.optSpotPostingVia = posting < 0 ? int(SpotPostingVia::SpotliteForm) : posting;
     return -1;
 }
 
 } // namespace
+
+void MakeOwnerOnly(const QString& path) {
+    // A symbolic link planted at the path is left alone (the save then refuses to write through it).
+    if (QFileInfo(path).isSymLink())
+        return;
+    QFile file(path);
+    if (!file.exists())
+        AppendToFile(path, QByteArray());
+    file.setPermissions(file.permissions() &
+                        (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
 
 QString SotawatchPasswordStoreKey(const QString& settingsPath) {
     return SotawatchPasswordKey + u' ' + QFileInfo(settingsPath).absolutePath();
@@ -516,6 +522,9 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(Gateway, SotawatchPasswordKey, storedPassword);
     ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendMySpotsToSotawatch"), 0);
     ini.WriteIntegerKey(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("SpotPostingVia"),
+                        IndexFromOption(c.optSpotPostingVia, SpotPostingViaOptions));
+    ini.WriteStringKey(Gateway, QStringLiteral("SOTAClientID"), c.txtSOTAClientID);
     ini.WriteStringKey(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"),
                        c.txtSotawatchDupeSpotMaxAgeInMinutes);
     ini.WriteStringKey(Gateway, QStringLiteral("GatewayDelayBeforeFinalDupeCheckAndSendInSeconds"),

@@ -18,6 +18,11 @@ inline const QString SotawatchPasswordKey = QStringLiteral("SotawatchPassword");
 // clears another's password.
 QString SotawatchPasswordStoreKey(const QString& settingsPath);
 
+// Closes the settings file to everyone but its owner, creating it when it is not there yet, before
+// a secret is kept in it. The owner's own rights stay as they are: a file the user made read-only
+// stays read-only.
+void MakeOwnerOnly(const QString& path);
+
 // Reads the settings file at path into the controls and the hidden settings. A missing file
 // changes nothing. The first value a control rejects (a check box value other than 0, 1 or 2, a
 // number too large for its setting) ends loading: the keys read before it keep their new values,

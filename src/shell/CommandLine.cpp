@@ -46,6 +46,8 @@ QString CommandLineUsage() {
                           "  --test-login  test the Sotawatch login of Tarnlight.INI and stop\n"
                           "  --reload      ask the Tarnlight running without a window on this folder to reload "
                           "its settings and lists\n"
+                          "  --sign-in     sign in to SOTA for the gateway's posts with a code entered in a "
+                          "browser anywhere, and stop\n"
                           "  DELAY=n       wait n seconds before the first connection\n");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Monitor.h"
 
+#include "gateway/ApiSpotSubmitter.h"
 #include "gateway/GatewayControls.h"
 #include "gateway/GatewayDecisions.h"
 #include "gateway/GatewayProcessing.h"
@@ -17,6 +18,7 @@
 #include "shell/MonitorServices.h"
 #include "shell/SettingsReload.h"
 #include "shell/WindowState.h"
+#include "signon/SotaSignOn.h"
 #include "sotawatch/CallsignLists.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "spots/AlertSounds.h"
@@ -70,7 +72,8 @@ QString SotawatchSpotsSourceName(SotawatchSource source) {
 }
 
 QString FetchFailureReason(int result, const QString& errString) {
-    return QStringLiteral("result %1").arg(result) + (errString.isEmpty() ? QString() : QStringLiteral(", ") + errString);
+    return QStringLiteral("result %1").arg(result) +
+           (errString.isEmpty() ? QString() : QStringLiteral(", ") + errString);
 }
 
 qint64 roundedValue(const Controls::Text& box) {
@@ -103,7 +106,8 @@ void letEventsRun() {
 
 Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords, QObject* parent)
     : QObject(parent), m_view(view), m_sound(sound), m_passwords(passwords), m_state(std::make_unique<WindowState>()),
-      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)),
+      m_submitter(std::make_unique<SpotliteSubmitter>(*m_state)), m_signOn(std::make_unique<SotaSignOn>(passwords)),
+      m_apiSubmitter(std::make_unique<ApiSpotSubmitter>(*m_state, *m_signOn)),
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
       m_gatewayDecisions(std::make_unique<GatewayDecisionLog>(&m_view)),
@@ -185,6 +189,7 @@ void Monitor::startUp(const QString& commandLine) {
     LoadSettingsFile(errString);
     ShowGatewayBoxesAfterLoading(m_view);
     m_tuner->ApplySettings();
+    configureSignOn();
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
 
     m_view.SetControlVisible(QStringLiteral("cmdTest"), s.prvTestButton);
@@ -271,7 +276,7 @@ void Monitor::tmrCheckSpots_Timer() {
     if (s.prvCheckInProgress)
         return;
     // A post of the login test is awaiting its answer: a pass now would post from inside that wait.
-    if (m_submitter->TransferInProgress()) {
+    if (m_submitter->TransferInProgress() || m_apiSubmitter->TransferInProgress()) {
         armTimer();
         return;
     }
@@ -403,8 +408,9 @@ void Monitor::refreshAlertsWhenDue() {
                            : m_services->GetAlertsFromSotawatchHTMLPage(
                                  s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
                                  s.colAlertStations, s.colKnownActivators, errString);
-    m_fetchEpisodes.Record(chosenSotawatchSource() == SotawatchSource::SOTAAPI ? QStringLiteral("SOTA API alerts")
-                                                                               : QStringLiteral("Sotawatch alerts page"),
+    m_fetchEpisodes.Record(chosenSotawatchSource() == SotawatchSource::SOTAAPI
+                               ? QStringLiteral("SOTA API alerts")
+                               : QStringLiteral("Sotawatch alerts page"),
                            result != -1, FetchFailureReason(result, errString));
     if (result == -1) {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
@@ -443,7 +449,7 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            s.prvColGatewaySendTimes,
                            s.prvRBNConnectionTimeout,
                            s.prvClosing,
-                           *m_submitter,
+                           activeSubmitter(),
                            *m_dupeCheckSource,
                            m_sound,
                            *m_gatewayDecisions};
@@ -643,11 +649,58 @@ void Monitor::ViewUserGuide() {
 }
 
 void Monitor::RBNSendAllSpotsToSotawatchClicked() {
-    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign);
+    if (!m_state->prvFormLoading)
+        configureSignOn();
+    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign,
+                                                 m_signOn.get());
 }
 
 void Monitor::TestSotawatchLogin() {
-    tarnlight::TestSotawatchLogin(m_controls, *m_submitter, m_view);
+    configureSignOn();
+    tarnlight::TestSotawatchLogin(m_controls, activeSubmitter(), m_view, m_signOn.get());
+}
+
+void Monitor::SignInToSota() {
+    configureSignOn();
+    tarnlight::SignInToSota(*m_signOn, m_view);
+}
+
+void Monitor::SignOutOfSota() {
+    m_signOn->SignOut();
+}
+
+SotaSignOn& Monitor::signOn() {
+    return *m_signOn;
+}
+
+SpotSubmitter& Monitor::activeSubmitter() {
+    if (m_controls.optSpotPostingVia == int(SpotPostingVia::SpotliteForm))
+        return *m_submitter;
+    configureSignOn();
+    return *m_apiSubmitter;
+}
+
+void Monitor::configureSignOn() {
+    const QString clientId = m_controls.txtSOTAClientID.value().trimmed();
+    const QString wanted = m_state->prvURLSOTASSO + u'\n' + clientId;
+    if (wanted == m_signOnConfiguredFor)
+        return;
+    m_signOnConfiguredFor = wanted;
+    QString errString;
+    if (m_signOn->Configure(m_state->prvURLSOTASSO, clientId, AppFilePath(SettingsFileName),
+                            std::max(m_state->prvRBNConnectionTimeout, 10), errString))
+        return;
+    // Posting through the API cannot work with this client id or address: the gateway stays off.
+    const bool gatewayOn = Ticked(m_controls.chkRBNSendAllSpotsToSotawatch) &&
+                           m_controls.optSpotPostingVia == int(SpotPostingVia::SOTAAPI);
+    if (clientId.isEmpty() && !gatewayOn)
+        return;
+    WriteToEventLog(QString(), QStringLiteral("SOTA sign-in - ") + errString +
+                                   (gatewayOn ? QStringLiteral(" The gateway is off.") : QString()));
+    if (gatewayOn) {
+        m_controls.chkRBNSendAllSpotsToSotawatch = 0;
+        m_view.SetWindowTitle(GetWindowCaption(false));
+    }
 }
 
 void Monitor::PlayGatewaySound() {

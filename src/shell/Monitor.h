@@ -22,6 +22,9 @@ class PasswordStore;
 class RBNConnection;
 class SoundPlayer;
 class SpotTuner;
+class ApiSpotSubmitter;
+class SotaSignOn;
+class SpotSubmitter;
 class SpotliteSubmitter;
 struct NewsAlert;
 struct SpotFilter;
@@ -64,6 +67,10 @@ public:
     void RBNSendAllSpotsToSotawatchClicked();
     void TestSotawatchLogin();
     void PlayGatewaySound();
+    // The SOTA sign-in: "Sign In to SOTA...", "Sign Out", and the sign-on the window shows.
+    void SignInToSota();
+    void SignOutOfSota();
+    SotaSignOn& signOn();
     // The reload buttons of the excluded activators and trusted spotters lists.
     void ReloadExcludedActivatorsFile();
     void ReloadTrustedSpottersFile();
@@ -120,6 +127,11 @@ signals:
 
 private:
     void startUp(const QString& commandLine);
+    // The way of posting the gateway option chooses.
+    SpotSubmitter& activeSubmitter();
+    // Sets the sign-on up for the SOTA Client ID box and the sign-on address, when either changed.
+    // One that cannot be set up turns a gateway that posts through the SOTA API off.
+    void configureSignOn();
     // The check timer's tick, marked as under way while it runs.
     void timerTick();
     // Reads one callsign list again; what changed, or why it stays as it was, for the event log.
@@ -163,6 +175,9 @@ private:
     // Posts the gateway's spots and the login test's; the gateway's last duplicate check reads the
     // spots on Sotawatch from the dupe-check source.
     std::unique_ptr<SpotliteSubmitter> m_submitter;
+    std::unique_ptr<SotaSignOn> m_signOn;
+    std::unique_ptr<ApiSpotSubmitter> m_apiSubmitter;
+    QString m_signOnConfiguredFor;
     std::unique_ptr<DupeCheckSpotSource> m_dupeCheckSource;
     // Where each of the gateway's decisions goes: its log and the window's list of them.
     std::unique_ptr<GatewayDecisionLog> m_gatewayDecisions;

@@ -5,6 +5,7 @@
 #include "info/FileCommands.h"
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
+#include "signon/SotaSignOn.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "spots/QtSoundPlayer.h"
 #include "spots/SpotList.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStaticText>
@@ -243,6 +245,21 @@ frmTarnlight::~frmTarnlight() {
 
 void frmTarnlight::Start(const QString& commandLine) {
     m_monitor.FormLoad(commandLine);
+    showSignOnState();
+}
+
+void frmTarnlight::showSignOnState() {
+    const SotaSignOn& signOn = m_monitor.signOn();
+    m_tabGateway->lblSOTASignInStatus->setText(signOn.StatusText());
+    m_tabGateway->cmdSignInToSOTA->setText(signOn.state() == SotaSignOn::State::SignInAgain ? tr("Sign in again...")
+                                                                                            : tr("Sign In to SOTA..."));
+    m_tabGateway->cmdSignOutOfSOTA->setEnabled(signOn.state() != SotaSignOn::State::SignedOut);
+    // The login boxes serve the Spotlite form only, the client id and the sign-in the API only.
+    const bool viaForm = m_tabGateway->optSpotPostingVia_1->isChecked();
+    m_tabGateway->txtSotawatchLogin->setEnabled(viaForm);
+    m_tabGateway->txtSotawatchPassword->setEnabled(viaForm);
+    m_tabGateway->txtSOTAClientID->setEnabled(!viaForm);
+    m_tabGateway->cmdSignInToSOTA->setEnabled(!viaForm);
 }
 
 void frmTarnlight::buildWindow() {
@@ -328,6 +345,15 @@ void frmTarnlight::connectCommands() {
             &Monitor::RBNSendAllSpotsToSotawatchClicked);
     connect(m_tabGateway->cmdTestSotawatchLogin, &QPushButton::clicked, &m_monitor, &Monitor::TestSotawatchLogin);
     connect(m_tabGateway->cmdPlayGatewaySound, &QPushButton::clicked, &m_monitor, &Monitor::PlayGatewaySound);
+    connect(m_tabGateway->cmdSignInToSOTA, &QPushButton::clicked, &m_monitor, &Monitor::SignInToSota);
+    connect(m_tabGateway->cmdSignOutOfSOTA, &QPushButton::clicked, &m_monitor, &Monitor::SignOutOfSota);
+    connect(&m_monitor.signOn(), &SotaSignOn::stateChanged, this, &frmTarnlight::showSignOnState);
+    connect(&m_monitor.signOn(), &SotaSignOn::browserSignInFinished, this,
+            [this](bool signedIn, const QString& message) {
+                ShowMessage(QStringLiteral("Tarnlight"), message, signedIn ? Icon::Information : Icon::Exclamation);
+            });
+    for (QRadioButton* option : {m_tabGateway->optSpotPostingVia_0, m_tabGateway->optSpotPostingVia_1})
+        connect(option, &QRadioButton::toggled, this, &frmTarnlight::showSignOnState);
     connect(m_tabSettings->cmdReloadExcludedActivatorsFile, &QPushButton::clicked, &m_monitor,
             &Monitor::ReloadExcludedActivatorsFile);
     connect(m_tabSettings->cmdReloadTrustedSpottersFile, &QPushButton::clicked, &m_monitor,

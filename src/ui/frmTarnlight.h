@@ -86,6 +86,8 @@ private:
     // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
     void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);
+    // The SOTA sign-in beside its button, and the boxes the chosen way of posting uses.
+    void showSignOnState();
 
     std::unique_ptr<Ui::TabSpots> m_tabSpots;
     std::unique_ptr<Ui::TabSettings> m_tabSettings;

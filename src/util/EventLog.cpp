@@ -5,7 +5,6 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/PathHelpers.h"
-
 #include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlertReader.h"
+#include "settings/INIFile.h"
 #include "settings/SettingsCatalogue.h"
+#include "signon/SotaSignOn.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "sotawatch/SotaApiSpotReader.h"
 #include "support/FixedClock.h"
 #include "support/GatewayScenario.h"
 #include "support/InMemoryPasswordStore.h"
+#include "support/OidcTestProvider.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/SpotliteAnswers.h"
@@ -16,6 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -254,6 +260,71 @@ private slots:
 
         monitor.FormQueryUnload();
         monitor.FormUnload();
+    }
+
+    // The same pass posting through the SOTA API: the user signed in once before this start, and
+    // the program posts the one spot with the signed-in account's tokens.
+    void onePass_signedIn_postsTheAlertedActivatorOnceThroughTheApi() {
+        OidcTestProvider provider;
+        QVERIFY2(provider.started(), qPrintable(provider.startError()));
+        TempAppFolder folder;
+        FixedClock clock{QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30))};
+        TestHttpServer web;
+        TelnetTestServer rbn;
+        RecordingMonitorView view;
+        RecordingSoundPlayer sound;
+        InMemoryPasswordStore passwords;
+        const GatewayScenario scenario(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC));
+        scenario.serve(web);
+        const QString settings = folder.write(QStringLiteral("Tarnlight.INI"), scenario.settings(web, rbn));
+        // No Sotawatch login: the SOTA sign-in is what posts.
+        QVERIFY(WriteINIValues(settings, {{QStringLiteral("Gateway"), QStringLiteral("SotawatchLogin"), QString()},
+                                          {QStringLiteral("Gateway"), QStringLiteral("SpotPostingVia"), QStringLiteral("0")},
+                                          {QStringLiteral("Gateway"), QStringLiteral("SOTAClientID"),
+                                           QString::fromLatin1(OidcTestProvider::ClientId)},
+                                          {QStringLiteral("URLTemplates"), QStringLiteral("SOTAAPI"), provider.issuer()},
+                                          {QStringLiteral("URLTemplates"), QStringLiteral("SOTASSO"), provider.issuer()}}));
+        {
+            SotaSignOn earlierRun(passwords);
+            QString error;
+            QVERIFY(earlierRun.Configure(provider.issuer(), OidcTestProvider::ClientId, settings, 10, error));
+            QCOMPARE(provider.signIn(earlierRun, view), QString());
+        }
+
+        Monitor monitor(view, sound, passwords);
+        monitor.FormLoad(QString());
+        QCOMPARE(monitor.signOn().state(), SotaSignOn::State::SignedIn);
+        QVERIFY(rbn.waitForLogin());
+        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
+        rbn.send(scenario.skimmerLines());
+        rbn.flush();
+        QTest::qWait(200);
+        monitor.tmrCheckSpots_Timer();
+
+        const QJsonArray posts = provider.posts();
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject post = posts.at(0).toObject();
+        QVERIFY(post.value(QLatin1String("tokenValid")).toBool());
+        QVERIFY(post.value(QLatin1String("authorization")).toString().startsWith(QStringLiteral("Bearer ")));
+        QVERIFY(!post.value(QLatin1String("idToken")).toString().isEmpty());
+        QCOMPARE(post.value(QLatin1String("contentType")).toString(), QStringLiteral("application/json"));
+        QCOMPARE(OidcTestProvider::BodyOf(post),
+                 OidcTestProvider::ExpectedSpotBody(QStringLiteral("CQ CQ at 22 wpm. S/N=18 dB at EA5XX {Via Cairnlink}")));
+        QVERIFY(Messages(folder).contains(QStringLiteral("PerformGatewayProcessing - The spot was sent successfully!")));
+        QCOMPARE(LinesOf(folder.read(QStringLiteral("GatewaySpotLog.txt"))).at(2),
+                 QStringLiteral("Spot submission succeeded."));
+
+        // Closing saves the settings: the sign-in stays in the secret store, no token in a file.
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
+        const QString refreshToken = passwords.secrets.value(QStringLiteral("SOTARefreshToken ") +
+                                                             QDir(folder.path()).absolutePath());
+        QVERIFY(!refreshToken.isEmpty());
+        const QString bearer = post.value(QLatin1String("authorization")).toString().mid(7);
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            for (const QString& token : {refreshToken, bearer, post.value(QLatin1String("idToken")).toString()})
+                QVERIFY2(!folder.read(name).contains(token.toUtf8()), qPrintable(name));
+        QVERIFY(folder.read(QStringLiteral("Tarnlight.INI")).contains("SpotPostingVia=0"));
     }
 };
 

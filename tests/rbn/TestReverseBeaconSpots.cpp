@@ -241,7 +241,8 @@ private slots:
         const QStringList log = EventLogMessages(*m_folder);
         QCOMPARE(log.size(), kept.isEmpty() ? 1 : 0);
         if (!log.isEmpty())
-            QVERIFY2(log.first().startsWith(u"ParseReverseBeaconSpots - The spot of station \""), qPrintable(log.first()));
+            QVERIFY2(log.first().startsWith(u"ParseReverseBeaconSpots - The spot of station \""),
+                     qPrintable(log.first()));
     }
 
     void fieldQuirks_data() {

@@ -72,6 +72,8 @@ void giveEveryControlItsOwnValue(Controls& controls) {
     }
     controls.FollowSotawatchSource();
     controls.chkRBNSendMySpotsToSotawatch = 0;
+    // A choice of two: the one that is not the first start's.
+    controls.optSpotPostingVia = int(SpotPostingVia::SpotliteForm);
 }
 
 // The numbers and switches of the hidden settings.
@@ -174,6 +176,11 @@ void TestSettingsCatalogue::load_keyRules_data() {
         << QByteArray("[General]\nPlaySoundWhen=6\n") << "optPlaySoundWhen" << QString() << "6";
     QTest::newRow("missing PlaySoundWhen is Never") << other << "optPlaySoundWhen" << QString() << "0";
     QTest::newRow("missing LogFormat2 is Text") << other << "optLogFormat2" << QString() << "0";
+    QTest::newRow("missing SpotPostingVia keeps the Spotlite form") << other << "optSpotPostingVia" << QString() << "1";
+    QTest::newRow("SpotPostingVia 0 is the SOTA API")
+        << QByteArray("[Gateway]\nSpotPostingVia=0\n") << "optSpotPostingVia" << QString() << "0";
+    QTest::newRow("SpotPostingVia 5 keeps the Spotlite form")
+        << QByteArray("[Gateway]\nSpotPostingVia=5\n") << "optSpotPostingVia" << QString() << "1";
     QTest::newRow("empty AlertSpotSourceSotawatch is checked")
         << QByteArray("[General]\nAlertSpotSourceSotawatch=\n") << "chkAlertSpotSourceSotawatch" << QString() << "1";
     QTest::newRow("AlertSpotSourceSotawatch 0 is unchecked")
@@ -298,6 +305,9 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     QCOMPARE(controls.optSotawatchSource.value(), int(SotawatchSource::SOTAAPI));
     QCOMPARE(controls.chkSOTAWatchSpotsViaRSS.value(), 0);
     QCOMPARE(controls.txtSotawatchPassword.value(), QString());
+    QCOMPARE(controls.optSpotPostingVia.value(), int(SpotPostingVia::SOTAAPI));
+    QCOMPARE(controls.txtSOTAClientID.value(), QString());
+    QCOMPARE(hidden.prvURLSOTASSO, QStringLiteral("https://sso.sota.org.uk/auth/realms/SOTA"));
     QCOMPARE(hidden.prvRBNPort, 7000);
     QVERIFY(!QFile::exists(folder.file(SettingsFile)));
 }
@@ -353,6 +363,7 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvURLSpotliteSubmit, QStringLiteral("http://127.0.0.1:8080/Spotlite/postSpot"));
     QCOMPARE(hidden.prvURLRSSFeed, QStringLiteral("http://127.0.0.1:8080/RssFeed"));
     QCOMPARE(hidden.prvURLSOTAAPI, QStringLiteral("http://127.0.0.1:8080"));
+    QCOMPARE(hidden.prvURLSOTASSO, QStringLiteral("http://127.0.0.1:8080/realms/SOTA"));
     QCOMPARE(hidden.prvSOTAAPIEpochIntervalInSeconds, 90);
     QCOMPARE(hidden.prvRigModeData, QStringLiteral("DATA-U"));
     QCOMPARE(hidden.prvRigModeCW, QStringLiteral("CW"));

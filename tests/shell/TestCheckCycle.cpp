@@ -56,6 +56,7 @@ private slots:
         spotlite.setAnswer("/Spotlite/postSpot", TestHttpServer::Answer::hang());
         h.state().prvURLSpotliteSubmit = spotlite.url(QStringLiteral("/Spotlite/postSpot"));
         h.state().prvRBNConnectionTimeout = 1;
+        h.controls().optSpotPostingVia = int(SpotPostingVia::SpotliteForm);
         h.controls().txtSotawatchLogin = QStringLiteral("G4XYZ");
         h.controls().txtSotawatchPassword = QStringLiteral("pw");
         // A tick comes while the login test waits.

@@ -97,6 +97,29 @@ private slots:
         QVERIFY(!h.view.visibility.contains(QStringLiteral("cmdViewUserGuide_0")));
     }
 
+    void formLoad_apiPostingWithAnUnusableClientId_turnsTheGatewayOff_data() {
+        QTest::addColumn<QByteArray>("clientId");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("blank inside") << QByteArray("tarn light") << "The SOTA client id may hold no blanks";
+        QTest::newRow("missing") << QByteArray() << "No SOTA client id is set.";
+    }
+
+    void formLoad_apiPostingWithAnUnusableClientId_turnsTheGatewayOff() {
+        QFETCH(QByteArray, clientId);
+        QFETCH(QString, reason);
+        MonitorHarness h;
+        h.folder.write(QStringLiteral("Tarnlight.INI"), "[Gateway]\r\nRBNSendAllSpotsToSotawatch=1\r\n"
+                                                        "SpotPostingVia=0\r\nSOTAClientID=" +
+                                                            clientId + "\r\n");
+        h.monitor.FormLoad(QString());
+        QCOMPARE(h.monitor.controls().chkRBNSendAllSpotsToSotawatch.value(), 0);
+        QVERIFY(!h.view.windowTitle.endsWith(QStringLiteral("Gateway Mode Enabled")));
+        const QStringList logged = EventLogMessages(h.folder).filter(QStringLiteral("SOTA sign-in - "));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.at(0).contains(reason) && logged.at(0).endsWith(QStringLiteral("The gateway is off.")),
+                 qPrintable(logged.at(0)));
+    }
+
     void formLoad_keepsFilesTheUserAlreadyHas() {
         MonitorHarness h;
         h.folder.write(QStringLiteral("SOTAWebsites.INI"), "[MySites]\r\n1Title=Mine\r\n1URL=https://example.org/\r\n");

@@ -5,6 +5,7 @@
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
 #include "support/InMemoryPasswordStore.h"
+#include "support/OidcTestProvider.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempAppFolder.h"
 #include "ui/KeyboardKeys.h"
@@ -150,7 +151,10 @@ private slots:
                 break;
             case Controls::Kind::Option:
                 QVERIFY2(control<QRadioButton>(name + QStringLiteral("_0")), qPrintable(name));
-                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_2")), qPrintable(name));
+                QVERIFY2(control<QRadioButton>(name + QStringLiteral("_1")), qPrintable(name));
+                // Posting has two ways; every other group offers at least three choices.
+                QVERIFY2(name == u"optSpotPostingVia" || control<QRadioButton>(name + QStringLiteral("_2")),
+                         qPrintable(name));
                 break;
             }
         }
@@ -937,10 +941,70 @@ private slots:
         QVERIFY(answerer.seen.isEmpty());
     }
 
+    void signOn_boxesFollowTheWayOfPosting() {
+        started();
+        MessageBoxAnswerer answerer;
+        // A first start posts through the SOTA API: the sign-in is what counts.
+        QVERIFY(control<QRadioButton>(QStringLiteral("optSpotPostingVia_0"))->isChecked());
+        QCOMPARE(control<QLabel>(QStringLiteral("lblSOTASignInStatus"))->text(), QStringLiteral("Not signed in to SOTA"));
+        QVERIFY(!control(QStringLiteral("cmdSignOutOfSOTA"))->isEnabled());
+        QVERIFY(!control(QStringLiteral("txtSotawatchPassword"))->isEnabled());
+        QVERIFY(control(QStringLiteral("txtSOTAClientID"))->isEnabled());
+        for (const char* name : {"cmdSignInToSOTA", "cmdSignOutOfSOTA", "txtSOTAClientID", "optSpotPostingVia_0",
+                                 "optSpotPostingVia_1", "lblSOTASignInStatus"})
+            QVERIFY2(!control(QString::fromLatin1(name))->toolTip().isEmpty(), name);
+
+        auto* gateway = control<QCheckBox>(QStringLiteral("chkRBNSendAllSpotsToSotawatch"));
+        gateway->click();
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].text.startsWith(QStringLiteral("You must first sign in to SOTA")));
+        QVERIFY(!gateway->isChecked());
+
+        control<QPushButton>(QStringLiteral("cmdSignInToSOTA"))->click();
+        QTRY_COMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("No SOTA client id is set."));
+
+        control<QRadioButton>(QStringLiteral("optSpotPostingVia_1"))->click();
+        QVERIFY(control(QStringLiteral("txtSotawatchPassword"))->isEnabled());
+        QVERIFY(!control(QStringLiteral("txtSOTAClientID"))->isEnabled());
+        QVERIFY(!control(QStringLiteral("cmdSignInToSOTA"))->isEnabled());
+    }
+
+    void signOn_signInShowsTheCallsignAndSignOutForgetsIt() {
+        OidcTestProvider provider;
+        QVERIFY2(provider.started(), qPrintable(provider.startError()));
+        m_folder->write(QStringLiteral("Tarnlight.INI"),
+                        "[Gateway]\r\nSpotPostingVia=0\r\n[URLTemplates]\r\nSOTASSO=" + provider.issuer().toUtf8() +
+                            "\r\n");
+        started();
+        OpenedUrls browser;
+        MessageBoxAnswerer answerer;
+        typeAndLeave(QStringLiteral("txtSOTAClientID"), QString::fromLatin1(OidcTestProvider::ClientId));
+        control<QPushButton>(QStringLiteral("cmdSignInToSOTA"))->click();
+        QTRY_COMPARE(browser.urls.size(), 1);
+        provider.browse(browser.urls.at(0).toString(QUrl::FullyEncoded));
+        QTRY_COMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("Signed in to SOTA as G4TST."));
+        QCOMPARE(control<QLabel>(QStringLiteral("lblSOTASignInStatus"))->text(),
+                 QStringLiteral("Signed in to SOTA as G4TST"));
+        QVERIFY(control(QStringLiteral("cmdSignOutOfSOTA"))->isEnabled());
+
+        // Test Login asks the provider and says who is signed in.
+        control<QPushButton>(QStringLiteral("cmdTestSotawatchLogin"))->click();
+        QTRY_COMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("Signed in to SOTA as G4TST; the sign-in is good."));
+
+        control<QPushButton>(QStringLiteral("cmdSignOutOfSOTA"))->click();
+        QCOMPARE(control<QLabel>(QStringLiteral("lblSOTASignInStatus"))->text(), QStringLiteral("Not signed in to SOTA"));
+        QVERIFY(!control(QStringLiteral("cmdSignOutOfSOTA"))->isEnabled());
+        QVERIFY(m_passwords->secrets.keys().filter(QStringLiteral("SOTARefreshToken")).isEmpty());
+    }
+
     void commands_gatewayFrameButtons() {
         m_folder->write(QStringLiteral("ding.wav"), QByteArray("RIFF"));
         frmTarnlight& w = started();
         MessageBoxAnswerer answerer;
+        control<QRadioButton>(QStringLiteral("optSpotPostingVia_1"))->click();
         auto* gateway = control<QCheckBox>(QStringLiteral("chkRBNSendAllSpotsToSotawatch"));
         gateway->click();
         QTRY_COMPARE(answerer.seen.size(), 1);

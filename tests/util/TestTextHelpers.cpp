@@ -105,10 +105,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("keepLineBreaks");
         QTest::addColumn<QString>("clean");
-        QTest::newRow("plain text untouched") << u"G4ABC on G/LD-001 \u00e9\u2026"_qs << false << u"G4ABC on G/LD-001 \u00e9\u2026"_qs;
+        QTest::newRow("plain text untouched")
+            << u"G4ABC on G/LD-001 \u00e9\u2026"_qs << false << u"G4ABC on G/LD-001 \u00e9\u2026"_qs;
         QTest::newRow("NUL, BEL, ESC") << u"a\u0000b\u0007c\u001bd"_qs << false << u"abcd"_qs;
         QTest::newRow("terminal title") << u"x\u001b]0;owned\u0007y"_qs << false << u"x]0;ownedy"_qs;
-        QTest::newRow("DEL and C1 controls") << u"a\u007fb\u0080c\u009bd\u009fe\u00a0f"_qs << false << u"abcde\u00a0f"_qs;
+        QTest::newRow("DEL and C1 controls")
+            << u"a\u007fb\u0080c\u009bd\u009fe\u00a0f"_qs << false << u"abcde\u00a0f"_qs;
         QTest::newRow("tab and line breaks are blanks") << u"a\tb\r\nc"_qs << false << u"a b  c"_qs;
         QTest::newRow("the lines of a page stay") << u"a\tb\r\nc\u001b"_qs << true << u"a b\r\nc"_qs;
     }
