@@ -20,6 +20,8 @@ inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk
 // The SOTA site's JSON service of spots and alerts: scheme and host.
 inline const QString DefaultURLSOTAAPI = QStringLiteral("https://api-db2.sota.org.uk");
 inline constexpr int DefaultSOTAAPIEpochIntervalInSeconds = 60;
+// How long a spot counts as fresh in the spot list, in minutes.
+inline constexpr int DefaultMaxAgeForFreshSpotInMinutes = 15;
 
 // The settings that have no control in the window: they live only in Tarnlight.INI, where the
 // user may edit them by hand, and are read at start-up but never written back. Each member starts
@@ -37,6 +39,8 @@ struct HiddenSettings {
     bool prvLogAlertsAfterSelfSpots = false;
     // How often the JSON service is asked whether its spots or alerts changed (at least 30 s).
     int prvSOTAAPIEpochIntervalInSeconds = DefaultSOTAAPIEpochIntervalInSeconds;
+    // After how many minutes a spot's line in the list fades.
+    int prvMaxAgeForFreshSpotInMinutes = DefaultMaxAgeForFreshSpotInMinutes;
 
     // "ReverseBeaconNetwork"
     QString prvRBNHost = DefaultRBNHost;

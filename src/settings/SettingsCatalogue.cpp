@@ -359,6 +359,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(URLTemplates, QStringLiteral("SOTAAPI"), h.prvURLSOTAAPI);
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
+    in.wholeNumber(General, QStringLiteral("MaxAgeForFreshSpotInMinutes"), h.prvMaxAgeForFreshSpotInMinutes,
+                   DefaultMaxAgeForFreshSpotInMinutes, Low::BelowOneIsMissing, Rounding::Down);
 
     in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
     in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);

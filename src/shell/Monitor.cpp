@@ -260,6 +260,8 @@ void Monitor::CheckForSpots() {
         letEventsRun();
         SpotFilter filter;
         makeSpotFilter(filter);
+        m_spotListText.BeginPass();
+        m_spotListText.SetMaxAgeForFreshSpotInMinutes(m_state->prvMaxAgeForFreshSpotInMinutes);
 
         // Every step may let events run and so handle a close of the window. Once the window is
         // closing, the steps still to come are left out: they would only reopen the RBN connection
@@ -272,6 +274,9 @@ void Monitor::CheckForSpots() {
             if (!closing)
                 takeRBNSpots(testSettings, filter);
         }
+        // The spots new in the pass before are new no longer, and spots grow old.
+        if (!closing && m_spotListText.RolesChanged())
+            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
 
         m_view.SetControlVisible(QStringLiteral("picDownload"), false);
         m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);

@@ -1,6 +1,7 @@
 #include "ui/SpotListView.h"
 
 #include "ui/LineGlyphs.h"
+#include "ui/SpotLineColours.h"
 #include "ui/SpotListAccessibility.h"
 #include "util/TextFiles.h"
 
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -139,6 +141,7 @@ void SpotListView::setLines(const QStringList& lines) {
     }
     m_lines = next;
     m_lineStarts = nextStarts;
+    m_roles.clear();
     m_longestLine = 0;
     for (const QString& line : m_lines)
         m_longestLine = std::max(m_longestLine, line.size() + 1);
@@ -148,6 +151,13 @@ void SpotListView::setLines(const QStringList& lines) {
     // of a line that stays in view stays there.
     updateScrollBars();
     verticalScrollBar()->setValue(nextFirst < 0 ? lineCount() - 1 : nextFirst);
+    viewport()->update();
+}
+
+void SpotListView::setRoles(const QList<SpotLineRole>& roles) {
+    if (roles == m_roles)
+        return;
+    m_roles = roles;
     viewport()->update();
 }
 
@@ -253,7 +263,7 @@ const LineGlyphs& SpotListView::glyphsOf(int line) const {
 }
 
 qreal SpotListView::textLeft() const {
-    return Margin - horizontalScrollBar()->value();
+    return Margin + markerWidth() - horizontalScrollBar()->value();
 }
 
 int SpotListView::rowTop(int line) const {
@@ -315,7 +325,7 @@ void SpotListView::updateScrollBars() {
     vertical->setRange(0, std::max(0, lineCount() - rows));
     vertical->setPageStep(rows);
     vertical->setSingleStep(1);
-    const qreal contentWidth = 2 * Margin + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
+    const qreal contentWidth = 2 * Margin + markerWidth() + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(contentWidth)) - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
@@ -340,6 +350,14 @@ void SpotListView::paintEvent(QPaintEvent* event) {
     const qreal visibleRight = event->rect().right() + 1;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
+    // The colour of each role, worked out once for the paint.
+    constexpr int Roles = int(SpotLineRole::Faded) + 1;
+    QColor roleColours[Roles];
+    for (int role = 0; role < Roles; ++role)
+        roleColours[role] = SpotLineColour(SpotLineRole(role), colours);
+    const qreal markerLeft = left - markerWidth();
+    const bool markersInView = markerLeft < visibleRight && markerLeft + m_charWidth > visibleLeft;
+    painter.setFont(font());
     qreal widest = whole ? 0 : m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);
@@ -348,7 +366,10 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         const LineGlyphs& glyphs = glyphsOf(line);
         widest = std::max(widest, glyphs.width());
         const qreal baseline = top + m_ascent;
-        painter.setPen(colours.text().color());
+        const SpotLineRole role = roleOf(line);
+        painter.setPen(roleColours[int(role)]);
+        if (role != SpotLineRole::Plain && markersInView)
+            painter.drawText(QPointF(markerLeft, baseline), QString(SpotLineMarker(role)));
         const qsizetype start = m_lineStarts.at(line);
         const qsizetype end = lineEnd(line);
         if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end) {
@@ -486,6 +507,21 @@ void SpotListView::wheelEvent(QWheelEvent* event) {
         setFont(larger);
     }
     event->accept();
+}
+
+bool SpotListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    // Over the marker column, the tip says what the line's marker and colour mean.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString meaning = help->pos().x() < textLeft() && help->pos().x() >= textLeft() - markerWidth()
+                                ? SpotLineMeaning(roleOf(lineAt(help->pos().y())))
+                                : QString();
+    if (meaning.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), meaning, viewport());
+    return true;
 }
 
 void SpotListView::contextMenuEvent(QContextMenuEvent* event) {

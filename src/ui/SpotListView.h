@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/SpotLineRole.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 
 namespace tarnlight {
@@ -38,6 +41,9 @@ LinesChange FindLinesChange(const QStringList& shown, const QStringList& next);
 // zooms with Ctrl and the wheel.
 // A selection and the lines in view stay with their text when a new text moves it; a view at
 // the top stays at the top, where new spots come in.
+// Each line is drawn in the colour of its role, with the role's marker in a column of its own in
+// front of the text; the markers are not part of the text, so selecting and copying give the
+// lines as they are.
 class SpotListView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -50,6 +56,10 @@ public:
     void setLines(const QStringList& lines);
     // Shows a text whose lines end in CR LF, LF or a lone CR.
     void setText(const QString& text);
+    // The role of each line shown, in order; lines without one (and every line of a text or lines
+    // set since) are plain.
+    void setRoles(const QList<SpotLineRole>& roles);
+    SpotLineRole roleOf(int line) const { return m_roles.value(line, SpotLineRole::Plain); }
     // The text shown, with its lines separated by line feeds; positions count its characters.
     QString text() const;
     int lineCount() const { return static_cast<int>(m_lines.size()); }
@@ -92,6 +102,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -100,6 +111,9 @@ private:
     int lineOf(qsizetype position) const;
     const LineGlyphs& glyphsOf(int line) const;
     qreal textLeft() const;
+    // The width of the marker column: the marker and a blank, in whole pixels so that the text
+    // stays on the pixel grid.
+    qreal markerWidth() const { return std::ceil(2 * m_charWidth); }
     int rowTop(int line) const;
     int lineAt(qreal y) const;
     void selectWordAt(QPointF point);
@@ -110,6 +124,7 @@ private:
     void extendDragTo(QPointF point);
 
     QStringList m_lines{QString()};
+    QList<SpotLineRole> m_roles;
     // Where each line starts in text().
     QList<qsizetype> m_lineStarts{0};
     qsizetype m_longestLine = 0;

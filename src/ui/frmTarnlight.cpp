@@ -376,6 +376,10 @@ void frmTarnlight::SetSpotListLines(const QStringList& lines) {
     m_tabSpots->txtSPOTList->setLines(lines);
 }
 
+void frmTarnlight::SetSpotListRoles(const QList<SpotLineRole>& roles) {
+    m_tabSpots->txtSPOTList->setRoles(roles);
+}
+
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};

@@ -48,6 +48,7 @@ public:
     void SetControlFocus(const QString& objectName) override;
     void SetSpotListText(const QString& text) override;
     void SetSpotListLines(const QStringList& lines) override;
+    void SetSpotListRoles(const QList<SpotLineRole>& roles) override;
     TextSelection SpotListSelection() const override;
     void SetWebsitesList(const QStringList& lines) override;
     QString SelectedWebsiteLine() const override;

@@ -30,6 +30,7 @@ public:
         spotListText = text;
         ++spotListWrites;
     }
+    void SetSpotListRoles(const QList<SpotLineRole>& roles) override { spotListRoles = roles; }
     TextSelection SpotListSelection() const override { return spotListSelection; }
     void SetWebsitesList(const QStringList& lines) override { websites = lines; }
     QString SelectedWebsiteLine() const override { return selectedWebsite; }
@@ -78,6 +79,7 @@ public:
     QString focused; // the control that was last given the focus
     QString spotListText;
     int spotListWrites = 0;
+    QList<SpotLineRole> spotListRoles;
     QString utcTimeText;
     QString windowTitle;
     QString programTitle;
