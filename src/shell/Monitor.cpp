@@ -89,6 +89,14 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
     m_services->UseWindowState(*m_state);
+    // The "Show RBN spots" box shows or hides the RBN spots of the list at once.
+    connect(&m_controls, &Controls::changed, this, [this](const QString& name) {
+        if (name != m_controls.chkShowRBNSpots.name())
+            return;
+        m_spotListText.SetShowRBNSpots(m_controls.chkShowRBNSpots.value() != 0);
+        if (!m_state->prvFormLoading)
+            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
+    });
 }
 
 Monitor::~Monitor() = default;
@@ -302,8 +310,11 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     SpotCollection newSpots;
     QString errString;
     SpotIntakeState alerts = intakeState(filter);
+    const int alertsBefore = s.colAlerts.Count();
     const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
+    if (s.colAlerts.Count() != alertsBefore)
+        emit alertsChanged();
     if (twitter && (result == -1 || result == -100))
         m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
     if (newSpots.isEmpty())
@@ -338,6 +349,7 @@ void Monitor::refreshAlertsWhenDue() {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
     }
     m_services->WriteAlertsFile(QString(), s.colAlerts, errString);
+    emit alertsChanged();
 
     const float archiveHours = static_cast<float>(SafeVal(m_controls.txtSOTAWatchAlertArchivingIntervalInHours));
     const QDateTime now = clock().LocalNow();
@@ -495,6 +507,13 @@ void Monitor::ViewSelectedWebsite() {
 
 void Monitor::SpotListDoubleClicked() {
     OpenSpotListLink(m_state->prvURLSummitPage, m_state->prvURLCallsignLookup, m_view);
+}
+
+void Monitor::OpenPageOf(const QString& summitOrCallsign) {
+    const QString url =
+        SpotListTokenURL(summitOrCallsign.trimmed(), m_state->prvURLSummitPage, m_state->prvURLCallsignLookup);
+    if (!url.isEmpty())
+        m_view.OpenInViewer(url);
 }
 
 void Monitor::ViewFixedFile(const QString& button) {

@@ -64,6 +64,8 @@ public:
     // The Information tab and the spot list's links.
     void ViewSelectedWebsite();
     void SpotListDoubleClicked();
+    // Opens the summit page of a summit reference, or the callsign lookup of a callsign.
+    void OpenPageOf(const QString& summitOrCallsign);
     // The file buttons: logNumber is 1 or 2; button is a FixedFileCommand's objectName.
     void ViewFixedFile(const QString& button);
     void ViewLogFile(int logNumber);
@@ -82,6 +84,8 @@ public:
 signals:
     // The process was asked to stop (SIGTERM, SIGINT, SIGHUP): close the window the normal way.
     void closeRequested();
+    // colAlerts may hold other alerts than before: a refresh ran, or a pass added self-spots.
+    void alertsChanged();
 
 private:
     void startUp(const QString& commandLine);

@@ -163,13 +163,14 @@ QString LineOf(const ShownValues& spot) {
 
 // The lines of the list: the heading's, then the line of each shown spot in collection order
 // (an empty one when none is shown, as the heading ends in an empty line).
-template <typename LineOfSpot> QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
+template <typename LineOfSpot>
+QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot, bool showRBNSpots = true) {
     static const QStringList heading = SpotListHeader().split(LineBreak).mid(0, SpotListHeadingLines);
     QStringList lines;
     lines.reserve(heading.size() + colSpots.Count());
     lines.append(heading);
     for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay)
+        if (spot && !spot->HiddenFromDisplay && (showRBNSpots || !spot->IsRBNSpot))
             lines.append(lineOfSpot(*spot));
     }
     if (lines.size() == heading.size())
@@ -234,33 +235,36 @@ QStringList SpotListText::Lines(const SpotCollection& colSpots) {
     m_roles.insert(0, SpotListHeadingLines, SpotLineRole::Plain);
     m_newInPass = 0;
     m_nextFade = std::numeric_limits<qint64>::max();
-    QStringList lines = ListLines(colSpots, [&](const Spot& spot) {
-        auto found = m_lines.find(&spot);
-        if (found == m_lines.end()) {
-            found = m_lines.insert(&spot, Line{});
-            found->pass = m_pass;
-        }
-        Line& line = *found;
-        line.build = m_build;
-        ShownValues values = ShownValuesOf(spot);
-        if (line.text.isNull() || line.values != values) {
-            line.text = LineOf(values);
-            line.values = std::move(values);
-        }
-        if (line.time.isNull() || line.time != spot.LocalDateAndTime) {
-            line.time = spot.LocalDateAndTime.isValid() ? spot.LocalDateAndTime : QDateTime();
-            line.fadesAt = line.time.isValid() ? line.time.toMSecsSinceEpoch() + m_maxAgeInMilliseconds
-                                               : std::numeric_limits<qint64>::max();
-        }
-        const bool faded = now > line.fadesAt;
-        if (!faded)
-            m_nextFade = std::min(m_nextFade, line.fadesAt);
-        const bool listedThisPass = m_pass > 0 && line.pass == m_pass;
-        if (listedThisPass)
-            m_newInPass = m_pass;
-        m_roles.append(SpotLineRoleOf(spot, listedThisPass, faded));
-        return line.text;
-    });
+    QStringList lines = ListLines(
+        colSpots,
+        [&](const Spot& spot) {
+            auto found = m_lines.find(&spot);
+            if (found == m_lines.end()) {
+                found = m_lines.insert(&spot, Line{});
+                found->pass = m_pass;
+            }
+            Line& line = *found;
+            line.build = m_build;
+            ShownValues values = ShownValuesOf(spot);
+            if (line.text.isNull() || line.values != values) {
+                line.text = LineOf(values);
+                line.values = std::move(values);
+            }
+            if (line.time.isNull() || line.time != spot.LocalDateAndTime) {
+                line.time = spot.LocalDateAndTime.isValid() ? spot.LocalDateAndTime : QDateTime();
+                line.fadesAt = line.time.isValid() ? line.time.toMSecsSinceEpoch() + m_maxAgeInMilliseconds
+                                                   : std::numeric_limits<qint64>::max();
+            }
+            const bool faded = now > line.fadesAt;
+            if (!faded)
+                m_nextFade = std::min(m_nextFade, line.fadesAt);
+            const bool listedThisPass = m_pass > 0 && line.pass == m_pass;
+            if (listedThisPass)
+                m_newInPass = m_pass;
+            m_roles.append(SpotLineRoleOf(spot, listedThisPass, faded));
+            return line.text;
+        },
+        m_showRBNSpots);
     m_roles.resize(lines.size(), SpotLineRole::Plain);
     // Only the lines of the spots shown now are kept for the next text.
     m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });

@@ -43,6 +43,8 @@ public:
     // Starts a pass of the check cycle: spots listed from then on are new until the next pass
     // starts. Spots listed before the first pass (the list at start-up) are not new.
     void BeginPass() { ++m_pass; }
+    // Whether RBN spots are listed (they are unless told otherwise).
+    void SetShowRBNSpots(bool show) { m_showRBNSpots = show; }
     // Spots older than this many minutes fade; below 1 counts as 1.
     void SetMaxAgeForFreshSpotInMinutes(int minutes);
     // Whether the lines of the last Lines would now show other roles: new lines of a pass before
@@ -76,6 +78,7 @@ private:
     QHash<const Spot*, Line> m_lines;
     quint64 m_build = 0;
     quint64 m_pass = 0;
+    bool m_showRBNSpots = true;
     qint64 m_maxAgeInMilliseconds = qint64(DefaultMaxAgeForFreshSpotInMinutes) * 60000;
     QList<SpotLineRole> m_roles;
     // What the last roles had: a line new in that pass, and the first time a fresh line fades.

@@ -4,8 +4,11 @@
 #include "info/FileCommands.h"
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
+#include "shell/WindowState.h"
 #include "spots/QtSoundPlayer.h"
+#include "ui/AlertsTab.h"
 #include "ui/ControlBinder.h"
+#include "ui/QuickFiltersBox.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
 #include "ui_TabInformation.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyle>
 #include <QTabWidget>
@@ -200,6 +204,20 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabLogging, tr("Logging"), true);
     addTab(*m_tabGateway, tr("RBN Gateway"), true);
     addTab(*m_tabInformation, tr("Information"), true);
+    m_tabAlerts = new AlertsTab;
+    m_SSTab1->addTab(m_tabAlerts, tr("Alerts"));
+    m_SSTab1->setTabToolTip(TabAlertsIndex, tr("The alerts of the activators, upcoming first"));
+    // The quick filters go above the list, in a frame of their own that scrolls sideways in a
+    // narrow window rather than widening it.
+    auto* quickFilters = new QScrollArea;
+    quickFilters->setWidget(new QuickFiltersBox(m_monitor.controls()));
+    quickFilters->setWidgetResizable(true);
+    quickFilters->setFrameShape(QFrame::NoFrame);
+    quickFilters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    quickFilters->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    quickFilters->setFixedHeight(quickFilters->widget()->sizeHint().height() +
+                                 quickFilters->horizontalScrollBar()->sizeHint().height());
+    m_tabSpots->layoutSpots->insertWidget(0, quickFilters);
 
     m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
     m_tabSpots->txtSPOTList->setText(QStringLiteral("Connecting...\n"));
@@ -285,7 +303,35 @@ void frmTarnlight::connectCommands() {
     connect(m_tabInformation->cmdViewOnWeb, &QPushButton::clicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     websites->installEventFilter(this);
     connect(m_tabSpots->txtSPOTList, &SpotListView::wordDoubleClicked, &m_monitor, &Monitor::SpotListDoubleClicked);
+    connectAlertsTab();
     connectFileCommands();
+}
+
+void frmTarnlight::connectAlertsTab() {
+    Controls& controls = m_monitor.controls();
+    connect(&m_monitor, &Monitor::alertsChanged, this,
+            [this] { m_tabAlerts->showAlerts(m_monitor.state().colAlerts); });
+    connect(m_tabAlerts, &AlertsTab::pageRequested, &m_monitor, &Monitor::OpenPageOf);
+    // Shown again when the tab is opened, so that alerts whose time has passed since are greyed.
+    connect(m_SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == TabAlertsIndex)
+            m_tabAlerts->showAlerts(m_monitor.state().colAlerts);
+    });
+    // The widths and the sort live in the controls, which the settings file keeps; the file's are
+    // taken once it has been read.
+    connect(m_tabAlerts, &AlertsTab::layoutChangedByUser, this, [this, &controls] {
+        if (m_monitor.state().prvFormLoading)
+            return;
+        controls.txtAlertsColumnWidths = m_tabAlerts->columnWidths();
+        controls.txtAlertsSort = m_tabAlerts->sort();
+    });
+    connect(&controls, &Controls::changed, this, [this, &controls](const QString& name) {
+        if (name == controls.txtAlertsColumnWidths.name() &&
+            controls.txtAlertsColumnWidths != m_tabAlerts->columnWidths())
+            m_tabAlerts->setColumnWidths(controls.txtAlertsColumnWidths);
+        else if (name == controls.txtAlertsSort.name() && controls.txtAlertsSort != m_tabAlerts->sort())
+            m_tabAlerts->setSort(controls.txtAlertsSort);
+    });
 }
 
 void frmTarnlight::connectFileCommands() {

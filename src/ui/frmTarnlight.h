@@ -21,6 +21,7 @@ class TabInformation;
 
 namespace tarnlight {
 
+class AlertsTab;
 class ControlBinder;
 
 // The main window: the five tabs with every control, the status line below them, and the screen
@@ -30,7 +31,7 @@ class frmTarnlight : public QMainWindow, public MonitorView {
     Q_OBJECT
 
 public:
-    enum Tab { TabSpotsIndex, TabSettingsIndex, TabLoggingIndex, TabGatewayIndex, TabInformationIndex };
+    enum Tab { TabSpotsIndex, TabSettingsIndex, TabLoggingIndex, TabGatewayIndex, TabInformationIndex, TabAlertsIndex };
 
     // The window of the application, with the real sound player and the desktop's secret store.
     explicit frmTarnlight(QWidget* parent = nullptr);
@@ -76,6 +77,7 @@ private:
     void buildWindow();
     void connectCommands();
     void connectFileCommands();
+    void connectAlertsTab();
     void onTabChanged(int newTab);
     void onLostFocus(QObject* edit);
 
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<Ui::TabGateway> m_tabGateway;
     std::unique_ptr<Ui::TabInformation> m_tabInformation;
     QTabWidget* m_SSTab1 = nullptr;
+    AlertsTab* m_tabAlerts = nullptr;
 
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<PasswordStore> m_ownPasswords;

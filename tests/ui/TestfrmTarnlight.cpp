@@ -130,6 +130,9 @@ private slots:
         for (const QString& name : controls.names()) {
             switch (controls.member(name)->kind()) {
             case Controls::Kind::Text:
+                // The Alerts tab's layout is kept as text that no box shows.
+                if (name == controls.txtAlertsColumnWidths.name() || name == controls.txtAlertsSort.name())
+                    break;
                 QVERIFY2(control<QLineEdit>(name), qPrintable(name));
                 break;
             case Controls::Kind::Check:
@@ -298,7 +301,7 @@ private slots:
         QFETCH(QString, title);
         started();
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
-        const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information"};
+        const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information", "Alerts"};
         QCOMPARE(tabs->count(), captions.size());
         QCOMPARE(tabs->tabText(tab), captions[tab]);
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
