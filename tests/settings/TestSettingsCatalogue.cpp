@@ -304,7 +304,8 @@ void TestSettingsCatalogue::firstStart_boxesAsWithoutTheirKeys() {
     for (const char* name :
          {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
           "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes", "txtSpotCommentTemplate",
-          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource"})
+          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource",
+          "chkShowRBNSpots"})
         QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 
@@ -339,6 +340,7 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvURLRSSFeed, QStringLiteral("http://127.0.0.1:8080/RssFeed"));
     QCOMPARE(hidden.prvURLSOTAAPI, QStringLiteral("http://127.0.0.1:8080"));
     QCOMPARE(hidden.prvSOTAAPIEpochIntervalInSeconds, 90);
+    QCOMPARE(hidden.prvMaxAgeForFreshSpotInMinutes, 40);
 }
 
 void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
