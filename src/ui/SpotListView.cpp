@@ -262,6 +262,13 @@ const LineGlyphs& SpotListView::glyphsOf(int line) const {
     return **m_glyphs.insert(text, std::move(glyphs));
 }
 
+const LineGlyphs& SpotListView::markerOf(SpotLineRole role) const {
+    std::shared_ptr<const LineGlyphs>& marker = m_markers[int(role)];
+    if (!marker)
+        marker = std::make_shared<const LineGlyphs>(QString(SpotLineMarker(role)), font(), m_raw);
+    return *marker;
+}
+
 qreal SpotListView::textLeft() const {
     return Margin + markerWidth() - horizontalScrollBar()->value();
 }
@@ -314,6 +321,7 @@ void SpotListView::fontChanged() {
     m_charWidth = std::max<qreal>(1, metrics.horizontalAdvance(u'M'));
     m_glyphs.clear();
     m_previousGlyphs.clear();
+    m_markers.clear();
     m_widestLaidOut = 0;
     updateScrollBars();
     viewport()->update();
@@ -357,7 +365,6 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         roleColours[role] = SpotLineColour(SpotLineRole(role), colours);
     const qreal markerLeft = left - markerWidth();
     const bool markersInView = markerLeft < visibleRight && markerLeft + m_charWidth > visibleLeft;
-    painter.setFont(font());
     qreal widest = whole ? 0 : m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);
@@ -369,7 +376,7 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         const SpotLineRole role = roleOf(line);
         painter.setPen(roleColours[int(role)]);
         if (role != SpotLineRole::Plain && markersInView)
-            painter.drawText(QPointF(markerLeft, baseline), QString(SpotLineMarker(role)));
+            markerOf(role).draw(painter, markerLeft, baseline, visibleLeft, visibleRight);
         const qsizetype start = m_lineStarts.at(line);
         const qsizetype end = lineEnd(line);
         if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end) {

@@ -110,6 +110,8 @@ private:
     qsizetype lineEnd(int line) const;
     int lineOf(qsizetype position) const;
     const LineGlyphs& glyphsOf(int line) const;
+    // The marker of a role, laid out once for the font.
+    const LineGlyphs& markerOf(SpotLineRole role) const;
     qreal textLeft() const;
     // The width of the marker column: the marker and a blank, in whole pixels so that the text
     // stays on the pixel grid.
@@ -140,6 +142,7 @@ private:
     // Lines laid out for the last paint and since; the lines of paints before are let go.
     mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_glyphs;
     mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_previousGlyphs;
+    mutable QHash<int, std::shared_ptr<const LineGlyphs>> m_markers;
 
     bool m_dragging = false;
     QBasicTimer m_autoScroll;
