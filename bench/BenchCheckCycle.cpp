@@ -4,11 +4,11 @@
 // into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
 // decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
 #include "GuiBenchmarkMain.h"
-#include "SilentPlayer.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "spots/SilentSoundPlayer.h"
 #include "spots/SoundPlayer.h"
 #include "ui/frmTarnlight.h"
 
@@ -90,7 +90,7 @@ void BM_CheckCycle(benchmark::State& state) {
     const int rbnPerPass = newPerPass / 4;
     QTemporaryDir folder;
     qputenv("TARNLIGHT_FOLDER", folder.path().toUtf8());
-    SilentPlayer player;
+    SilentSoundPlayer player;
     NoPasswords passwords;
     BatchServices services;
     frmTarnlight window(player, passwords);

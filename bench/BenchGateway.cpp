@@ -1,12 +1,12 @@
 // The gateway's decision for a batch of 50 alert-matched RBN spots against 200 recent Sotawatch
 // spots, each new spot finding its duplicate at the end of the walk: the walk itself, the event
 // log lines and the gateway spot log entries, and no post.
-#include "SilentPlayer.h"
 #include "gateway/GatewayProcessing.h"
 #include "gateway/RSSDupeCheckSpotSource.h"
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
+#include "spots/SilentSoundPlayer.h"
 #include "spots/SoundPlayer.h"
 #include "util/Clock.h"
 #include "util/RadioHelpers.h"
@@ -54,7 +54,7 @@ void BM_GatewayBatchOfDuplicates(benchmark::State& state) {
     HiddenSettings settings;
     SpotliteSubmitter submitter(settings);
     RSSDupeCheckSpotSource rss(settings);
-    SilentPlayer sound;
+    SilentSoundPlayer sound;
     TextCollection excluded;
     Collection<QDateTime> sendTimes;
     const bool closing = false;

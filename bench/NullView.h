@@ -1,35 +1,15 @@
 #pragma once
 
-#include "util/MonitorView.h"
+#include "util/NullMonitorView.h"
 
 #include <benchmark/benchmark.h>
 
 namespace tarnlight {
 
-// A view that shows nothing and answers every question with OK or cancel.
-class NullView : public MonitorView {
+// A view that shows nothing, though the spot list text it is given counts as used.
+class NullView : public NullMonitorView {
 public:
-    void SetControlVisible(const QString&, bool) override {}
-    void SetControlEnabled(const QString&, bool) override {}
-    void SetControlFocus(const QString&) override {}
     void SetSpotListText(const QString& text) override { benchmark::DoNotOptimize(text.size()); }
-    TextSelection SpotListSelection() const override { return {}; }
-    void SetWebsitesList(const QStringList&) override {}
-    QString SelectedWebsiteLine() const override { return {}; }
-    void SetUTCTimeText(const QString&) override {}
-    void SetWindowTitle(const QString&) override {}
-    void SetProgramTitle(const QString&) override {}
-    void SetBusy(bool) override {}
-    void ShowCentered() override {}
-    bool IsMinimized() const override { return false; }
-    void RestoreWindow() override {}
-    int CurrentTab() const override { return 0; }
-    void SetCurrentTab(int) override {}
-    Button ShowMessage(const QString&, const QString&, Icon, Buttons) override { return Button::Ok; }
-    QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool OpenInViewer(const QString&) override { return true; }
-    bool ViewTextFile(const QString&) override { return true; }
 };
 
 } // namespace tarnlight

@@ -19,6 +19,17 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnlight)
 
+# The systemd user unit of the program without a window. It names the installed program, whose
+# place is known only at install time (`cmake --install --prefix`, the package's /usr).
+set(service_template ${PROJECT_SOURCE_DIR}/resources/tarnlight.service.in)
+set(service_file ${PROJECT_BINARY_DIR}/tarnlight.service)
+install(CODE "
+  set(TARNLIGHT_SERVICE_TYPE ${TARNLIGHT_SERVICE_TYPE})
+  set(TARNLIGHT_SERVICE_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarnlight\")
+  configure_file(\"${service_template}\" \"${service_file}\" @ONLY)
+  file(INSTALL \"${service_file}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\")
+")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnlight)
 set(CPACK_PACKAGE_VERSION ${TARNLIGHT_VERSION_TEXT})

@@ -2,7 +2,10 @@
 # Sourced, not run.
 
 TARNLIGHT_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qtkeychain-qt6-dev
-  libgl-dev libbenchmark-dev qt6-qpa-plugins tzdata fonts-dejavu-core)
+  libgl-dev libbenchmark-dev qt6-qpa-plugins tzdata fonts-dejavu-core libsystemd-dev)
+# Qt's configuration looks for the keyboard library; a font for CJK characters, which callsign
+# names and comments in spots carry and which the spot list's tests draw.
+TARNLIGHT_PACKAGES+=(libxkbcommon-dev fonts-droid-fallback)
 # The fuzz targets also need clang and its libFuzzer and sanitizer runtimes.
 TARNLIGHT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -92,10 +92,7 @@ void AppendAlertModifications(const QString& path, const QStringList& lines) {
         return;
     const QString file = ModificationsPath(path);
     const QString text = (EndsInsideALine(file) ? LineEnd : QString()) + lines.join(LineEnd) + LineEnd;
-    QString errString;
-    const int result = AppendTextToFile(file, text, errString);
-    if (result != -1)
-        LogFailure(QStringLiteral("AppendAlertModifications"), Failure{result, errString});
+    AppendToLogFile(QStringLiteral("AppendAlertModifications"), file, text.toUtf8());
 }
 
 void LoadAlertModifications(const QString& path, QStringList& lines, QString& errString) {

@@ -1,11 +1,10 @@
 #include "alerts/AlertsFile.h"
 
 #include "util/AppFolder.h"
+#include "util/EventLog.h"
 #include "util/PathHelpers.h"
 #include "util/StringHelpers.h"
 #include "util/TextFiles.h"
-
-#include <QFile>
 
 namespace tarnlight {
 
@@ -36,11 +35,9 @@ int AppendTextToFile(const QString& path, const QString& text, QString& errStrin
     // A file marked read-only is left alone, also by a user whose rights would let a write through.
     if (IsReadOnlyFile(path))
         return AccessFailure(QString(), errString);
-    QFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush())
-        return AccessFailure(file.errorString(), errString);
-    return -1;
+    QString reason;
+    return AppendToFile(path, text.toUtf8(), &reason) ? -1
+                                                      : AccessFailure(reason + QStringLiteral(": ") + path, errString);
 }
 
 int SaveTextToFile(const QString& fileName, const QString& text, bool append, QString& errString) {
@@ -51,7 +48,13 @@ int SaveTextToFile(const QString& fileName, const QString& text, bool append, QS
     const QString path = AppFilePath(name);
     if (append && FileExists(path))
         return AppendTextToFile(path, LineEnd + QString(44, u'=') + LineEnd + text, errString);
-    return WriteTextFileAtomically(path, text) ? -1 : AccessFailure(QString(), errString);
+    QString reason;
+    if (WriteTextFileAtomically(path, text, &reason))
+        return -1;
+    // The old file stays as it was; the log says which file could not be replaced, and why.
+    const int number = AccessFailure(reason + QStringLiteral(": ") + path, errString);
+    LogFailure(QStringLiteral("SaveTextToFile"), Failure{number, errString});
+    return number;
 }
 
 int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString) {

@@ -10,7 +10,8 @@ namespace tarnlight {
 constexpr int FileAccessErrorNumber = 75;
 
 // Writes text to a file (a name without a folder lies in the application folder). Without append
-// the file is replaced as a whole, atomically: a failed write leaves the old file as it was. With
+// the file is replaced as a whole, atomically: a failed write leaves the old file as it was and is
+// logged with the file and the reason. With
 // append, and when the file exists, a separator line of 44 "=" between CR LFs goes first. No line
 // end is added. -1 when written, 0 when the trimmed name is empty, else the failure's number with
 // its description in errString.

@@ -1,16 +1,73 @@
+#include "shell/CommandLine.h"
+#include "shell/Headless.h"
+#include "shell/InstanceLock.h"
 #include "ui/frmTarnlight.h"
+#include "util/AppFolder.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
+#include <cstdio>
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The names that make the per-user folder, the same with a window or without.
+void NameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnlight"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarnlight"));
+}
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// The commands that need no window: no display, no platform plug-in, no widget.
+int RunWithoutWindow(int argc, char* argv[], const tarnlight::CommandLineOptions& options) {
+    using namespace tarnlight;
+    QCoreApplication app(argc, argv);
+    NameApplication();
+    if (!options.error.isEmpty() || options.help) {
+        std::fputs(qPrintable((options.error.isEmpty() ? QString() : options.error + u'\n') + CommandLineUsage()),
+                   options.help ? stdout : stderr);
+        return options.help ? 0 : ExitUsage;
+    }
+    if (options.testLogin)
+        return RunTestLogin();
+    if (options.reload)
+        return RunReload();
+    return RunHeadless(options.delayText);
+}
+
+int RunWindow(int argc, char* argv[]) {
+    using namespace tarnlight;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarnlight"));
-    QApplication::setOrganizationName(QStringLiteral("Tarnlight"));
+    NameApplication();
     // Lets the desktop match the window to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tarnlight"));
-    tarnlight::frmTarnlight window;
-    // The start-up delay is read from the command line as one text.
-    window.Start(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    // A folder where no lock file can be made is no reason to refuse the window; the event log
+    // and the settings then fail as they did before.
+    InstanceLock lock(AppFolder());
+    if (!lock.Acquire(false)) {
+        std::fputs(qPrintable(lock.Reason() + u'\n'), stderr);
+        if (lock.HeldElsewhere()) {
+            QMessageBox::critical(nullptr, QStringLiteral("Tarnlight"), lock.Reason());
+            return ExitAlreadyRunning;
+        }
+    }
+    frmTarnlight window;
+    // The start-up delay is read from the command line as one text (Qt's own options taken out).
+    window.Start(ParseCommandLine(QApplication::arguments().mid(1)).delayText);
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const tarnlight::CommandLineOptions options = tarnlight::ParseCommandLine(Arguments(argc, argv));
+    if (options.headless || options.testLogin || options.reload || options.help || !options.error.isEmpty())
+        return RunWithoutWindow(argc, argv, options);
+    return RunWindow(argc, argv);
 }

@@ -74,12 +74,6 @@ QString MaskPassword(QString page, const QString& password) {
     return page;
 }
 
-void AppendToFile(const QString& path, const QString& text) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(text.toUtf8());
-}
-
 // The form body as it may be logged: the password's value replaced by asterisks.
 QString MaskPasswordField(const QString& body) {
     QStringList fields = body.split(u'&');
@@ -96,7 +90,7 @@ void LogServerResponse(const QString& requestBody, const QString& responseText, 
         entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
     entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + MaskPasswordField(requestBody) +
              QStringLiteral("\r\n") + MaskPassword(responseText, password);
-    AppendToFile(path, entry);
+    AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
 }
 
 // The status of a complete answer page, with the outcome text for the gateway spot log.
@@ -177,7 +171,8 @@ int SpotliteSubmitter::post(const QString& sotawatchCallsign, const QString& sot
 
     m_transfer.prvTransferInProgress = true;
     m_ctlInternet.Execute(url, QStringLiteral("POST"), m_transfer.prvTransferRequestData.toUtf8(),
-                          {QStringLiteral("Content-Type: application/x-www-form-urlencoded")});
+                          {QStringLiteral("Content-Type: application/x-www-form-urlencoded")},
+                          m_settings.prvMaxGatewayAnswerBytes);
     const bool answered =
         WaitUntil([this] { return !m_transfer.prvTransferInProgress; }, m_settings.prvRBNConnectionTimeout);
     if (!answered) {

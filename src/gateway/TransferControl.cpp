@@ -24,7 +24,7 @@ TransferControl::~TransferControl() {
 }
 
 void TransferControl::Execute(const QString& url, const QString& method, const QByteArray& body,
-                              const QStringList& headerLines) {
+                              const QStringList& headerLines, qint64 answerLimitBytes) {
     abandonRequest();
     m_body.clear();
     m_handedOut = 0;
@@ -34,6 +34,8 @@ void TransferControl::Execute(const QString& url, const QString& method, const Q
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(TransferTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The body holds the password: it goes to the address configured and nowhere else.
+    FollowNoRedirect(request);
     for (const QString& line : headerLines) {
         const qsizetype colon = line.indexOf(u':');
         if (colon > 0)
@@ -41,6 +43,7 @@ void TransferControl::Execute(const QString& url, const QString& method, const Q
     }
     QNetworkReply* reply = m_network.sendCustomRequest(request, method.toLatin1(), body);
     m_reply = reply;
+    m_answer = new BoundedBody(*reply, answerLimitBytes, QStringLiteral("TransferControl"));
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
 }
 
@@ -49,13 +52,22 @@ void TransferControl::finished(QNetworkReply* reply) {
     m_reply.clear();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_responseCode = status.isValid() ? status.toInt() : 0;
-    // An answer with an error status is a failed request, like one that got no answer at all.
-    const bool answered = status.isValid() && m_responseCode < 400 && reply->error() == QNetworkReply::NoError;
-    m_responseInfo = status.isValid() ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
-                                      : reply->errorString();
-    if (answered)
-        m_body = DecodeText(reply->readAll());
-    emit StateChanged(answered ? icResponseCompleted : icError);
+    const QString redirect = DescribeRedirect(*reply);
+    const QByteArray page = m_answer ? m_answer->Take() : QByteArray();
+    const bool tooLarge = m_answer && m_answer->Exceeded();
+    // An answer with an error status is a failed request, like one that got no answer at all; so
+    // is a redirect (which is not followed) and an answer page over the limit.
+    const bool answered = status.isValid() && m_responseCode < 300 && reply->error() == QNetworkReply::NoError;
+    if (tooLarge)
+        m_responseInfo = m_answer->ExceededReason();
+    else if (!redirect.isEmpty())
+        m_responseInfo = redirect;
+    else
+        m_responseInfo = status.isValid() ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                                          : reply->errorString();
+    if (answered && !tooLarge)
+        m_body = DecodeText(page);
+    emit StateChanged(answered && !tooLarge ? icResponseCompleted : icError);
 }
 
 QString TransferControl::GetChunk(int maxCharacters) {

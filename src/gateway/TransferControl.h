@@ -1,11 +1,14 @@
 #pragma once
 
+#include "util/TransferPolicy.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QNetworkReply;
 
@@ -14,7 +17,9 @@ namespace tarnlight {
 // An HTTP request that runs without blocking and reports how it ended through a state number: a
 // form post hands its answer page back in pieces, with the response code and its text. Only one
 // request runs at a time: starting one abandons the one before, which then reports nothing. The
-// system's proxy settings are used, never for this computer's own addresses.
+// system's proxy settings are used, never for this computer's own addresses. A request follows no
+// redirect: a redirect answer ends it as a failure whose ResponseInfo names the code and the
+// Location. An answer page larger than the limit given ends the transfer as a failure too.
 class TransferControl : public QObject {
     Q_OBJECT
 
@@ -27,7 +32,8 @@ public:
 
     // Starts the request. headerLines are "Name: value" lines. Returns at once; StateChanged
     // tells how it ended. A request that has heard nothing within the transfer timeout fails.
-    void Execute(const QString& url, const QString& method, const QByteArray& body, const QStringList& headerLines);
+    void Execute(const QString& url, const QString& method, const QByteArray& body, const QStringList& headerLines,
+                 qint64 answerLimitBytes = DefaultGatewayAnswerLimitBytes);
 
     // The next piece of the answer page, at most maxCharacters long; empty once all was handed out.
     QString GetChunk(int maxCharacters);
@@ -46,6 +52,7 @@ private:
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
+    QPointer<BoundedBody> m_answer;
     QString m_body;
     qsizetype m_handedOut = 0;
     int m_responseCode = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/TransferPolicy.h"
+
 #include <QString>
 
 namespace tarnlight {
@@ -39,6 +41,8 @@ struct HiddenSettings {
     bool prvLogAlertsAfterSelfSpots = false;
     // How often the JSON service is asked whether its spots or alerts changed (at least 30 s).
     int prvSOTAAPIEpochIntervalInSeconds = DefaultSOTAAPIEpochIntervalInSeconds;
+    // The most bytes a downloaded feed, page or list may have ("MaxDownloadBytes").
+    int prvMaxDownloadBytes = int(DefaultDownloadLimitBytes);
     // After how many minutes a spot's line in the list fades.
     int prvMaxAgeForFreshSpotInMinutes = DefaultMaxAgeForFreshSpotInMinutes;
 
@@ -57,6 +61,8 @@ struct HiddenSettings {
     QString prvURLSpotliteSubmit = DefaultURLSpotliteSubmit;
     QString prvURLRSSFeed = DefaultURLRSSFeed;
     QString prvURLSOTAAPI = DefaultURLSOTAAPI;
+    // The most bytes of a gateway's answer page ("Gateway", "MaxGatewayAnswerBytes").
+    int prvMaxGatewayAnswerBytes = int(DefaultGatewayAnswerLimitBytes);
 };
 
 } // namespace tarnlight

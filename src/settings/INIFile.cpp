@@ -2,12 +2,12 @@
 
 #include "util/PathHelpers.h"
 #include "util/StringHelpers.h"
+#include "util/TextFiles.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tarnlight {
 
@@ -179,20 +179,106 @@ bool IsStorable(const QString& section, const QString& key) {
            !keyName.startsWith(u';') && !keyName.startsWith(u'#');
 }
 
-// Copies source (which may be closed: no file yet) to target with the value stored under the
-// key: everything read is copied unchanged, except the key's own line; new lines take the line
-// end the source already uses. The names are trimmed and storable. False when the source cannot
-// be read again from its start.
-bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
-    const QString& sectionName = entry.section;
-    const QString& keyName = entry.key;
-    // A key already present in a later repeat of the section is replaced there; only a key that
-    // is nowhere goes to the end of the section's first appearance.
-    QString unused;
-    const bool present = source.isOpen() && FindValue(source, sectionName, keyName, unused);
-    if (source.isOpen() && !source.seek(0))
-        return false;
-    const QByteArray valueBytes = OneLine(entry.value).toUtf8();
+QString FoldedName(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// The values to store, once per section and key: the name of its first write (a new key is
+// written under that name) and the value of its last. Sections and their keys keep the order of
+// their first write, which is the order new ones are added in.
+class PendingValues {
+public:
+    struct Key {
+        QString name;
+        QByteArray value;
+        bool present = false; // the file has the key already: it is replaced where it stands
+        bool stored = false;
+    };
+    struct Section {
+        QString name;
+        QList<Key> keys;
+        QHash<QString, qsizetype> index; // folded key name -> place in keys
+        bool seen = false;               // the file has the section
+    };
+
+    explicit PendingValues(const QList<INIValue>& values) {
+        for (const INIValue& entry : values) {
+            Section& section = sectionNamed(entry.section);
+            const QString keyName = FoldedName(entry.key);
+            auto place = section.index.constFind(keyName);
+            if (place == section.index.constEnd()) {
+                place = section.index.insert(keyName, section.keys.size());
+                section.keys.append({entry.key, {}});
+            }
+            section.keys[*place].value = OneLine(entry.value).toUtf8();
+        }
+    }
+
+    // The section of that name, or nullptr when nothing is stored in it.
+    Section* find(const QString& name) {
+        const auto place = m_index.constFind(FoldedName(name));
+        return place == m_index.constEnd() ? nullptr : &m_sections[*place];
+    }
+    Key* find(Section* section, const QString& keyName) {
+        if (!section)
+            return nullptr;
+        const auto place = section->index.constFind(FoldedName(keyName));
+        return place == section->index.constEnd() ? nullptr : &section->keys[*place];
+    }
+    QList<Section>& sections() { return m_sections; }
+
+    // Whether the section still has keys that the file lacks.
+    static bool HasNewKeys(const Section* section) {
+        return section && std::any_of(section->keys.cbegin(), section->keys.cend(),
+                                      [](const Key& key) { return !key.present && !key.stored; });
+    }
+
+private:
+    Section& sectionNamed(const QString& name) {
+        const QString folded = FoldedName(name);
+        auto place = m_index.constFind(folded);
+        if (place == m_index.constEnd()) {
+            place = m_index.insert(folded, m_sections.size());
+            m_sections.append({name, {}, {}, false});
+        }
+        return m_sections[*place];
+    }
+
+    QList<Section> m_sections;
+    QHash<QString, qsizetype> m_index;
+};
+
+// Marks the keys and sections the file has already.
+void FindPresentKeys(QIODevice& source, PendingValues& pending) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LineReader reader(source);
+    QByteArray head;
+    PendingValues::Section* section = nullptr;
+    while (reader.next(head)) {
+        const INILine line = ParseLine(head, reader.complete(), utf8);
+        reader.rest([](const QByteArray&) {});
+        if (line.kind == INILine::Section) {
+            section = pending.find(line.name);
+            if (section)
+                section->seen = true;
+        } else if (line.kind == INILine::Key) {
+            if (PendingValues::Key* key = pending.find(section, line.name))
+                key->present = true;
+        }
+    }
+}
+
+// Copies source (which may be closed: no file yet) to target with the values stored: everything
+// read is copied unchanged, except the first line of each key stored, which gets its new value.
+// A key the file lacks goes to the end of the first appearance of its section, before the blank
+// lines that end it; a section the file lacks goes to the end. New lines take the line end the
+// source already uses. False when the source cannot be read again from its start.
+bool StoreValues(QIODevice& source, QByteArray& target, PendingValues& pending) {
+    if (source.isOpen()) {
+        FindPresentKeys(source, pending);
+        if (!source.seek(0))
+            return false;
+    }
 
     QByteArray eol;
     char lastByte = '\n';
@@ -200,7 +286,7 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
     const auto put = [&](const QByteArray& bytes) {
         if (bytes.isEmpty())
             return;
-        target.write(bytes);
+        target += bytes;
         lastByte = bytes.back();
         if (eol.isEmpty() && !LineEnd(bytes).isEmpty())
             eol = LineEnd(bytes);
@@ -210,23 +296,30 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
         if (lastByte != '\n')
             put(lineEnd());
     };
+    const auto putNewKeys = [&](PendingValues::Section& section) {
+        for (PendingValues::Key& key : section.keys) {
+            if (key.present || key.stored)
+                continue;
+            put(key.name.toUtf8() + '=' + key.value + lineEnd());
+            key.stored = true;
+        }
+    };
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     LineReader reader(source);
     QByteArray head;
-    QByteArray heldBlankLines; // blank lines at the end of the section, kept after a new key
-    bool inSection = false;
-    bool stored = false;
+    QByteArray heldBlankLines; // blank lines at the end of the section, kept after its new keys
+    PendingValues::Section* section = nullptr;
     while (reader.next(head)) {
         const INILine line = ParseLine(head, reader.complete(), utf8);
-        const bool open = inSection && !stored;
-        const bool insertHere = open && !present;
-        if (open && line.kind == INILine::Key && SameName(line.name, keyName)) {
+        const bool insertHere = PendingValues::HasNewKeys(section);
+        PendingValues::Key* key = line.kind == INILine::Key ? pending.find(section, line.name) : nullptr;
+        if (key && !key->stored) {
             put(heldBlankLines);
             heldBlankLines.clear();
             const QByteArray end = LineEnd(reader.complete() ? head : reader.rest([](const QByteArray&) {}));
-            put(line.text.left(line.valueStart).toUtf8() + valueBytes + end);
-            stored = true;
+            put(line.text.left(line.valueStart).toUtf8() + key->value + end);
+            key->stored = true;
             lastLineBlank = false;
             continue;
         }
@@ -235,11 +328,9 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
             continue;
         }
         if (line.kind == INILine::Section) {
-            if (insertHere) {
-                put(keyName.toUtf8() + '=' + valueBytes + lineEnd());
-                stored = true;
-            }
-            inSection = SameName(line.name, sectionName);
+            if (insertHere)
+                putNewKeys(*section);
+            section = pending.find(line.name);
         }
         put(heldBlankLines);
         heldBlankLines.clear();
@@ -247,15 +338,23 @@ bool StoreValue(QIODevice& source, QIODevice& target, const INIValue& entry) {
         reader.rest(put);
         lastLineBlank = line.kind == INILine::Blank;
     }
-    if (!stored) {
+    if (PendingValues::HasNewKeys(section)) {
         endLastLine();
-        if (!inSection) {
-            if (!lastLineBlank)
-                put(lineEnd());
-            put('[' + sectionName.toUtf8() + ']' + lineEnd());
-        }
-        put(keyName.toUtf8() + '=' + valueBytes + lineEnd());
-        put(heldBlankLines);
+        putNewKeys(*section);
+        lastLineBlank = false;
+    }
+    put(heldBlankLines);
+    if (!heldBlankLines.isEmpty())
+        lastLineBlank = true;
+    for (PendingValues::Section& added : pending.sections()) {
+        if (added.seen || !PendingValues::HasNewKeys(&added))
+            continue;
+        endLastLine();
+        if (!lastLineBlank)
+            put(lineEnd());
+        put('[' + added.name.toUtf8() + ']' + lineEnd());
+        putNewKeys(added);
+        lastLineBlank = false;
     }
     return true;
 }
@@ -299,6 +398,39 @@ QHash<QString, QString> ReadINISection(const QString& path, const QString& secti
     return values;
 }
 
+INIFileValues::INIFileValues(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LineReader reader(file);
+    QByteArray head;
+    QHash<QString, QString>* section = nullptr;
+    while (reader.next(head)) {
+        const INILine line = ParseLine(head, reader.complete(), utf8);
+        reader.rest([](const QByteArray&) {});
+        if (line.kind == INILine::Section) {
+            section = line.name.isEmpty() ? nullptr : &m_sections[FoldedName(line.name)];
+        } else if (section && line.kind == INILine::Key && !line.name.isEmpty()) {
+            // The first line of a key is the one that counts, also across repeats of its section.
+            const QString name = FoldedName(line.name);
+            if (!section->contains(name))
+                section->insert(name, line.value);
+        }
+    }
+    if (file.error() != QFileDevice::NoError)
+        m_sections.clear();
+}
+
+QString INIFileValues::value(const QString& section, const QString& key) const {
+    const QString sectionName = TrimBlanks(section);
+    const QString keyName = TrimBlanks(key);
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return QString();
+    const auto values = m_sections.constFind(FoldedName(sectionName));
+    return values == m_sections.constEnd() ? QString() : CutToLimit(values->value(FoldedName(keyName)));
+}
+
 bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {
     return IsStorable(section, key) && WriteINIValues(path, {{section, key, value}});
 }
@@ -323,39 +455,47 @@ bool WriteINIValues(const QString& path, const QList<INIValue>& values, QString*
         return fail(QStringLiteral("not a file"));
     if (info.exists() && IsReadOnlyFile(path))
         return fail(QStringLiteral("the file is read-only"));
+    // The file is read once and written once, however many values are stored.
     QFile file(path);
     if (info.exists() && !file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(target.errorString());
-    // Each value is stored into the text left by the one before; only the last pass writes the file.
     QByteArray text;
-    for (qsizetype i = 0; i < storable.size(); ++i) {
-        QBuffer previous(&text);
-        if (i > 0)
-            previous.open(QIODevice::ReadOnly);
-        QByteArray next;
-        QBuffer buffer(&next);
-        buffer.open(QIODevice::WriteOnly);
-        QIODevice& source = i == 0 ? static_cast<QIODevice&>(file) : previous;
-        QIODevice& sink = i == storable.size() - 1 ? static_cast<QIODevice&>(target) : buffer;
-        if (!StoreValue(source, sink, storable.at(i)) || file.error() != QFileDevice::NoError)
-            return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                             : QStringLiteral("the file could not be read"));
-        previous.close();
-        text = std::move(next);
-    }
-    return target.commit() || fail(target.errorString());
+    PendingValues pending(storable);
+    if (!StoreValues(file, text, pending) || file.error() != QFileDevice::NoError)
+        return fail(file.error() != QFileDevice::NoError ? file.errorString()
+                                                         : QStringLiteral("the file could not be read"));
+    file.close();
+    QString reason;
+    return WriteFileAtomically(path, text, &reason) || fail(reason);
 }
 
-QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending) {
+namespace {
+
+// The last of the pending values under the section and key, when there is one.
+const INIValue* PendingValue(const QString& section, const QString& key, const QList<INIValue>& pending) {
     for (auto entry = pending.crbegin(); entry != pending.crend(); ++entry) {
         if (IsStorable(entry->section, entry->key) && SameName(TrimBlanks(entry->section), TrimBlanks(section)) &&
             SameName(TrimBlanks(entry->key), TrimBlanks(key)))
-            return CutToLimit(TrimBlanks(OneLine(entry->value)));
+            return &*entry;
     }
-    return ReadINIValue(path, section, key);
+    return nullptr;
+}
+
+QString PendingText(const INIValue& entry) {
+    return CutToLimit(TrimBlanks(OneLine(entry.value)));
+}
+
+} // namespace
+
+QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending) {
+    const INIValue* entry = PendingValue(section, key, pending);
+    return entry ? PendingText(*entry) : ReadINIValue(path, section, key);
+}
+
+QString ReadINIValue(const INIFileValues& file, const QString& section, const QString& key,
+                     const QList<INIValue>& pending) {
+    const INIValue* entry = PendingValue(section, key, pending);
+    return entry ? PendingText(*entry) : file.value(section, key);
 }
 
 } // namespace tarnlight

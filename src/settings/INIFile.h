@@ -23,6 +23,20 @@ QString ReadINIValue(const QString& path, const QString& section, const QString&
 // the keys are folded with QString::toCaseFolded(). Empty on the same failures.
 QHash<QString, QString> ReadINISection(const QString& path, const QString& section);
 
+// Every value of a file, from one read of it, for a reader of many keys: each reads as
+// ReadINIValue would give it at the time of the read.
+class INIFileValues {
+public:
+    INIFileValues() = default;
+    explicit INIFileValues(const QString& path);
+
+    QString value(const QString& section, const QString& key) const;
+
+private:
+    // Folded section name -> folded key name -> the key's first value in the file.
+    QHash<QString, QHash<QString, QString>> m_sections;
+};
+
 // Stores the value under the key, replacing an existing value in place and creating the file,
 // the section and the key as needed; the rest of the file is kept byte for byte. The file is
 // rewritten atomically, so a failure leaves it as it was. False when path, section or key is
@@ -37,7 +51,8 @@ struct INIValue {
     QString value;
 };
 
-// Stores the values in order, each as WriteINIValue would, with one atomic rewrite of the file;
+// Stores the values in order, each as WriteINIValue would, with one read and one atomic rewrite of
+// the file;
 // a value whose names WriteINIValue would refuse is passed over, and with nothing to store the
 // file is not touched. False when the path is empty, when the file is marked read-only, or when
 // the write fails; the file is then as it was, and failureReason (when given) says why.
@@ -46,6 +61,9 @@ bool WriteINIValues(const QString& path, const QList<INIValue>& values, QString*
 // The value the key will read once the pending values are stored: the last of them under the
 // section and key, else the one in the file.
 QString ReadINIValue(const QString& path, const QString& section, const QString& key, const QList<INIValue>& pending);
+// The same, with the file's values already read.
+QString ReadINIValue(const INIFileValues& file, const QString& section, const QString& key,
+                     const QList<INIValue>& pending);
 
 // The text without leading and trailing blanks (spaces and tabs).
 QString TrimBlanks(const QString& text);

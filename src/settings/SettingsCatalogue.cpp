@@ -89,7 +89,10 @@ enum class Low {
 // reader does nothing more and holds that failure.
 class SettingsReader {
 public:
-    explicit SettingsReader(const QString& path) { m_ini.INIPath = path; }
+    explicit SettingsReader(const QString& path) {
+        m_ini.INIPath = path;
+        m_ini.ReadWholeFile();
+    }
 
     bool failed() const { return m_failure.number != 0; }
     const Failure& failure() const { return m_failure; }
@@ -365,6 +368,11 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.wholeNumber(General, QStringLiteral("MaxAgeForFreshSpotInMinutes"), h.prvMaxAgeForFreshSpotInMinutes,
                    DefaultMaxAgeForFreshSpotInMinutes, Low::BelowOneIsMissing, Rounding::Down);
 
+    in.wholeNumber(General, QStringLiteral("MaxDownloadBytes"), h.prvMaxDownloadBytes, int(DefaultDownloadLimitBytes),
+                   Low::BelowOneIsMissing, Rounding::Down);
+    in.wholeNumber(Gateway, QStringLiteral("MaxGatewayAnswerBytes"), h.prvMaxGatewayAnswerBytes,
+                   int(DefaultGatewayAnswerLimitBytes), Low::BelowOneIsMissing, Rounding::Down);
+
     in.onOff(General, QStringLiteral("TestMode1"), h.prvTestMode1);
     in.hiddenText(General, QStringLiteral("TestMode1String"), h.prvTestMode1String);
     in.onOff(General, QStringLiteral("TestMode2"), h.prvTestMode2);
@@ -395,6 +403,7 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
                  QString& errString) {
     errString.clear();
     const int result = ReadSettingsFile(path, controls, hidden, passwords, errString);
+    SetDownloadLimitBytes(hidden.prvMaxDownloadBytes);
     if (result != -1) {
         // The keys after the bad value keep their earlier values, which the next save writes over
         // the file: keep the file as it was, and say so.

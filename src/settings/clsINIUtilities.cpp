@@ -22,7 +22,8 @@ constexpr int LengthDigits = 2;
 } // namespace
 
 QString clsINIUtilities::ReadStringKey(const QString& section, const QString& key) const {
-    return TrimBlanks(ReadINIValue(INIPath, section, key, m_pending));
+    return TrimBlanks(m_file ? ReadINIValue(*m_file, section, key, m_pending)
+                             : ReadINIValue(INIPath, section, key, m_pending));
 }
 
 bool clsINIUtilities::ReadTrueFalseKey(const QString& section, const QString& key) const {
@@ -36,8 +37,10 @@ double clsINIUtilities::ReadNumericKey(const QString& section, const QString& ke
 void clsINIUtilities::WriteStringKey(const QString& section, const QString& key, const QString& value) {
     if (m_updating)
         m_pending.append({section, key, TrimBlanks(value)});
-    else
+    else {
+        m_file.reset();
         WriteINIValue(INIPath, section, key, TrimBlanks(value));
+    }
 }
 
 void clsINIUtilities::WriteTrueFalseKey(const QString& section, const QString& key, int flag) {
@@ -84,7 +87,12 @@ void clsINIUtilities::BeginUpdate() {
 
 bool clsINIUtilities::EndUpdate(QString* failureReason) {
     m_updating = false;
+    m_file.reset();
     return WriteINIValues(INIPath, std::exchange(m_pending, {}), failureReason);
+}
+
+void clsINIUtilities::ReadWholeFile() {
+    m_file.emplace(INIPath);
 }
 
 } // namespace tarnlight

@@ -47,9 +47,14 @@ public:
     void BeginUpdate();
     bool EndUpdate(QString* failureReason = nullptr);
 
+    // Reads the whole file once: later reads answer from what it held then (and from pending
+    // values), until a write stores into the file. For a reader of many keys of a large file.
+    void ReadWholeFile();
+
 private:
     bool m_updating = false;
     QList<INIValue> m_pending;
+    std::optional<INIFileValues> m_file;
 };
 
 } // namespace tarnlight

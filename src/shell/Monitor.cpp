@@ -12,8 +12,10 @@
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
 #include "shell/MonitorServices.h"
+#include "shell/SettingsReload.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/AlertSounds.h"
 #include "spots/SpotBatch.h"
 #include "spots/SpotFilter.h"
@@ -33,6 +35,7 @@
 #include "util/Wait.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -86,8 +89,9 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
-    connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::tmrCheckSpots_Timer);
+    connect(&m_tmrCheckSpots, &QTimer::timeout, this, &Monitor::timerTick);
     connect(&CloseSignals::instance(), &CloseSignals::closeRequested, this, &Monitor::closeRequested);
+    connect(&CloseSignals::instance(), &CloseSignals::reloadRequested, this, &Monitor::reloadRequested);
     m_services->UseWindowState(*m_state);
     // The "Show RBN spots" box shows or hides the RBN spots of the list at once.
     connect(&m_controls, &Controls::changed, this, [this](const QString& name) {
@@ -149,7 +153,7 @@ void Monitor::startUp(const QString& commandLine) {
     }
 
     QString errString;
-    LoadSettings(AppFilePath(SettingsFileName), m_controls, s, m_passwords, errString);
+    LoadSettingsFile(errString);
     ShowGatewayBoxesAfterLoading(m_view);
     s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
 
@@ -197,9 +201,26 @@ void Monitor::InitializeInternetConnections() {
     armTimer();
 }
 
+int Monitor::LoadSettingsFile(QString& errString) {
+    return LoadSettings(AppFilePath(SettingsFileName), m_controls, *m_state, m_passwords, errString);
+}
+
 void Monitor::armTimer() {
     if (!m_state->prvClosing)
         m_tmrCheckSpots.start();
+}
+
+void Monitor::timerTick() {
+    {
+        const QScopedValueRollback ticking(m_ticking, true);
+        tmrCheckSpots_Timer();
+    }
+    emit tickEnded();
+}
+
+bool Monitor::BetweenPasses() const {
+    const WindowState& s = *m_state;
+    return !m_ticking && !s.prvFormLoading && !s.prvCheckInProgress && !m_submitter->TransferInProgress();
 }
 
 void Monitor::tmrCheckSpots_Timer() {
@@ -315,8 +336,12 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
                                                      s.prvLatestSpotID, newSpots, errString);
     if (s.colAlerts.Count() != alertsBefore)
         emit alertsChanged();
-    if (twitter && (result == -1 || result == -100))
-        m_view.SetControlVisible(QStringLiteral("lblNoConnectionToTwitter"), result == -100);
+    // The label of the source in use tells whether it answered; a source no longer in use says nothing.
+    for (int other = 0; other < SotawatchSourceOptions; ++other)
+        if (static_cast<SotawatchSource>(other) != source)
+            m_view.SetControlVisible(NoConnectionLabel(static_cast<SotawatchSource>(other)), false);
+    if (result == -1 || result == -100)
+        m_view.SetControlVisible(NoConnectionLabel(source), result == -100);
     if (newSpots.isEmpty())
         return;
     if (twitter)
@@ -574,6 +599,62 @@ void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*lo
     QString errString;
     const int result = (m_services->*load)(list, errString);
     report(m_view, result, errString);
+}
+
+QStringList Monitor::ReloadSettingsAndLists() {
+    WindowState& s = *m_state;
+    const QString prefix = QStringLiteral("Reload - ");
+    QStringList lines;
+    Controls fresh;
+    HiddenSettings freshHidden;
+    QString reason;
+    if (!LoadSettingsAfresh(AppFilePath(SettingsFileName), fresh, freshHidden, m_passwords, reason)) {
+        lines.append(prefix + reason + QStringLiteral("; the settings stay as they were."));
+    } else {
+        const QStringList changed = ChangedControls(m_controls, fresh) + ChangedHiddenSettings(s, freshHidden);
+        const bool rbnWasEnabled = Ticked(m_controls.chkReverseBeaconSpotsEnabled);
+        const bool rbnServerChanged =
+            s.prvRBNHost != freshHidden.prvRBNHost || s.prvRBNPort != freshHidden.prvRBNPort ||
+            m_controls.txtRBNCallsign.value().trimmed() != fresh.txtRBNCallsign.value().trimmed();
+        TakeControls(fresh, m_controls);
+        static_cast<HiddenSettings&>(s) = freshHidden;
+        s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+        if (s.prvInitDelayPending == 0)
+            m_tmrCheckSpots.setInterval(checkIntervalMs(m_controls));
+        if (rbnWasEnabled != Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
+            m_rbn->chkReverseBeaconSpotsEnabled_Click();
+        } else if (rbnServerChanged && s.prvRBNConnected) {
+            QString errString;
+            m_services->CloseRBNConnection(errString);
+        }
+        // Without a window the title is what tells whether gateway mode is on.
+        m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
+        lines.append(prefix + SettingsFileName +
+                     (changed.isEmpty() ? QStringLiteral(": no setting changed")
+                                        : QStringLiteral(" changed: ") + changed.join(QStringLiteral(", "))));
+    }
+    for (const QString& change :
+         {reloadListFile(KnownActivatorsFileName, s.colKnownActivators, &MonitorServices::LoadKnownActivators),
+          reloadListFile(ExcludedActivatorsFileName, s.colExcludedActivators, &MonitorServices::LoadExcludedActivators),
+          reloadListFile(TrustedSpottersFileName, s.colTrustedSpotters, &MonitorServices::LoadTrustedSpotters)})
+        if (!change.isEmpty())
+            lines.append(prefix + change);
+    WriteToEventLog(QString(), lines);
+    return lines;
+}
+
+QString Monitor::reloadListFile(const QString& fileName, TextCollection& list,
+                                int (MonitorServices::*load)(TextCollection&, QString&)) {
+    TextCollection fresh;
+    QString errString;
+    const int result = (m_services->*load)(fresh, errString);
+    // A file that is not there is an empty list, as at a start; one that cannot be read is no news.
+    if (result != -1 && result != 0)
+        return fileName + QStringLiteral(" cannot be read (") + errString +
+               QStringLiteral("); the list stays as it was.");
+    const QString changes = CallsignListChanges(list, fresh);
+    list = fresh;
+    return changes.isEmpty() ? QString() : fileName + QStringLiteral(": ") + changes;
 }
 
 void Monitor::ReverseBeaconSpotsEnabledClick() {

@@ -81,14 +81,35 @@ public:
     void CheckForSpots();
     void LoadInitialSpots();
 
+    // Reads Tarnlight.INI from the application folder into the controls and hidden settings; the
+    // result of LoadSettings.
+    int LoadSettingsFile(QString& errString);
+    // Reads Tarnlight.INI and the three callsign lists again, as a start would, and puts them in
+    // force: the check period, the RBN connection (closed, to be opened by the next pass, when its
+    // server or callsign changed). A settings file that cannot be read or loaded leaves every
+    // setting as it was; a list that cannot be read stays as it was. The event log says what
+    // changed; the same lines are returned. Meant for the time between passes (BetweenPasses).
+    QStringList ReloadSettingsAndLists();
+    // True when no start-up, pass, tick of the check timer or post is under way.
+    bool BetweenPasses() const;
+
 signals:
     // The process was asked to stop (SIGTERM, SIGINT, SIGHUP): close the window the normal way.
     void closeRequested();
+    // The process was asked to reload its settings and lists (SIGHUP, where it means that).
+    void reloadRequested();
+    // A tick of the check timer has done its work (a pass, or a step of the start-up countdown).
+    void tickEnded();
     // colAlerts may hold other alerts than before: a refresh ran, or a pass added self-spots.
     void alertsChanged();
 
 private:
     void startUp(const QString& commandLine);
+    // The check timer's tick, marked as under way while it runs.
+    void timerTick();
+    // Reads one callsign list again; what changed, or why it stays as it was, for the event log.
+    QString reloadListFile(const QString& fileName, TextCollection& list,
+                           int (MonitorServices::*load)(TextCollection&, QString&));
     // Arms the check timer unless the window is closing.
     void armTimer();
     void showUTCTime();
@@ -128,6 +149,7 @@ private:
     std::unique_ptr<MonitorServices> m_ownServices;
     MonitorServices* m_services;
     QString m_countdownShown;
+    bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.
     SpotListText m_spotListText;
 };

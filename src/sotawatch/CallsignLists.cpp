@@ -13,9 +13,6 @@ namespace tarnlight {
 
 namespace {
 
-// A file that could not be opened or read: "Path/File access error".
-constexpr int FileAccessFailureNumber = 75;
-
 int LoadList(const QString& fileName, TextCollection& collection, QString& errString) {
     return LoadCallsignListFile(AppFilePath(fileName), true, true, collection, errString);
 }

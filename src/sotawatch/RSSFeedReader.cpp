@@ -5,6 +5,7 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/EventLog.h"
 #include "util/InternetTransfer.h"
 #include "util/PathHelpers.h"
 #include "util/RadioHelpers.h"
@@ -210,9 +211,11 @@ int GetSotawatchSpotsFromRSS(const QString& feedURL, const QString& getSpotsSinc
             return -100;
         if (feedText.isEmpty())
             return 0;
+        // The raw copy is only a copy: the spots read from the feed go on without it.
         const QString rawCopy = AppFilePath(RSSRawCopyFileName);
-        if (!WriteTextFileAtomically(rawCopy, feedText) || !FileExists(rawCopy))
-            return 0;
+        if (QString reason; !WriteTextFileAtomically(rawCopy, feedText, &reason))
+            LogFailure(QStringLiteral("GetSotawatchSpotsFromRSS"),
+                       Failure{FileAccessFailureNumber, reason + QStringLiteral(": ") + rawCopy});
         ReadRSSFeedText(feedText, getSpotsSinceThisSpotID, keyByFrequency, maxAgeMinutes, latestSpotID, colSpots);
         return -1;
     } catch (const std::exception& e) {

@@ -14,10 +14,10 @@ inline const QString RSSRawCopyFileName = QStringLiteral("SotawatchSpotsRSS.txt"
 // keyByFrequency by its station's base callsign and rounded frequency (one spot per station and
 // frequency). With maxAgeMinutes above 0, reading stops at the first item older than that.
 // latestSpotID gets the ID of the newest item read. An empty feedURL means the built-in feed.
-// The feed as fetched replaces the raw copy file.
-// Returns -1 when the feed was read, -100 when it could not be fetched, 0 when it was empty, the
-// raw copy could not be written, or an unexpected failure stopped the reading (its description
-// is then in errString).
+// The feed as fetched replaces the raw copy file; a copy that cannot be written is logged, and the
+// feed is read all the same.
+// Returns -1 when the feed was read, -100 when it could not be fetched, 0 when it was empty or an
+// unexpected failure stopped the reading (its description is then in errString).
 int GetSotawatchSpotsFromRSS(const QString& feedURL, const QString& getSpotsSinceThisSpotID, bool keyByFrequency,
                              int maxAgeMinutes, QString& latestSpotID, SpotCollection& colSpots, QString& errString);
 

@@ -5,7 +5,8 @@
 
 namespace tarnlight {
 
-SotaApiSpotReader::SotaApiSpotReader() : m_list(QString::fromLatin1(EpochPath), QString::fromLatin1(ListPath)) {}
+SotaApiSpotReader::SotaApiSpotReader()
+    : m_list(QString::fromLatin1(EpochPath), QString::fromLatin1(ListPath), ListedSpots) {}
 
 int SotaApiSpotReader::GetSotawatchSpotsFromSotaApi(const SotaApiAccess& access, const QString& getSpotsSinceThisSpotID,
                                                     bool keyByFrequency, int maxAgeMinutes,

@@ -15,6 +15,8 @@ public:
     // The newest hundred spots: more than a busy hour brings.
     static constexpr const char* EpochPath = "/api/spots/epoch";
     static constexpr const char* ListPath = "/api/spots/100/all/all";
+    // The number of spots the list asks for.
+    static constexpr qsizetype ListedSpots = 100;
 
     SotaApiSpotReader();
 

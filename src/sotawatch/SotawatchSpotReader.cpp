@@ -6,6 +6,35 @@
 
 namespace tarnlight {
 
+namespace {
+
+struct SourceTexts {
+    const char* name;
+    const char* noConnectionLabel;
+};
+
+// In the order of the SotawatchSource values.
+constexpr SourceTexts SourcesTexts[SotawatchSourceOptions] = {
+    {"the SOTA API", "lblNoConnectionToSOTAAPI"},
+    {"the SOTA RSS feed", "lblNoConnectionToRSSFeed"},
+    {"the Twitter search", "lblNoConnectionToTwitter"},
+};
+
+const SourceTexts& TextsOf(SotawatchSource source) {
+    const int index = static_cast<int>(source);
+    return SourcesTexts[index >= 0 && index < SotawatchSourceOptions ? index : 0];
+}
+
+} // namespace
+
+QString SotawatchSourceName(SotawatchSource source) {
+    return QString::fromLatin1(TextsOf(source).name);
+}
+
+QString NoConnectionLabel(SotawatchSource source) {
+    return QString::fromLatin1(TextsOf(source).noConnectionLabel);
+}
+
 int ReadSotawatchSpots(SotawatchSource source, const SotawatchSources& sources, const QString& getSpotsSinceThisSpotID,
                        const TestSettings& objTestSettings, TextCollection& colKnownActivators, QString& latestSpotID,
                        SpotCollection& colSpots, QString& errString) {

@@ -25,6 +25,11 @@ struct SotawatchSources {
     SotaApiReaders sotaApi;
 };
 
+// How the window names a source in its texts ("the SOTA API").
+QString SotawatchSourceName(SotawatchSource source);
+// The status label shown while a source's spots cannot be fetched because it does not answer.
+QString NoConnectionLabel(SotawatchSource source);
+
 // The Sotawatch spots that are new since getSpotsSinceThisSpotID, newest first, keyed by ID, from
 // the chosen source; the result is that of the reader used.
 int ReadSotawatchSpots(SotawatchSource source, const SotawatchSources& sources, const QString& getSpotsSinceThisSpotID,

@@ -5,9 +5,8 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/EventLog.h"
 #include "util/StringHelpers.h"
-
-#include <QFile>
 
 namespace tarnlight {
 
@@ -29,16 +28,16 @@ QString LogLine(const SpotPtr& spot, int formatCode, const QString& writtenAt) {
     }
 }
 
-// Writes the text as one line: a line break inside it would split the record in two.
-bool WriteLine(QFile& file, const QString& line) {
-    QByteArray bytes = OneLine(line).toUtf8();
+// Adds the text as one line: a line break inside it would split the record in two.
+void AddLine(QByteArray& bytes, const QString& line) {
+    bytes += OneLine(line).toUtf8();
     bytes.append("\r\n", 2);
-    return file.write(bytes) == bytes.size();
 }
 
 // A spot's extra line before or after its own, unless it is blank.
-bool WriteExtraLine(QFile& file, const QString& line) {
-    return line.trimmed().isEmpty() || WriteLine(file, line);
+void AddExtraLine(QByteArray& bytes, const QString& line) {
+    if (!line.trimmed().isEmpty())
+        AddLine(bytes, line);
 }
 
 } // namespace
@@ -46,18 +45,18 @@ bool WriteExtraLine(QFile& file, const QString& line) {
 void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int formatCode) {
     if (colSpots.isEmpty() || path.trimmed().isEmpty())
         return;
-    QFile file(path.trimmed());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     // One write is one moment: its lines share the time, which is read and formatted once.
     const QString writtenAt = FormatGeneralDate(clock().LocalNow());
+    QByteArray bytes;
     for (const SpotPtr& spot : colSpots) {
         if (!spot)
             continue;
-        if (!WriteExtraLine(file, spot->LogLinePreceeding) || !WriteLine(file, LogLine(spot, formatCode, writtenAt)) ||
-            !WriteExtraLine(file, spot->LogLineFollowing))
-            return;
+        AddExtraLine(bytes, spot->LogLinePreceeding);
+        AddLine(bytes, LogLine(spot, formatCode, writtenAt));
+        AddExtraLine(bytes, spot->LogLineFollowing);
     }
+    // All of the lines or none of them: a full disk never leaves half a spot in the log.
+    AppendToLogFile(QStringLiteral("WriteSpotsToFile"), path.trimmed(), bytes);
 }
 
 void WriteSpotLog(const Controls& controls, int logNumber, const SpotCollection& colSpots) {

@@ -21,7 +21,7 @@ AlertsTab::AlertsTab(QWidget* parent)
     m_search->setPlaceholderText(tr("Search station or summit"));
     m_search->setToolTip(tr("Shows only the alerts whose activator or summit reference holds this text"));
     m_search->setClearButtonEnabled(true);
-    auto* searchLabel = new QLabel(tr("&Search:"));
+    auto* searchLabel = new QLabel(tr("Search:"));
     searchLabel->setBuddy(m_search);
 
     m_filter->setSourceModel(m_model);

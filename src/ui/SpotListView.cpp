@@ -324,7 +324,24 @@ void SpotListView::fontChanged() {
     m_markers.clear();
     m_widestLaidOut = 0;
     updateScrollBars();
+    updateGeometry();
     viewport()->update();
+}
+
+void SpotListView::setPreferredLineLength(int characters) {
+    m_preferredLineLength = characters;
+    updateGeometry();
+}
+
+QSize SpotListView::sizeHint() const {
+    QSize wanted = QAbstractScrollArea::sizeHint();
+    // The marker column, and one character more than the lines: the room a selection marks the
+    // line break in.
+    if (m_preferredLineLength > 0)
+        wanted.setWidth(
+            static_cast<int>(std::ceil(2 * Margin + markerWidth() + (m_preferredLineLength + 1) * m_charWidth)) +
+            2 * frameWidth() + verticalScrollBar()->sizeHint().width());
+    return wanted;
 }
 
 void SpotListView::updateScrollBars() {
@@ -438,6 +455,8 @@ void SpotListView::keyPressEvent(QKeyEvent* event) {
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     } else if (event->key() == Qt::Key_End) {
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_anchor != m_cursor) {
+        emit selectionActivated();
     } else {
         // The arrows and the page keys scroll; every other key is the window's.
         QAbstractScrollArea::keyPressEvent(event);

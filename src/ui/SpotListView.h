@@ -78,6 +78,11 @@ public:
     void selectAll();
     void copy() const;
 
+    // The box asks for the width that shows lines of this many characters whole, in its font
+    // (0: the width any scroll area asks for).
+    void setPreferredLineLength(int characters);
+    QSize sizeHint() const override;
+
     // Where the character at a position of text() is drawn, in viewport coordinates.
     QRectF characterRect(qsizetype position) const;
     // The position in text() nearest to a point of the viewport.
@@ -88,6 +93,8 @@ public:
 signals:
     // A double-click selected the word under the pointer.
     void wordDoubleClicked();
+    // Enter was pressed on a selection: the keyboard's way of opening what a double-click opens.
+    void selectionActivated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -137,6 +144,7 @@ private:
     int m_rowHeight = 1;
     int m_ascent = 0;
     qreal m_charWidth = 1;
+    int m_preferredLineLength = 0;
     // The widest line drawn by the last paint of the whole box and the paints since.
     qreal m_widestLaidOut = 0;
     // Lines laid out for the last paint and since; the lines of paints before are let go.

@@ -5,9 +5,13 @@
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
 #include "shell/WindowState.h"
+#include "sotawatch/SotawatchSpotReader.h"
 #include "spots/QtSoundPlayer.h"
+#include "spots/SpotList.h"
 #include "ui/AlertsTab.h"
+#include "ui/ColumnFlowLayout.h"
 #include "ui/ControlBinder.h"
+#include "ui/KeyboardKeys.h"
 #include "ui/QuickFiltersBox.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
@@ -77,6 +81,22 @@ QWidget* Scrolling(QWidget* page) {
     return area;
 }
 
+// The frames of a page, in the order its form stacks them, flow into as many columns as the
+// window's width gives room for.
+void FlowIntoColumns(QWidget& page) {
+    QList<QWidget*> frames;
+    QLayout* stacked = page.layout();
+    while (QLayoutItem* item = stacked->takeAt(0)) {
+        if (item->widget())
+            frames.append(item->widget());
+        delete item;
+    }
+    delete stacked;
+    auto* flow = new ColumnFlowLayout(&page);
+    for (QWidget* frame : frames)
+        flow->addWidget(frame);
+}
+
 // A status line label: one line of plain text, drawn from glyphs laid out once. The checking
 // indicator is shown at every pass, and a plain label lays its text out again at every paint.
 class StatusLineLabel : public QLabel {
@@ -106,9 +126,13 @@ private:
     QFont m_font;
 };
 
-QLabel* StatusLabel(const char* name, const QString& text, bool warning) {
+QLabel* StatusLabel(const char* name, const QString& text, bool warning, const QString& tip = QString()) {
     auto* label = new StatusLineLabel(text);
     label->setObjectName(QString::fromLatin1(name));
+    // When many show at once in a narrow window, a label gives up room rather than pushing the
+    // window beyond the screen; its tip says what it means.
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 6);
+    label->setToolTip(tip);
     if (warning)
         label->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     label->hide();
@@ -127,6 +151,28 @@ QFont FixedPitchFont() {
     if (fixed != families.end())
         font.setFamily(*fixed);
     return font;
+}
+
+// Above the tabs while Reverse Beacon Network spots are on without a callsign to log in with: the
+// connection is never made, and nothing else would tell why.
+QFrame* RBNCallsignNotice() {
+    auto* notice = new QFrame;
+    notice->setObjectName(QStringLiteral("fraRBNCallsignNotice"));
+    notice->setFrameShape(QFrame::StyledPanel);
+    notice->setStyleSheet(QStringLiteral("#fraRBNCallsignNotice { background: #fff4ce; color: #3b2f00; }"));
+    auto* text = new QLabel(QStringLiteral("Reverse Beacon Network spots are enabled, but no RBN callsign is "
+                                           "entered: Tarnlight cannot log in to the Reverse Beacon Network."));
+    text->setObjectName(QStringLiteral("lblRBNCallsignNotice"));
+    text->setWordWrap(true);
+    auto* enter = new QPushButton(QStringLiteral("Enter RBN Callsign"));
+    enter->setObjectName(QStringLiteral("cmdEnterRBNCallsign"));
+    enter->setToolTip(QStringLiteral("Opens the Settings tab at the RBN Callsign box. Enter your own callsign there; "
+                                     "the Reverse Beacon Network asks for it at login."));
+    auto* row = new QHBoxLayout(notice);
+    row->addWidget(text, 1);
+    row->addWidget(enter);
+    notice->hide();
+    return notice;
 }
 
 QMessageBox::Icon MessageIcon(MonitorView::Icon icon) {
@@ -178,6 +224,16 @@ frmTarnlight::frmTarnlight(SoundPlayer* sound, PasswordStore* passwords, QWidget
         if (m_monitor.controls().member(edit->objectName()))
             edit->setMaxLength(MaxINIValueLength);
     connectCommands();
+    // The controls a newcomer reaches for first get the letters first.
+    AssignKeyboardKeys(*m_SSTab1, {findChild<QPushButton*>(QStringLiteral("cmdEnterRBNCallsign"))},
+                       {QStringLiteral("lblRBNCallsign"), QStringLiteral("chkReverseBeaconSpotsEnabled"),
+                        QStringLiteral("cmdReloadSpotList"), QStringLiteral("lblFilterStation"),
+                        QStringLiteral("lblFilterSummitReference"), QStringLiteral("lblAlertSound"),
+                        QStringLiteral("lblSotawatchLogin"), QStringLiteral("lblSotawatchPassword"),
+                        QStringLiteral("chkRBNSendAllSpotsToSotawatch"), QStringLiteral("cmdTestSotawatchLogin"),
+                        QStringLiteral("chkEnableLogging1"), QStringLiteral("lblLogFile1"),
+                        QStringLiteral("chkEnableLogging2"), QStringLiteral("lblLogFile2"),
+                        QStringLiteral("cmdViewOnWeb")});
 }
 
 frmTarnlight::~frmTarnlight() {
@@ -204,6 +260,7 @@ void frmTarnlight::buildWindow() {
     addTab(*m_tabLogging, tr("Logging"), true);
     addTab(*m_tabGateway, tr("RBN Gateway"), true);
     addTab(*m_tabInformation, tr("Information"), true);
+    FlowIntoColumns(*m_tabSettings->fraFilters->parentWidget());
     m_tabAlerts = new AlertsTab;
     m_SSTab1->addTab(m_tabAlerts, tr("Alerts"));
     m_SSTab1->setTabToolTip(TabAlertsIndex, tr("The alerts of the activators, upcoming first"));
@@ -220,6 +277,7 @@ void frmTarnlight::buildWindow() {
     m_tabSpots->layoutSpots->insertWidget(0, quickFilters);
 
     m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
+    m_tabSpots->txtSPOTList->setPreferredLineLength(static_cast<int>(SpotToListLine(std::make_shared<Spot>()).size()));
     m_tabSpots->txtSPOTList->setText(QStringLiteral("Connecting...\n"));
     m_tabInformation->picTarnlight->setPixmap(picture);
     QFont titleFont = m_tabInformation->lblProgramTitle->font();
@@ -246,10 +304,23 @@ void frmTarnlight::buildWindow() {
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
     status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
-    status->addWidget(StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true));
-    status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true));
+    const QString unanswered = QStringLiteral(
+        " did not answer at the last check: the list keeps the spots read before. This goes when it answers again.");
+    status->addWidget(StatusLabel("lblNoConnectionToSOTAAPI", QStringLiteral("No Connection to SOTA API"), true,
+                                  QStringLiteral("The SOTA API, the source of Sotawatch spots in use,") + unanswered));
     status->addWidget(
-        StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"), true));
+        StatusLabel("lblNoConnectionToRSSFeed", QStringLiteral("No Connection to SOTA RSS Feed"), true,
+                    QStringLiteral("The SOTA RSS feed, the source of Sotawatch spots in use,") + unanswered));
+    status->addWidget(
+        StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true,
+                    QStringLiteral("The Twitter search, the source of Sotawatch spots in use,") + unanswered));
+    status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true,
+                                  QStringLiteral("The Sotawatch alerts could not be read; they are asked for again at "
+                                                 "the next check.")));
+    status->addWidget(StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"),
+                                  true,
+                                  QStringLiteral("The Reverse Beacon Network cannot be reached or did not take the "
+                                                 "login; it is tried again at the next checks.")));
     status->addStretch();
     status->addWidget(cmdGetSPOTS);
     status->addWidget(cmdTest);
@@ -257,13 +328,15 @@ void frmTarnlight::buildWindow() {
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
+    layout->addWidget(RBNCallsignNotice());
     layout->addWidget(m_SSTab1, 1);
     layout->addLayout(status);
     setCentralWidget(central);
 
-    // A comfortable first size, never larger than the screen's free area.
+    // A first size that shows the spot list's lines whole in the list's font, never larger than
+    // the screen's free area.
     const QSize available = screen()->availableGeometry().size();
-    resize(QSize(1280, 780).boundedTo(available * 0.95));
+    resize(QSize(std::max(1024, sizeHint().width()), 780).boundedTo(available * 0.95));
 }
 
 void frmTarnlight::connectCommands() {
@@ -286,6 +359,12 @@ void frmTarnlight::connectCommands() {
     connect(m_tabSettings->cmdEditAlertDurationOverridesFile, &QPushButton::clicked, this,
             [this] { EditAlertDurationOverrides(*this); });
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdEnterRBNCallsign")), &QPushButton::clicked, this, [this] {
+        SetCurrentTab(TabSettingsIndex);
+        SetControlFocus(QStringLiteral("txtRBNCallsign"));
+    });
+    connect(&m_monitor.controls(), &Controls::changed, this, &frmTarnlight::showWhatTheSettingsMean);
+    showWhatTheSettingsMean();
     // The desktop's keys for closing a window and for quitting both close this one, the way the
     // window's close button does.
     auto* closeWindow = new QAction(this);
@@ -297,12 +376,14 @@ void frmTarnlight::connectCommands() {
         edit->installEventFilter(this);
 
     // The websites list opens its selected page on a double-click, on Enter and with its button;
-    // a double-click in the spot list opens the page of the summit or callsign under the mouse.
+    // a double-click in the spot list opens the page of the summit or callsign under the mouse,
+    // and Enter the page of the one selected.
     QListWidget* websites = m_tabInformation->lstWebsites;
     connect(websites, &QListWidget::itemDoubleClicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     connect(m_tabInformation->cmdViewOnWeb, &QPushButton::clicked, &m_monitor, &Monitor::ViewSelectedWebsite);
     websites->installEventFilter(this);
     connect(m_tabSpots->txtSPOTList, &SpotListView::wordDoubleClicked, &m_monitor, &Monitor::SpotListDoubleClicked);
+    connect(m_tabSpots->txtSPOTList, &SpotListView::selectionActivated, &m_monitor, &Monitor::SpotListDoubleClicked);
     connectAlertsTab();
     connectFileCommands();
 }
@@ -377,6 +458,18 @@ void frmTarnlight::onLostFocus(QObject* edit) {
         m_monitor.DuplicateSpotFilteringPeriodLostFocus();
     else if (edit == m_tabSettings->txtMaximumSpotsInList)
         m_monitor.MaximumSpotsInListLostFocus();
+}
+
+void frmTarnlight::showWhatTheSettingsMean() {
+    const Controls& controls = m_monitor.controls();
+    SetControlVisible(QStringLiteral("fraRBNCallsignNotice"), Ticked(controls.chkReverseBeaconSpotsEnabled) &&
+                                                                  controls.txtRBNCallsign.value().trimmed().isEmpty());
+    m_tabInformation->lblTermsOfUse->setText(
+        QStringLiteral("Tarnlight is provided as is, without warranty of any kind. The spots and alerts it shows come "
+                       "from Sotawatch, through %1, and from the Reverse Beacon Network; their terms of use apply. In "
+                       "gateway mode, spots are posted to Sotawatch under your own account: you are responsible for "
+                       "them.")
+            .arg(SotawatchSourceName(controls.ChosenSotawatchSource())));
 }
 
 void frmTarnlight::onTabChanged(int newTab) {

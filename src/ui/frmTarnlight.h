@@ -79,6 +79,8 @@ private:
     void connectFileCommands();
     void connectAlertsTab();
     void onTabChanged(int newTab);
+    // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
+    void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);
 
     std::unique_ptr<Ui::TabSpots> m_tabSpots;

@@ -10,13 +10,13 @@
 namespace tarnlight {
 
 namespace {
-// The handler may only do async-signal-safe work: it writes one byte to this socket pair and the
-// event loop reads it at its next turn.
+// The handler may only do async-signal-safe work: it writes the signal's number as one byte to this
+// socket pair and the event loop reads it at its next turn.
 int signalSockets[2] = {-1, -1};
 
-void onSignal(int) {
+void onSignal(int signalNumber) {
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
     errno = savedErrno;
 }
@@ -45,7 +45,11 @@ CloseSignals::CloseSignals() {
 
 void CloseSignals::readSignal() {
     char byte = 0;
-    if (::read(signalSockets[1], &byte, 1) == 1)
+    if (::read(signalSockets[1], &byte, 1) != 1)
+        return;
+    if (byte == SIGHUP && m_hangUpReloads)
+        emit reloadRequested();
+    else
         emit closeRequested();
 }
 

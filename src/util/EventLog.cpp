@@ -4,10 +4,33 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/PathHelpers.h"
+#include "util/TextFiles.h"
 
-#include <QFile>
+#include <QSet>
+#include <cstdio>
 
 namespace tarnlight {
+
+namespace {
+
+// The files whose last append failed: a failure is told once, not at every append while it lasts.
+QSet<QString>& FailingFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+// Appends, and says whether this failure is the first of its run (to be told).
+bool Append(const QString& path, const QByteArray& bytes, QString& reason, bool& tell) {
+    const bool appended = AppendToFile(path, bytes, &reason);
+    tell = !appended && !FailingFiles().contains(path);
+    if (appended)
+        FailingFiles().remove(path);
+    else
+        FailingFiles().insert(path);
+    return appended;
+}
+
+} // namespace
 
 void WriteToEventLog(const QString& fileName, const QString& message) {
     WriteToEventLog(fileName, QStringList{message});
@@ -19,17 +42,28 @@ void WriteToEventLog(const QString& fileName, const QStringList& messages) {
     // The log must never become a failure of the routine that writes to it.
     try {
         const QString name = fileName.trimmed();
-        QFile file(AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name));
-        if (IsReadOnlyFile(file.fileName()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return;
+        const QString path = AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name);
         const QString stamp = FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ");
         QString lines;
         for (const QString& message : messages)
             lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + message) + QStringLiteral("\r\n");
-        file.write(lines.toUtf8());
-        file.close();
+        QString reason;
+        bool tell = false;
+        if (!Append(path, lines.toUtf8(), reason, tell) && tell)
+            std::fprintf(stderr, "WriteToEventLog Error, Number=%d Error=%s: %s\n", FileAccessFailureNumber,
+                         qUtf8Printable(reason), qUtf8Printable(path));
     } catch (...) {
     }
+}
+
+bool AppendToLogFile(const QString& routine, const QString& path, const QByteArray& bytes) {
+    QString reason;
+    bool tell = false;
+    if (Append(path, bytes, reason, tell))
+        return true;
+    if (tell)
+        LogFailure(routine, Failure{FileAccessFailureNumber, reason + QStringLiteral(": ") + path});
+    return false;
 }
 
 void LogFailure(const QString& routine, const Failure& failure, QString* errString) {

@@ -8,10 +8,16 @@
 namespace tarnlight {
 
 // Appends a dated entry to the event log; an empty file name means "TarnlightEventLog.txt" in
-// the application folder. Never fails: a log that cannot be written is left alone.
+// the application folder. Never fails: a log that cannot be written is left alone, and the first
+// failure of a run of them is told on the standard error stream.
 void WriteToEventLog(const QString& fileName, const QString& message);
 // Appends one entry per message, in order, opening the log once.
 void WriteToEventLog(const QString& fileName, const QStringList& messages);
+
+// Appends the bytes to one of the program's log files (see AppendToFile). Only the first failure
+// of a run of failures of the same file is logged ("<routine> Error, Number=75 Error=<reason>:
+// <path>"); once an append to it works again, a later failure is logged again.
+bool AppendToLogFile(const QString& routine, const QString& path, const QByteArray& bytes);
 
 // Logs "<routine> Error, Number=<n> Error=<description>" to the event log and, when errString is
 // given, stores the description there.

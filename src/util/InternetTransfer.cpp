@@ -3,6 +3,7 @@
 #include "util/Failure.h"
 #include "util/SystemProxyFactory.h"
 #include "util/TextFiles.h"
+#include "util/TransferPolicy.h"
 #include "util/Version.h"
 
 #include <QEventLoop>
@@ -20,14 +21,16 @@ namespace {
 const QString UnableToOpenURL = QStringLiteral("Unable to open URL");
 
 // True when the server answered with a status line: its body is the result, whatever the status.
-// A connection that failed, broke off before the body was complete or was given up is no answer.
+// A connection that failed, broke off before the body was complete or was given up is no answer,
+// and so is a body that could not be inflated (an error with a status below 400).
 bool serverAnswered(const QNetworkReply& reply) {
     const QNetworkReply::NetworkError error = reply.error();
-    const bool anHTTPStatusError =
-        error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError &&
-        error != QNetworkReply::ProtocolInvalidOperationError && error != QNetworkReply::ProtocolFailure;
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
-           (error == QNetworkReply::NoError || anHTTPStatusError);
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool anHTTPStatusError = error >= QNetworkReply::ContentAccessDenied &&
+                                   error != QNetworkReply::ProtocolUnknownError &&
+                                   error != QNetworkReply::ProtocolInvalidOperationError &&
+                                   error != QNetworkReply::ProtocolFailure && status.toInt() >= 400;
+    return status.isValid() && (error == QNetworkReply::NoError || anHTTPStatusError);
 }
 
 } // namespace
@@ -53,7 +56,6 @@ QNetworkAccessManager& InternetTransfer::manager() {
     if (!m_manager) {
         m_manager = std::make_unique<QNetworkAccessManager>();
         m_manager->setProxyFactory(new SystemProxyFactory);
-        m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
     return *m_manager;
 }
@@ -77,8 +79,10 @@ QString InternetTransfer::OpenURL(const QString& theURL) {
         request.setRawHeader("Pragma", "no-cache");
         for (const auto& [name, value] : m_headers)
             request.setRawHeader(name, value);
+        FollowSameOriginRedirects(request);
 
         std::unique_ptr<QNetworkReply> reply(manager().get(request));
+        BoundedBody body(*reply, DownloadLimitBytes(), QStringLiteral("OpenURL"));
         QEventLoop loop;
         QTimer timeout;
         timeout.setSingleShot(true);
@@ -89,13 +93,17 @@ QString InternetTransfer::OpenURL(const QString& theURL) {
             loop.exec(QEventLoop::ExcludeUserInputEvents);
 
         m_lastTimedOut = !timeout.isActive();
+        const QByteArray bytes = body.Take();
+        if (body.Exceeded()) {
+            m_lastErrorMessage = body.ExceededReason();
+            return QString();
+        }
         if (!serverAnswered(*reply))
             return QString();
         m_lastHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString body = DecodeText(reply->readAll());
         m_lastStatus = -1;
         m_lastErrorMessage.clear();
-        return body;
+        return DecodeText(bytes);
     } catch (const std::exception& e) {
         m_lastStatus = UnexpectedFailureNumber;
         m_lastErrorMessage = QString::fromLocal8Bit(e.what());

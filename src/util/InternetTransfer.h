@@ -12,8 +12,10 @@ namespace tarnlight {
 
 // Fetches one web resource per call with an HTTP GET and remembers how the last call went.
 // The wait for the answer lets the window paint and sockets and timers run, but holds back user
-// input; it ends after at most the time-out. Redirects are followed, caches bypassed and the
-// system's proxy settings used (never for this computer's own addresses).
+// input; it ends after at most the time-out. Redirects are followed only to the same scheme, host
+// and port, at most MaxDownloadRedirects of them; caches are bypassed and the system's proxy
+// settings used (never for this computer's own addresses). An answer larger than
+// DownloadLimitBytes() ends the transfer as it arrives (see BoundedBody).
 class InternetTransfer {
 public:
     static constexpr int DefaultTimeoutSeconds = 30;
@@ -25,8 +27,8 @@ public:
 
     // The whole body the server sent back, whatever its HTTP status (an error page included),
     // decoded as UTF-8, or as Latin-1 when it is not valid UTF-8. Empty when no answer came: the
-    // host is unknown or refuses, the time-out passed, or the connection broke before the body
-    // was complete.
+    // host is unknown or refuses, the time-out passed, the connection broke before the body was
+    // complete, a redirect led elsewhere, the body could not be inflated or was too large.
     QString OpenURL(const QString& theURL);
 
     // -1 when the last call obtained a body; 0 when the URL could not be opened; otherwise the

@@ -102,8 +102,8 @@ void EpochGate::MarkAsked() {
     m_lastAsked = clock().UTCNow();
 }
 
-SotaApiList::SotaApiList(QString epochPath, QString listPath)
-    : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)) {}
+SotaApiList::SotaApiList(QString epochPath, QString listPath, qsizetype maxItems)
+    : m_epochPath(std::move(epochPath)), m_listPath(std::move(listPath)), m_maxItems(maxItems) {}
 
 int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
     m_gate.SetIntervalSeconds(access.epochIntervalSeconds);
@@ -162,7 +162,15 @@ int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
         return fail(0, QStringLiteral("the answer is no JSON list"));
     // A list that holds no object at all (lists nested in lists, numbers) is no list of spots or
     // alerts either: taken, it would drop every one kept.
-    const QJsonArray items = document.array();
+    QJsonArray items = document.array();
+    if (m_maxItems > 0 && items.size() > m_maxItems) {
+        WriteToEventLog(QString(), routine + QStringLiteral(" - The answer to GET ") + url +
+                                       QStringLiteral(" holds %1 items where %2 were asked for: the rest are ignored.")
+                                           .arg(items.size())
+                                           .arg(m_maxItems));
+        while (items.size() > m_maxItems)
+            items.removeLast();
+    }
     if (!items.isEmpty() && std::none_of(items.begin(), items.end(), [](const QJsonValue& v) { return v.isObject(); }))
         return fail(0, QStringLiteral("the answer is a JSON list without objects"));
     m_items = items;

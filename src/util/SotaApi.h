@@ -73,8 +73,9 @@ struct SotaApiAccess {
 // reader and the alert reader each keep one for as long as the window lives.
 class SotaApiList {
 public:
-    // The paths of the list's epoch and of the list itself on the service's host.
-    SotaApiList(QString epochPath, QString listPath);
+    // The paths of the list's epoch and of the list itself on the service's host, and the most
+    // items the list asks for (0: as many as come); items past that are not kept.
+    SotaApiList(QString epochPath, QString listPath, qsizetype maxItems = 0);
 
     // When the gate (timed by the access's interval) is due: asks the epoch and, when it changed, fetches the list and
     // keeps it. -1 when the kept list is current; -100 when a request got no answer or a status other than 2xx; 0 when
@@ -92,6 +93,7 @@ private:
 
     QString m_epochPath;
     QString m_listPath;
+    qsizetype m_maxItems;
     EpochGate m_gate;
     QJsonArray m_items;
     bool m_hasList = false;

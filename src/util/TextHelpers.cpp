@@ -2,6 +2,8 @@
 
 #include "util/NumberHelpers.h"
 
+#include <algorithm>
+
 namespace tarnlight {
 
 namespace {
@@ -116,6 +118,48 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword) {
     }
     // Comments are written by others, with "." as the decimal point whatever the user's locale.
     return SingleValue(LeadingNumber(number));
+}
+
+QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
+    const auto isControl = [keepLineBreaks](char16_t c) {
+        if (keepLineBreaks && (c == u'\r' || c == u'\n'))
+            return false;
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c.unicode()); }))
+        return text;
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\t')
+            clean += u' ';
+        else if (!isControl(c.unicode()))
+            clean += c;
+    }
+    return clean;
+}
+
+QString CapLength(const QString& text, qsizetype maxCharacters) {
+    if (text.size() <= maxCharacters)
+        return text;
+    if (maxCharacters < 1)
+        return QString();
+    qsizetype kept = maxCharacters - 1;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + u'\u2026';
+}
+
+QString OutsideField(const QString& text) {
+    return CapLength(StripControlCharacters(text));
+}
+
+bool IsCallsignText(const QString& station) {
+    return std::all_of(station.cbegin(), station.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'/' ||
+               u == u'-';
+    });
 }
 
 } // namespace tarnlight

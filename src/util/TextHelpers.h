@@ -20,4 +20,24 @@ QString URLEncode(const QString& text);
 // spaces skipped, anything else ends it; "." is the decimal point. 0 when there is none.
 float GetNumberAfterKeyword(const QString& text, const QString& keyword);
 
+// Text from outside (a stream line, a feed or list field, an answer page) as it may reach a spot,
+// a log, the list or a post: without any C0 control character, DEL or C1 control, a tab turned
+// into a blank. With keepLineBreaks, CR and LF stay (the lines of a page).
+QString StripControlCharacters(const QString& text, bool keepLineBreaks = false);
+
+// The most characters a field from outside keeps: one item never puts more than a few kB into
+// a file.
+inline constexpr qsizetype MaxOutsideFieldLength = 256;
+
+// The text cut to at most maxCharacters, the last of them "…" when it was cut; a character made of
+// two UTF-16 units is never split.
+QString CapLength(const QString& text, qsizetype maxCharacters = MaxOutsideFieldLength);
+
+// A field from outside as the program keeps it: StripControlCharacters, then CapLength.
+QString OutsideField(const QString& text);
+
+// Whether the station holds nothing but a callsign's characters: ASCII letters, digits, "/" and
+// "-" (an empty station holds none of anything else).
+bool IsCallsignText(const QString& station);
+
 } // namespace tarnlight

@@ -2,6 +2,7 @@
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "support/FixedClock.h"
+#include "support/GatewayScenario.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
@@ -18,44 +19,7 @@ using namespace tarnlight::test;
 
 namespace {
 
-const QString Password = QStringLiteral("Top&Secret=1");
-
-// One alert of the Sotawatch alerts page.
-QByteArray AlertRow(const QByteArray& time, const QByteArray& call, const QByteArray& summit,
-                    const QByteArray& comment) {
-    return "<table class=\"spots\">\n  <tr onMouseOver=\"return overlib('<strong>Operator:</strong> Op<br><strong>"
-           "Summit:</strong> Hill, 900m, 10 points.', CAPTION, '" +
-           summit + "');\" onMouseOut=\"return nd();\">\n    <td class=\"alertTime\">" + time +
-           "</td>\n    <td class=\"alertCall\">" + call + " on <a href=\"/summits.php?summit=" + summit + "\">" +
-           summit +
-           "</a></td>\n    <td class=\"alertFreq\">7.032-cw, 14.062-cw</td>\n  </tr>\n"
-           "  <tr class=\"alertText\"><th colspan=\"3\"><span class=\"comment\">" +
-           comment + "</span> <span class=\"poster\">(Posted by " + call + ")</span></th></tr>\n</table>\n";
-}
-
-const QByteArray AlertsPage = "<!DOCTYPE html>\n<html>\n<body>\n"
-                              "<h2><span class=\"alertDate\">Friday 18th December 2026</span></h2>\n" +
-                              AlertRow("09:30", "G4ABC/P", "G/LD-003", "QRV from the summit cairn") +
-                              AlertRow("09:40", "M0OPT", "G/LD-010", "No RBN spots please: NoCairnlink") +
-                              AlertRow("09:45", "G4DUP", "G/SP-004", "Sunny") + "</body>\n</html>\n";
-
-// The feed already shows G4DUP on the frequency the skimmers will hear.
-const QByteArray Feed = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\">\n<channel>\n"
-                        "<lastBuildDate>Fri, 18 Dec 2026 09:59:00 GMT</lastBuildDate>\n"
-                        "<item>\n<title>G4DUP on G/SP-004 - 14.062 cw</title>\n"
-                        "<pubDate>Fri, 18 Dec 2026 09:58:00 GMT</pubDate>\n"
-                        "<description>Loud. Posted by M0XYZ</description>\n</item>\n"
-                        "<item>\n<title>OK1ABC on OK/US-001 - 3.560 cw</title>\n"
-                        "<pubDate>Fri, 18 Dec 2026 09:55:00 GMT</pubDate>\n"
-                        "<description>CQ. Posted by OK1XYZ</description>\n</item>\n"
-                        "</channel>\n</rss>\n";
-
-// What the skimmers hear: the alerted activator twice, on two bands, an opted-out activator and
-// the activator already spotted on Sotawatch.
-const QByteArray SkimmerLines = "DX de EA5XX-#:    7032.0  G4ABC/P        CW    18 dB  22 WPM  CQ      1000Z\r\n"
-                                "DX de DL8LAS-#:  14062.0  G4ABC/P        CW    12 dB  20 WPM  CQ      1000Z\r\n"
-                                "DX de EA5XX-#:    7034.0  M0OPT          CW    15 dB  18 WPM  CQ      1000Z\r\n"
-                                "DX de DL8LAS-#:  14062.0  G4DUP          CW    20 dB  25 WPM  CQ      1000Z\r\n";
+const QString Password = GatewayScenario::Password;
 
 QStringList LinesOf(const QByteArray& text) {
     return QString::fromUtf8(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -84,34 +48,16 @@ private slots:
         RecordingMonitorView view;
         RecordingSoundPlayer sound;
         InMemoryPasswordStore passwords;
-        web.setHandler([](const TestHttpServer::Request& request) {
-            if (request.pathOnly() == spotlite::Path)
-                return spotlite::Accepted(request);
-            return request.pathOnly() == "/alerts.php" ? TestHttpServer::Answer::page(AlertsPage)
-                                                       : TestHttpServer::Answer::page(Feed, "application/rss+xml");
-        });
-        const QString settings = folder.file(QStringLiteral("Tarnlight.INI"));
-        folder.write(
-            QStringLiteral("Tarnlight.INI"),
-            "[General]\r\nSotawatchSource=1\r\nEnableLogging1=1\r\nLogFile1=SOTASpotLog.txt\r\nEnableLogging2=0\r\n"
-            "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
-            "RBNHost=127.0.0.1\r\nRBNPort=" +
-                QByteArray::number(rbn.port()) +
-                "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=1\r\nRBNConnectionTimeout=3\r\n"
-                "[Gateway]\r\nSotawatchLogin=G4XYZ\r\nRBNSendAllSpotsToSotawatch=1\r\n"
-                "SpotliteSpotSubmitURL=" +
-                web.url(QString::fromLatin1(spotlite::Path)).toUtf8() +
-                "\r\n"
-                "[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nSotawatchAlerts=" +
-                web.url(QStringLiteral("/alerts.php")).toUtf8() +
-                "\r\nRSSFeed=" + web.url(QStringLiteral("/RssFeed")).toUtf8() + "\r\n");
+        const GatewayScenario scenario(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC));
+        scenario.serve(web);
+        const QString settings = folder.write(QStringLiteral("Tarnlight.INI"), scenario.settings(web, rbn));
         passwords.secrets.insert(SotawatchPasswordStoreKey(settings), Password);
 
         Monitor monitor(view, sound, passwords);
         monitor.FormLoad(QString());
         QVERIFY(rbn.waitForLogin());
         QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
-        rbn.send(SkimmerLines);
+        rbn.send(scenario.skimmerLines());
         rbn.flush();
         QTest::qWait(200);
         monitor.tmrCheckSpots_Timer();
@@ -119,11 +65,7 @@ private slots:
         // Exactly one post, of the alerted activator, with the comment from the template.
         const QList<TestHttpServer::Request> posts = web.requestsFor(spotlite::Path);
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(
-            posts.at(0).body,
-            QByteArray("actCallsign=G4ABC%2FP&assoc=G&summit=LD%2D003&freq=7%2E032&mode=cw&callsign=G4XYZ"
-                       "&password=Top%26Secret%3D1&submit=SPOT!"
-                       "&comments=CQ%20CQ%20at%2022%20wpm%2E%20S%2FN%3D18%20dB%20at%20EA5XX%20%7BVia%20Cairnlink%7D"));
+        QCOMPARE(posts.at(0).body, GatewayScenario::ExpectedPost);
 
         // The event log tells each decision.
         const QStringList messages = Messages(folder);

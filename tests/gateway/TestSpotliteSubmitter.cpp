@@ -108,7 +108,7 @@ private slots:
                                   << QStringLiteral("Spot submission finished but not all expected data in server "
                                                     "response");
         QTest::newRow("huge page, echo at its end")
-            << Answer::page(QByteArray(3 * 1024 * 1024, 'x') + "G4ABC 14.062 cw CQ CQ") << -1 << QString()
+            << Answer::page(QByteArray(1000 * 1000, 'x') + "G4ABC 14.062 cw CQ CQ") << -1 << QString()
             << QStringLiteral("Spot submission succeeded.");
         QTest::newRow("failure in capitals is no failure text")
             << Answer::page("<p>SUBMISSION FAILED</p>") << -400 << QString()
@@ -136,6 +136,52 @@ private slots:
                                       << QStringLiteral("Submission failed, protocol error. ResponseCode=500 "
                                                         "ResponseInfo=Internal Server Error");
     }
+    // The form holds the password: a redirect is never followed, to another server or to this
+    // one, and the post fails with the code and the Location in its outcome.
+    void redirect_isAFailedPostThatGoesNowhere_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("sameHost");
+        for (const int code : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%d to another host", code) << code << false;
+            QTest::addRow("%d to the same host", code) << code << true;
+        }
+    }
+    void redirect_isAFailedPostThatGoesNowhere() {
+        QFETCH(int, code);
+        QFETCH(bool, sameHost);
+        Fixture f;
+        TestHttpServer other;
+        other.setHandler(spotlite::Accepted);
+        const QString target = (sameHost ? f.server : other).url(QStringLiteral("/elsewhere"));
+        f.server.setHandler([&](const Request& request) {
+            return request.pathOnly() == "/elsewhere" ? spotlite::Accepted(request)
+                                                      : Answer::redirect(target.toUtf8(), code);
+        });
+        QString error;
+        QCOMPARE(f.send(RBNSpot(), error), -1000);
+        QVERIFY(other.requests().isEmpty());
+        QCOMPARE(f.server.requests().size(), 1);
+        const QString outcome = f.gatewayLog().value(2);
+        QVERIFY2(outcome.startsWith(QStringLiteral("Submission failed, protocol error. ResponseCode=%1 ").arg(code)) &&
+                     outcome.endsWith(QStringLiteral("Location: ") + target),
+                 qPrintable(outcome));
+    }
+
+    void answerPage_overTheLimit_isAFailedPost() {
+        Fixture f;
+        f.settings.prvMaxGatewayAnswerBytes = 4096;
+        f.server.setHandler([](const Request&) { return Answer::endless("<p>G4ABC 14.062 cw CQ CQ</p>"); });
+        QString error;
+        QCOMPARE(f.send(RBNSpot(), error), -1000);
+        QCOMPARE(f.gatewayLog().value(2), QStringLiteral("Submission failed, protocol error. ResponseCode=200 "
+                                                         "ResponseInfo=the answer is larger than 4096 bytes"));
+        QVERIFY(f.responseLog().isEmpty());
+        const QStringList log = f.eventLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().contains(u"TransferControl - The transfer from http://127.0.0.1:"),
+                 qPrintable(log.first()));
+    }
+
     void answer_givesItsStatus() {
         QFETCH(Answer, answer);
         QFETCH(int, status);

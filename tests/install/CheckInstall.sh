@@ -30,6 +30,13 @@ for size in 16 32 48 64 128 256; do
 done
 [ -f "$prefix/share/doc/tarnlight/README.md" ] || fail "no README in the documentation folder"
 
+# The user unit starts the installed program without a window and lets systemd reload and stop it.
+unit=$prefix/lib/systemd/user/tarnlight.service
+[ -f "$unit" ] || fail "no systemd user unit"
+grep -qx "ExecStart=$prefix/bin/tarnlight --headless" "$unit" || fail "the unit does not start the installed program"
+grep -Eqx 'Type=(notify|simple)' "$unit" || fail "the unit has no service type"
+grep -qx 'ExecReload=/bin/kill -HUP $MAINPID' "$unit" || fail "the unit cannot reload the program"
+
 # The installed program, started in an empty folder, copies its bundled defaults there, writes its
 # launch line and closes normally on a stop signal.
 folder=$work/folder

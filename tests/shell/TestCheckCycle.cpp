@@ -116,35 +116,44 @@ private slots:
         QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("OLD"));
     }
 
-    void sotawatchResult_setsTwitterLabelAndLatestID_data() {
+    // The status label of the source in use shows while it cannot be reached and goes when it
+    // answers; an answer that brought nothing readable leaves the label as it was.
+    void sotawatchResult_setsTheSourcesLabelAndLatestID_data() {
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("labelName");
         QTest::addColumn<QString>("label"); // "shown", "hidden" or "untouched"
         QTest::addColumn<QString>("latestID");
         const int api = int(SotawatchSource::SOTAAPI), rss = int(SotawatchSource::RSSFeed),
                   twitter = int(SotawatchSource::TwitterSearch);
-        QTest::newRow("twitter success") << twitter << -1 << "hidden"
+        const QString twitterLabel = QStringLiteral("lblNoConnectionToTwitter");
+        const QString rssLabel = QStringLiteral("lblNoConnectionToRSSFeed");
+        const QString apiLabel = QStringLiteral("lblNoConnectionToSOTAAPI");
+        QTest::newRow("twitter success") << twitter << -1 << twitterLabel << "hidden"
                                          << "S2";
-        QTest::newRow("twitter no connection") << twitter << -100 << "shown"
+        QTest::newRow("twitter no connection") << twitter << -100 << twitterLabel << "shown"
                                                << "S2";
-        QTest::newRow("twitter nothing read") << twitter << 0 << "untouched"
+        QTest::newRow("twitter nothing read") << twitter << 0 << twitterLabel << "untouched"
                                               << "S2";
-        QTest::newRow("rss success") << rss << -1 << "untouched"
+        QTest::newRow("rss success") << rss << -1 << rssLabel << "hidden"
                                      << "FROM-READER";
-        QTest::newRow("rss no connection") << rss << -100 << "untouched"
+        QTest::newRow("rss no connection") << rss << -100 << rssLabel << "shown"
                                            << "FROM-READER";
-        QTest::newRow("SOTA API success") << api << -1 << "untouched"
+        QTest::newRow("rss nothing read") << rss << 0 << rssLabel << "untouched"
                                           << "FROM-READER";
-        QTest::newRow("SOTA API no connection") << api << -100 << "untouched"
+        QTest::newRow("SOTA API success") << api << -1 << apiLabel << "hidden"
+                                          << "FROM-READER";
+        QTest::newRow("SOTA API no connection") << api << -100 << apiLabel << "shown"
                                                 << "FROM-READER";
     }
-    void sotawatchResult_setsTwitterLabelAndLatestID() {
+    void sotawatchResult_setsTheSourcesLabelAndLatestID() {
         QFETCH(int, source);
         QFETCH(int, result);
+        QFETCH(QString, labelName);
         QFETCH(QString, label);
         QFETCH(QString, latestID);
         RunningMonitor h;
-        h.view.visibility.remove(QStringLiteral("lblNoConnectionToTwitter"));
+        h.view.visibility.remove(labelName);
         h.controls().optSotawatchSource = source;
         h.services.sotawatchResult = result;
         h.services.latestSpotIDAfterRead = QStringLiteral("FROM-READER");
@@ -153,12 +162,25 @@ private slots:
         h.monitor.CheckForSpots();
 
         QCOMPARE(int(h.services.sotawatchCalls.last().source), source);
-        const QString twitterLabel = QStringLiteral("lblNoConnectionToTwitter");
-        const QString shown = !h.view.visibility.contains(twitterLabel) ? QStringLiteral("untouched")
-                              : h.view.isVisible(twitterLabel)          ? QStringLiteral("shown")
-                                                                        : QStringLiteral("hidden");
+        const QString shown = !h.view.visibility.contains(labelName) ? QStringLiteral("untouched")
+                              : h.view.isVisible(labelName)          ? QStringLiteral("shown")
+                                                                     : QStringLiteral("hidden");
         QCOMPARE(shown, label);
         QCOMPARE(h.state().prvLatestSpotID, latestID);
+    }
+
+    // A source the user turned away from says nothing more about its connection.
+    void sotawatchSourceChanged_theOldSourcesLabelGoes() {
+        RunningMonitor h;
+        h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
+        h.services.sotawatchResult = -100;
+        h.monitor.CheckForSpots();
+        QVERIFY(h.view.isVisible(QStringLiteral("lblNoConnectionToRSSFeed")));
+
+        h.controls().optSotawatchSource = int(SotawatchSource::SOTAAPI);
+        h.monitor.CheckForSpots();
+        QVERIFY(!h.view.isVisible(QStringLiteral("lblNoConnectionToRSSFeed"), true));
+        QVERIFY(h.view.isVisible(QStringLiteral("lblNoConnectionToSOTAAPI")));
     }
 
     void alertsRefresh_isDueAfterMoreWholeMinutesThanTheInterval_data() {

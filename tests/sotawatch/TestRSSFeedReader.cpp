@@ -372,7 +372,7 @@ private slots:
         QTest::newRow("HTML error page")
             << QByteArray("<html><head><title>502 Bad Gateway</title></head>\n<body><h1>Bad Gateway</h1></body></html>")
             << 0;
-        QTest::newRow("10 MB of junk") << QByteArray(10 * 1024 * 1024, '\x01') << 0;
+        QTest::newRow("7 MB of junk") << QByteArray(7 * 1024 * 1024, '\x01') << 0;
         QTest::newRow("10 MB of tag soup")
             << QByteArray(Header + QByteArray("<item><title>on on on</title><pubDate>,,</pubDate>\n").repeated(150000))
             << 0;
@@ -406,7 +406,6 @@ private slots:
         QTest::newRow("refused") << "refused" << -100;
         QTest::newRow("closed mid-body") << "closeMidBody" << -100;
         QTest::newRow("empty body") << "empty" << 0;
-        QTest::newRow("raw copy read-only") << "readOnly" << 0;
     }
     void fetchFailure_keepsTheRawCopyAndTheCollection() {
         QFETCH(QString, failure);
@@ -418,12 +417,8 @@ private slots:
             m_server->close();
         else if (failure == u"closeMidBody")
             m_server->setAnswer("/RssFeed", Answer::closeMidBody(feed));
-        else if (failure == u"empty")
+        else
             m_server->setAnswer("/RssFeed", Answer::page(QByteArray()));
-        else {
-            m_server->setAnswer("/RssFeed", Answer::page(feed));
-            QFile::setPermissions(rawCopy, QFileDevice::ReadOwner);
-        }
         SpotCollection spots = SpotsOf({MakeSpot({.ID = QStringLiteral("kept")})});
         QString latest = QStringLiteral("before");
         QString errString = QStringLiteral("stale");
@@ -434,6 +429,27 @@ private slots:
         QCOMPARE(latest, QStringLiteral("before"));
         QCOMPARE(errString, QString());
         QCOMPARE(m_folder->read(RSSRawCopyFileName), oldCopy);
+    }
+
+    // The raw copy is only a copy: when it cannot be written the spots still come, and the log
+    // says why the copy is old.
+    void unwritableRawCopy_isLoggedAndTheSpotsStillCome() {
+        const QByteArray oldCopy = FeedOf(Item("G4OLD on G/LD-001 - 14.062 CW", "09:00:00", "Posted by M0XYZ"));
+        const QString rawCopy = m_folder->write(RSSRawCopyFileName, oldCopy);
+        QFile::setPermissions(rawCopy, QFileDevice::ReadOwner);
+        m_server->setAnswer("/RssFeed",
+                            Answer::page(FeedOf(Item("G4ABC on G/LD-003 - 7.032 CW", "09:58:00", "Posted by M0XYZ"))));
+        SpotCollection spots;
+        QString latest;
+        QString errString;
+        QCOMPARE(GetSotawatchSpotsFromRSS(m_server->url(QStringLiteral("/RssFeed")), QString(), false, 0, latest, spots,
+                                          errString),
+                 -1);
+        QCOMPARE(spots.Count(), 1);
+        QCOMPARE(m_folder->read(RSSRawCopyFileName), oldCopy);
+        const QByteArray log = m_folder->read(QStringLiteral("TarnlightEventLog.txt"));
+        QVERIFY2(log.contains("GetSotawatchSpotsFromRSS Error, Number=75") && log.contains(RSSRawCopyFileName.toUtf8()),
+                 log.constData());
     }
 
     void encoding_utf8OrLatin1Feed_data() {

@@ -168,8 +168,8 @@ private slots:
             << ListPath << Json(QByteArray(1000, '[') + QByteArray(1000, ']')) << 0 << "a JSON list without objects";
         QTest::newRow("list: no objects")
             << ListPath << Json(R"([1,"two",null,[3],true])") << 0 << "a JSON list without objects";
-        QTest::newRow("list: 10 MB of broken JSON")
-            << ListPath << Json("[" + QByteArray(10 * 1024 * 1024, ' ') + "{\"id\":1,") << 0 << "is no JSON: ";
+        QTest::newRow("list: 7 MB of broken JSON")
+            << ListPath << Json("[" + QByteArray(7 * 1024 * 1024, ' ') + "{\"id\":1,") << 0 << "is no JSON: ";
     }
 
     void badAnswer_keepsTheListAndLogsOneLine() {

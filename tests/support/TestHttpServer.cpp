@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace tarnlight::test {
 
@@ -16,6 +17,12 @@ QByteArray reasonPhrase(int status) {
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -90,6 +97,12 @@ TestHttpServer::Answer TestHttpServer::Answer::closeMidBody(const QByteArray& bo
     return answer;
 }
 
+TestHttpServer::Answer TestHttpServer::Answer::endless(const QByteArray& piece) {
+    Answer answer = page(piece);
+    answer.mode = Mode::Endless;
+    return answer;
+}
+
 TestHttpServer::Answer TestHttpServer::Answer::late(const QByteArray& body, int delayMs) {
     Answer answer = page(body);
     answer.delayMs = delayMs;
@@ -156,7 +169,7 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket) {
         send(socket, answer);
         return;
     }
-    QTimer::singleShot(answer.delayMs, socket, [socket, answer] { send(socket, answer); });
+    QTimer::singleShot(answer.delayMs, socket, [this, socket, answer] { send(socket, answer); });
 }
 
 TestHttpServer::Answer TestHttpServer::answerFor(const Request& request) const {
@@ -175,11 +188,16 @@ void TestHttpServer::send(QTcpSocket* socket, const Answer& answer) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     if (!answer.contentType.isEmpty())
         head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (answer.mode != Answer::Mode::Endless)
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (answer.mode == Answer::Mode::Endless) {
+        stream(socket, answer.body);
+        return;
+    }
     if (answer.mode == Answer::Mode::CloseMidBody) {
         socket->write(answer.body.left(answer.body.size() / 2));
         socket->flush();
@@ -188,6 +206,22 @@ void TestHttpServer::send(QTcpSocket* socket, const Answer& answer) {
     }
     socket->write(answer.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::stream(QTcpSocket* socket, const QByteArray& piece) {
+    if (piece.isEmpty())
+        return;
+    // A few pieces at a time, more whenever the client has taken them: the body never ends, and
+    // never piles up in this server either.
+    const QByteArray block = piece.repeated(std::max<qsizetype>(1, 64 * 1024 / piece.size()));
+    const auto more = [this, socket, block] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * block.size()) {
+            socket->write(block);
+            m_endlessBytesSent += block.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 } // namespace tarnlight::test

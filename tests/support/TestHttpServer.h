@@ -41,6 +41,8 @@ public:
             Whole,        // the whole answer at once
             Hang,         // read the request, never answer
             CloseMidBody, // the headers (with the full Content-Length) and half the body, then close
+            Endless,      // the headers (a Content-Length only among the extra ones), then the body
+                          // over and over until the client goes
         };
         int status = 200;
         QByteArray contentType = "text/plain; charset=utf-8";
@@ -55,6 +57,8 @@ public:
         static Answer hang();
         static Answer closeMidBody(const QByteArray& body);
         static Answer late(const QByteArray& body, int delayMs);
+        // The piece sent over and over, for ever.
+        static Answer endless(const QByteArray& piece);
     };
     using Handler = std::function<Answer(const Request&)>;
 
@@ -75,6 +79,8 @@ public:
     QList<Request> requestsFor(const QByteArray& path) const;
     // Connections accepted so far, answered or not.
     int connections() const { return m_connections; }
+    // The bytes of endless bodies sent so far.
+    qint64 endlessBytesSent() const { return m_endlessBytesSent; }
 
     // Stops listening and drops every open connection; a later connection is refused.
     void close();
@@ -86,7 +92,8 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     Answer answerFor(const Request& request) const;
-    static void send(QTcpSocket* socket, const Answer& answer);
+    void send(QTcpSocket* socket, const Answer& answer);
+    void stream(QTcpSocket* socket, const QByteArray& piece);
 
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;
@@ -94,6 +101,7 @@ private:
     QHash<QTcpSocket*, QByteArray> m_received; // what came on each open connection so far
     QList<Request> m_requests;
     int m_connections = 0;
+    qint64 m_endlessBytesSent = 0;
 };
 
 } // namespace tarnlight::test

@@ -171,10 +171,14 @@ private slots:
         View view(QSize(300, 120));
         view.list.setText(line);
         QScrollBar* scroll = view.list.horizontalScrollBar();
-        // Wider than the characters at the box's character width make it.
-        const int characters =
-            std::max(0, static_cast<int>(line.size() * QFontMetricsF(view.list.font()).horizontalAdvance(u'M')) - 300);
-        QTRY_VERIFY(scroll->maximum() > characters + 50);
+        // As wide as this machine's fonts draw the line: where a font covers the characters, wider
+        // than the characters at the box's character width make it; where none does, each is drawn
+        // as a box of about that width.
+        QTextLayout layout(line, view.list.font());
+        layout.beginLayout();
+        const qreal drawn = layout.createLine().naturalTextWidth();
+        layout.endLayout();
+        QTRY_VERIFY(scroll->maximum() >= std::ceil(drawn) - view.viewport()->width() - 1);
         scroll->setValue(scroll->maximum());
         const int rightEnd = scroll->value();
         view.list.setText(QStringLiteral("K1ABC W6/CT-001\r\n") + line);
@@ -183,6 +187,27 @@ private slots:
         QCOMPARE(scroll->value(), rightEnd);
         view.list.setText(QStringLiteral("K1ABC"));
         QTRY_COMPARE(scroll->maximum(), 0);
+    }
+
+    // Enter on a selection asks for what a double-click opens; with nothing selected it asks for nothing.
+    void enter_activatesTheSelection_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+    void enter_activatesTheSelection() {
+        QFETCH(int, key);
+        View view;
+        view.list.setText(List(10, 3));
+        QSignalSpy activated(&view.list, &SpotListView::selectionActivated);
+        view.list.setFocus();
+        QTest::keyClick(&view.list, Qt::Key(key));
+        QCOMPARE(activated.count(), 0);
+        const qsizetype summit = view.list.text().indexOf(QStringLiteral("W6/CT-001"));
+        view.list.select(summit, summit + 9);
+        QTest::keyClick(&view.list, Qt::Key(key));
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6/CT-001"));
     }
 
     void mouseAndKeys_selectAndCopy() {

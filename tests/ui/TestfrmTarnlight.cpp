@@ -5,6 +5,7 @@
 #include "support/RecordingSoundPlayer.h"
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
+#include "ui/KeyboardKeys.h"
 #include "ui/SpotListView.h"
 #include "ui/frmTarnlight.h"
 #include "util/Version.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextLayout>
@@ -255,13 +258,31 @@ private slots:
                                   << "";
         QTest::newRow("no twitter") << "lblNoConnectionToTwitter"
                                     << "No Connection to Twitter"
-                                    << "";
+                                    << "The Twitter search, the source of Sotawatch spots in use, did not answer at "
+                                       "the last check: the list keeps the spots read before. This goes when it "
+                                       "answers again.";
+        QTest::newRow("no SOTA API") << "lblNoConnectionToSOTAAPI"
+                                     << "No Connection to SOTA API"
+                                     << "The SOTA API, the source of Sotawatch spots in use, did not answer at the "
+                                        "last check: the list keeps the spots read before. This goes when it answers "
+                                        "again.";
+        QTest::newRow("no RSS feed") << "lblNoConnectionToRSSFeed"
+                                     << "No Connection to SOTA RSS Feed"
+                                     << "The SOTA RSS feed, the source of Sotawatch spots in use, did not answer at "
+                                        "the last check: the list keeps the spots read before. This goes when it "
+                                        "answers again.";
         QTest::newRow("no sotawatch") << "lblNoSotawatchConnection"
                                       << "No Connection to Sotawatch"
-                                      << "";
+                                      << "The Sotawatch alerts could not be read; they are asked for again at the "
+                                         "next check.";
         QTest::newRow("no rbn") << "lblNoConnectionToRBN"
                                 << "No Connection to Reverse Beacon Network"
-                                << "";
+                                << "The Reverse Beacon Network cannot be reached or did not take the login; it is "
+                                   "tried again at the next checks.";
+        QTest::newRow("rbn callsign notice") << "cmdEnterRBNCallsign"
+                                             << "Enter RBN Callsign"
+                                             << "Opens the Settings tab at the RBN Callsign box. Enter your own "
+                                                "callsign there; the Reverse Beacon Network asks for it at login.";
     }
     void controls_carryTheirCaptionsAndTips() {
         QFETCH(QString, name);
@@ -270,7 +291,8 @@ private slots:
         started();
         QWidget* widget = control(name);
         QVERIFY(widget);
-        QCOMPARE(widget->property("text").toString(), caption);
+        // The caption as read, without the mark of its Alt key letter.
+        QCOMPARE(widget->property("text").toString().remove(u'&'), caption);
         QCOMPARE(widget->toolTip(), tip);
     }
 
@@ -309,7 +331,7 @@ private slots:
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
         const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information", "Alerts"};
         QCOMPARE(tabs->count(), captions.size());
-        QCOMPARE(tabs->tabText(tab), captions[tab]);
+        QCOMPARE(tabs->tabText(tab).remove(u'&'), captions[tab]);
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
         QVERIFY(box);
         QCOMPARE(box->title(), title);
@@ -426,8 +448,9 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('.')), metrics.horizontalAdvance(QLatin1Char('M')));
         QCOMPARE(w.CurrentTab(), 0);
-        for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToTwitter", "lblNoSotawatchConnection",
-                                 "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
+        for (const char* name :
+             {"lblCheckingForSpots", "lblNoConnectionToSOTAAPI", "lblNoConnectionToRSSFeed", "lblNoConnectionToTwitter",
+              "lblNoSotawatchConnection", "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
             QVERIFY2(control(QString::fromLatin1(name))->isHidden(), name);
         // The user guide comes with the program: both its buttons show from the first start.
         QVERIFY(!control(QStringLiteral("cmdViewUserGuide_0"))->isHidden());
@@ -499,6 +522,8 @@ private slots:
     // the status line stays at the bottom.
     void resize_tabsAndSpotListFollowTheWindow() {
         frmTarnlight& w = started();
+        // No notice above the tabs, whose height follows its wrapped text.
+        w.monitor().controls().txtRBNCallsign = QStringLiteral("G4ABC");
         QWidget* tabs = control(QStringLiteral("SSTab1"));
         QWidget* list = control(QStringLiteral("txtSPOTList"));
         QWidget* clock = control(QStringLiteral("lblUTCTime"));
@@ -731,15 +756,29 @@ private slots:
         QCOMPARE(browser.urls.size(), 3);
     }
 
-    // A double-click on a summit reference in the spot list opens the summit's page (the browser
-    // is handed "-" as it is: encoding it changes nothing).
-    void spotList_doubleClickOpensTheSummitPage() {
+    // A double-click on a summit reference in the spot list opens the summit's page, and so does
+    // Enter on the selected reference (the browser is handed "-" as it is: encoding it changes
+    // nothing).
+    void spotList_doubleClickOrEnterOpensTheSummitPage_data() {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Enter") << true;
+    }
+    void spotList_doubleClickOrEnterOpensTheSummitPage() {
+        QFETCH(bool, keyboard);
         frmTarnlight& w = started();
         OpenedUrls browser;
         w.SetSpotListText(QStringLiteral("UTC    Station\r\n  1204Z  G4ABC/P  G/LD-001  Scafell Pike"));
         auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
-        const QRectF summit = list->characterRect(list->text().indexOf(QStringLiteral("LD-")) + 1);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, summit.center().toPoint());
+        const qsizetype summit = list->text().indexOf(QStringLiteral("G/LD-"));
+        if (keyboard) {
+            list->select(summit, summit + 8);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->characterRect(summit + 3).center().toPoint());
+        }
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
                  QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
@@ -855,6 +894,164 @@ private slots:
         const QByteArray log = m_folder->read(QStringLiteral("TarnlightEventLog.txt"));
         QVERIFY(log.contains("Form_QueryUnload"));
         QVERIFY(log.contains("Form_Unload End"));
+    }
+
+    // RBN spots on without a callsign never connect: a notice above the tabs says so until a
+    // callsign is entered or the RBN spots are turned off, and its button leads to the box.
+    void firstStart_noticeLeadsToTheRBNCallsignBox() {
+        frmTarnlight& w = started();
+        QWidget* notice = control(QStringLiteral("fraRBNCallsignNotice"));
+        QVERIFY(notice->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        control<QPushButton>(QStringLiteral("cmdEnterRBNCallsign"))->click();
+        QCOMPARE(w.CurrentTab(), int(frmTarnlight::TabSettingsIndex));
+        auto* callsign = control<QLineEdit>(QStringLiteral("txtRBNCallsign"));
+        QTRY_COMPARE(QApplication::focusWidget(), callsign);
+        QTest::keyClicks(callsign, QStringLiteral("G4ABC"));
+        QVERIFY(notice->isHidden());
+        callsign->setText(QStringLiteral("  "));
+        QVERIFY(notice->isVisible());
+        w.monitor().controls().chkReverseBeaconSpotsEnabled = 0;
+        QVERIFY(notice->isHidden());
+    }
+
+    void information_namesTheSpotSourceInUse_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("SOTA API") << "optSotawatchSource_0"
+                                  << "through the SOTA API,";
+        QTest::newRow("RSS feed") << "optSotawatchSource_1"
+                                  << "through the SOTA RSS feed,";
+        QTest::newRow("Twitter search") << "optSotawatchSource_2"
+                                        << "through the Twitter search,";
+    }
+    void information_namesTheSpotSourceInUse() {
+        QFETCH(QString, option);
+        QFETCH(QString, named);
+        started();
+        control<QRadioButton>(option)->click();
+        QVERIFY(control<QLabel>(QStringLiteral("lblTermsOfUse"))->text().contains(named));
+    }
+
+    // Every tab has an Alt key letter, and so has each main control on it; on no tab do two
+    // controls share a letter, and none takes a letter that works from every tab.
+    void keyboard_tabsAndControlsHaveLettersOfTheirOwn() {
+        started();
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        QHash<QChar, QString> everywhere;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QChar letter = MnemonicOf(tabs->tabText(tab));
+            QVERIFY2(!letter.isNull() && !everywhere.contains(letter), qPrintable(tabs->tabText(tab)));
+            everywhere.insert(letter, tabs->tabText(tab));
+        }
+        everywhere.insert(MnemonicOf(control<QPushButton>(QStringLiteral("cmdEnterRBNCallsign"))->text()), "notice");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            QHash<QChar, QString> owners = everywhere;
+            for (QWidget* widget : tabs->widget(tab)->findChildren<QWidget*>()) {
+                const QString caption = widget->property("text").toString();
+                const QChar letter = qobject_cast<QLabel*>(widget) && !qobject_cast<QLabel*>(widget)->buddy()
+                                         ? QChar()
+                                         : MnemonicOf(caption);
+                if (letter.isNull())
+                    continue;
+                QVERIFY2(!owners.contains(letter),
+                         qPrintable(widget->objectName() + QStringLiteral(" and ") + owners.value(letter)));
+                owners.insert(letter, widget->objectName());
+            }
+        }
+        for (const char* name :
+             {"cmdReloadSpotList", "chkReverseBeaconSpotsEnabled", "lblRBNCallsign", "chkRBNSendAllSpotsToSotawatch",
+              "cmdTestSotawatchLogin", "cmdViewOnWeb", "cmdSelectLogFile1", "cmdViewEventLog"})
+            QVERIFY2(!MnemonicOf(control(QString::fromLatin1(name))->property("text").toString()).isNull(), name);
+    }
+
+    // Alt and a tab's letter opens the tab; Alt and a box label's letter moves into the box.
+    void keyboard_lettersOpenTabsAndReachBoxes() {
+        frmTarnlight& w = started();
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        const QChar settings = MnemonicOf(tabs->tabText(frmTarnlight::TabSettingsIndex));
+        QTest::keyClick(&w, settings.toLatin1(), Qt::AltModifier);
+        QCOMPARE(w.CurrentTab(), int(frmTarnlight::TabSettingsIndex));
+        const QChar callsign = MnemonicOf(control<QLabel>(QStringLiteral("lblRBNCallsign"))->text());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, callsign.toLatin1(),
+                        Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("txtRBNCallsign")));
+    }
+
+    // In a window of the default size, and down to 1024x640, no tab scrolls sideways; in any size
+    // and font the frames of a page stand apart, each at the size it needs and within the
+    // page's reach, so scrolling shows all of them.
+    void layout_tabsFitTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("first size") << QSize() << 0 << false;
+        QTest::newRow("1280x780") << QSize(1280, 780) << 0 << false;
+        QTest::newRow("1280x720") << QSize(1280, 720) << 0 << false;
+        QTest::newRow("1024x640") << QSize(1024, 640) << 0 << false;
+        QTest::newRow("800x500 at 20 pt") << QSize(800, 500) << 20 << true;
+    }
+    void layout_tabsFitTheWindow() {
+        QFETCH(QSize, size);
+        QFETCH(int, pointSize);
+        QFETCH(bool, sideways);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        frmTarnlight& w = started();
+        QApplication::setFont(before);
+        if (size.isValid())
+            w.resize(size);
+        auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            w.SetCurrentTab(tab);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            auto* area = qobject_cast<QScrollArea*>(tabs->widget(tab));
+            if (!area)
+                continue;
+            if (!sideways)
+                QVERIFY2(area->horizontalScrollBar()->maximum() == 0, qPrintable(tabs->tabText(tab)));
+            const QList<QGroupBox*> frames = area->widget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+            for (QGroupBox* frame : frames) {
+                const QString name = frame->objectName();
+                QVERIFY2(area->widget()->rect().contains(frame->geometry()), qPrintable(name));
+                QVERIFY2(frame->height() >= frame->minimumSizeHint().height(), qPrintable(name));
+                QVERIFY2(frame->width() >= frame->minimumSizeHint().width(), qPrintable(name));
+                for (QGroupBox* other : frames)
+                    QVERIFY2(other == frame || !other->geometry().intersects(frame->geometry()),
+                             qPrintable(name + QStringLiteral(" and ") + other->objectName()));
+            }
+        }
+    }
+
+    // The window asks for the size that shows every column of the spot list in the list's font,
+    // also once the list's text was made larger.
+    void layout_windowAsksForTheWholeSpotLine_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("list font") << 0;
+        QTest::newRow("20 pt") << 20;
+    }
+    void layout_windowAsksForTheWholeSpotLine() {
+        QFETCH(int, pointSize);
+        frmTarnlight& w = started();
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        if (pointSize > 0) {
+            QFont larger = list->font();
+            larger.setPointSize(pointSize);
+            list->setFont(larger);
+        }
+        const QString line = QStringLiteral("  1204Z  G4ABC/P  G/LD-001  Scafell Pike") + QString(122, u'x') +
+                             QStringLiteral("[EA2ABC]");
+        QCOMPARE(line.size(), 170);
+        w.SetSpotListText(QStringLiteral("UTC\r\n") + line);
+        QCoreApplication::sendPostedEvents();
+        w.resize(w.sizeHint());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
     }
 };
 

@@ -1,5 +1,7 @@
+#include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
 #include "util/InternetTransfer.h"
+#include "util/TransferPolicy.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -10,6 +12,26 @@ using namespace tarnlight;
 using namespace tarnlight::test;
 
 using Answer = TestHttpServer::Answer;
+
+namespace {
+
+// The data in a gzip wrapper, as a server sends a compressed body. The check value at the end
+// stays 0: every body made here ends the transfer before its end is reached.
+QByteArray GzipOf(const QByteArray& data) {
+    const QByteArray zlib = qCompress(data, 9); // its length (4 bytes), header (2), deflate data, check (4)
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += zlib.mid(6, zlib.size() - 10);
+    gzip += QByteArray(8, '\0');
+    return gzip;
+}
+
+Answer Gzipped(const QByteArray& body) {
+    Answer answer = Answer::page(body);
+    answer.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    return answer;
+}
+
+} // namespace
 
 class TestInternetTransfer : public QObject {
     Q_OBJECT
@@ -148,6 +170,102 @@ private slots:
         QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/late"))), QStringLiteral("finally"));
         QCOMPARE(transfer.LastStatus(), -1);
         QVERIFY(!transfer.LastTimedOut());
+    }
+
+    // A download may move on the same server; a redirect anywhere else ends it, and the other
+    // server hears nothing.
+    void redirect_followedOnlyToTheSameOrigin_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("sameOrigin");
+        for (const int code : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%d same host", code) << code << true;
+            QTest::addRow("%d other port", code) << code << false;
+        }
+    }
+    void redirect_followedOnlyToTheSameOrigin() {
+        QFETCH(int, code);
+        QFETCH(bool, sameOrigin);
+        TestHttpServer server;
+        TestHttpServer other;
+        server.setAnswer("/new", Answer::page("moved here"));
+        other.setAnswer("/new", Answer::page("elsewhere"));
+        const QString target = (sameOrigin ? server : other).url(QStringLiteral("/new"));
+        server.setAnswer("/old", Answer::redirect(target.toUtf8(), code));
+        InternetTransfer transfer;
+        const QString text = transfer.OpenURL(server.url(QStringLiteral("/old")));
+        QCOMPARE(text, sameOrigin ? QStringLiteral("moved here") : QString());
+        QCOMPARE(transfer.LastStatus(), sameOrigin ? -1 : 0);
+        QVERIFY(other.requests().isEmpty());
+    }
+
+    void redirects_atMostFive_data() {
+        QTest::addColumn<int>("redirects");
+        QTest::newRow("five") << 5;
+        QTest::newRow("six") << 6;
+    }
+    void redirects_atMostFive() {
+        QFETCH(int, redirects);
+        TestHttpServer server;
+        for (int i = 0; i < redirects; ++i)
+            server.setAnswer("/" + QByteArray::number(i), Answer::redirect(QByteArray::number(i + 1)));
+        server.setAnswer("/" + QByteArray::number(redirects), Answer::page("there"));
+        InternetTransfer transfer;
+        const QString text = transfer.OpenURL(server.url(QStringLiteral("/0")));
+        QCOMPARE(text, redirects <= MaxDownloadRedirects ? QStringLiteral("there") : QString());
+    }
+
+    // A body past the limit ends the transfer while it arrives: neither an endless body nor a
+    // small gzip of zeros can fill the memory. (The network library may end a gzip of zeros for
+    // its ratio before the limit is reached: a failed transfer all the same.)
+    void body_pastTheLimit_endsTheTransferWithOneLogLine_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("mayEndForItsRatio");
+        QTest::newRow("endless body") << Answer::endless(QByteArray(1000, 'x')) << false;
+        Answer announced = Answer::endless(QByteArray(1000, 'y'));
+        announced.headers.append(QPair<QByteArray, QByteArray>("Content-Length", "2147483648"));
+        QTest::newRow("Content-Length over the limit") << announced << false;
+        QTest::newRow("gzip of zeros") << Gzipped(GzipOf(QByteArray(64 * 1024 * 1024, '\0'))) << true;
+    }
+    void body_pastTheLimit_endsTheTransferWithOneLogLine() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, mayEndForItsRatio);
+        const TempAppFolder folder;
+        TestHttpServer server;
+        server.setAnswer("/feed", answer);
+        InternetTransfer transfer;
+        QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/feed"))), QString());
+        QCOMPARE(transfer.LastStatus(), 0);
+        if (mayEndForItsRatio && transfer.LastErrorMessage() == u"Unable to open URL")
+            return;
+        QCOMPARE(transfer.LastErrorMessage(), QStringLiteral("the answer is larger than 8388608 bytes"));
+        const QStringList log = EventLogMessages(folder);
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().startsWith(u"OpenURL - The transfer from http://127.0.0.1:"), qPrintable(log.first()));
+        // Ended on the way: at most what was under way when the limit was passed went out.
+        QVERIFY(server.endlessBytesSent() < 32 * 1024 * 1024);
+    }
+
+    void body_withinALimitFromTheSettings_isTaken() {
+        TestHttpServer server;
+        server.setAnswer("/feed", Answer::page(QByteArray(2000, 'z')));
+        InternetTransfer transfer;
+        SetDownloadLimitBytes(2000);
+        QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/feed"))).size(), 2000);
+        SetDownloadLimitBytes(1999);
+        QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/feed"))), QString());
+        SetDownloadLimitBytes(0);
+        QCOMPARE(DownloadLimitBytes(), DefaultDownloadLimitBytes);
+    }
+
+    void gzip_thatCannotBeInflated_isAFailedTransfer() {
+        TestHttpServer server;
+        server.setAnswer("/feed", Gzipped(QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03") + "not deflate data"));
+        InternetTransfer transfer;
+        QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/feed"))), QString());
+        QCOMPARE(transfer.LastStatus(), 0);
+        // While a good one is read as the page it holds.
+        server.setAnswer("/feed", Gzipped(GzipOf("<rss/>").chopped(8) + QByteArray::fromHex("672928bd06000000")));
+        QCOMPARE(transfer.OpenURL(server.url(QStringLiteral("/feed"))), QStringLiteral("<rss/>"));
     }
 
     void redirect_isFollowed() {
