@@ -6,6 +6,7 @@
 #include "util/StringHelpers.h"
 #include "util/TextFiles.h"
 
+
 namespace tarnlight {
 
 namespace {
@@ -36,8 +37,7 @@ int AppendTextToFile(const QString& path, const QString& text, QString& errStrin
     if (IsReadOnlyFile(path))
         return AccessFailure(QString(), errString);
     QString reason;
-    return AppendToFile(path, text.toUtf8(), &reason) ? -1
-                                                      : AccessFailure(reason + QStringLiteral(": ") + path, errString);
+    return AppendToFile(path, text.toUtf8(), &reason) ? -1 : AccessFailure(reason + QStringLiteral(": ") + path, errString);
 }
 
 int SaveTextToFile(const QString& fileName, const QString& text, bool append, QString& errString) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "util/TransferPolicy.h"
-
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -9,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "util/TransferPolicy.h"
 
 class QNetworkReply;
 

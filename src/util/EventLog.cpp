@@ -4,6 +4,7 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/PathHelpers.h"
+
 #include "util/TextFiles.h"
 
 #include <QSet>

@@ -26,10 +26,10 @@ const QString UnableToOpenURL = QStringLiteral("Unable to open URL");
 bool serverAnswered(const QNetworkReply& reply) {
     const QNetworkReply::NetworkError error = reply.error();
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool anHTTPStatusError = error >= QNetworkReply::ContentAccessDenied &&
-                                   error != QNetworkReply::ProtocolUnknownError &&
-                                   error != QNetworkReply::ProtocolInvalidOperationError &&
-                                   error != QNetworkReply::ProtocolFailure && status.toInt() >= 400;
+    const bool anHTTPStatusError =
+        error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError &&
+        error != QNetworkReply::ProtocolInvalidOperationError && error != QNetworkReply::ProtocolFailure &&
+        status.toInt() >= 400;
     return status.isValid() && (error == QNetworkReply::NoError || anHTTPStatusError);
 }
 

@@ -174,12 +174,11 @@ private slots:
         QString error;
         QCOMPARE(f.send(RBNSpot(), error), -1000);
         QCOMPARE(f.gatewayLog().value(2), QStringLiteral("Submission failed, protocol error. ResponseCode=200 "
-                                                         "ResponseInfo=the answer is larger than 4096 bytes"));
+                                                          "ResponseInfo=the answer is larger than 4096 bytes"));
         QVERIFY(f.responseLog().isEmpty());
         const QStringList log = f.eventLog();
         QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().contains(u"TransferControl - The transfer from http://127.0.0.1:"),
-                 qPrintable(log.first()));
+        QVERIFY2(log.first().contains(u"TransferControl - The transfer from http://127.0.0.1:"), qPrintable(log.first()));
     }
 
     void answer_givesItsStatus() {

@@ -437,8 +437,7 @@ private slots:
         const QByteArray oldCopy = FeedOf(Item("G4OLD on G/LD-001 - 14.062 CW", "09:00:00", "Posted by M0XYZ"));
         const QString rawCopy = m_folder->write(RSSRawCopyFileName, oldCopy);
         QFile::setPermissions(rawCopy, QFileDevice::ReadOwner);
-        m_server->setAnswer("/RssFeed",
-                            Answer::page(FeedOf(Item("G4ABC on G/LD-003 - 7.032 CW", "09:58:00", "Posted by M0XYZ"))));
+        m_server->setAnswer("/RssFeed", Answer::page(FeedOf(Item("G4ABC on G/LD-003 - 7.032 CW", "09:58:00", "Posted by M0XYZ"))));
         SpotCollection spots;
         QString latest;
         QString errString;
