@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarnlight {
 
@@ -45,10 +46,22 @@ AlertsTab::AlertsTab(QWidget* parent)
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
-    const int character = m_table->fontMetrics().averageCharWidth();
-    const int widths[AlertsTableModel::ColumnCount] = {17, 12, 12, 24, 6, 22, 40, 10};
-    for (int column = 0; column < AlertsTableModel::ColumnCount; ++column)
-        header->resizeSection(column, widths[column] * character);
+    // Room for a usual value, and never less than the caption with its sort mark needs.
+    const QFontMetrics values = m_table->fontMetrics();
+    const QFontMetrics captions = header->fontMetrics();
+    const QString samples[AlertsTableModel::ColumnCount] = {QStringLiteral("0000-00-00 00:00"),
+                                                            QStringLiteral("EA2/DL9ABC"),
+                                                            QStringLiteral("EA2/NV-140"),
+                                                            QStringLiteral("Mount Example Peak"),
+                                                            QStringLiteral("10"),
+                                                            QStringLiteral("7.032-cw, 14.062-cw"),
+                                                            QString(28, u'x'),
+                                                            QStringLiteral("Self-spot")};
+    for (int column = 0; column < AlertsTableModel::ColumnCount; ++column) {
+        const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
+        header->resizeSection(
+            column, std::max(values.horizontalAdvance(samples[column]) + 16, captions.horizontalAdvance(caption) + 32));
+    }
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
