@@ -63,7 +63,8 @@ QList<AlertRow> AlertRowsOf(const AlertCollection& colAlerts, const QDateTime& u
         row.comment = ShownComment(alert->Comment);
         row.origin = AlertOriginOf(*alert);
         row.past = past;
-        row.order = past ? PastOrderOffset + (now - time) : time - now;
+        // The key of an alert stays the same from one refresh to the next until its time passes.
+        row.order = past ? PastOrderOffset - time : time;
         rows.append(std::move(row));
     }
     return rows;
