@@ -92,7 +92,7 @@ struct PageAlert {
 
 // The page's text as plain text: the markup's entities decoded.
 QString PlainText(const QString& text) {
-    return DecodeHTMLText(text).trimmed();
+    return OutsideField(DecodeHTMLText(text)).trimmed();
 }
 
 void ReadPopup(const QString& popup, PageAlert& alert) {

@@ -89,7 +89,7 @@ void LogServerResponse(const QString& requestBody, const QString& responseText, 
     if (QFile::exists(path))
         entry = QStringLiteral("\r\n") + QString(44, u'=') + QStringLiteral("\r\n");
     entry += FormatGeneralDate(clock().LocalNow()) + QStringLiteral("\r\n") + MaskPasswordField(requestBody) +
-             QStringLiteral("\r\n") + MaskPassword(responseText, password);
+             QStringLiteral("\r\n") + StripControlCharacters(MaskPassword(responseText, password), true);
     AppendToLogFile(QStringLiteral("LogServerResponse"), path, entry.toUtf8());
 }
 

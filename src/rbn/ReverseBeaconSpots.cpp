@@ -10,6 +10,7 @@
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/StringHelpers.h"
+#include "util/TextHelpers.h"
 
 #include <QHash>
 #include <QSet>
@@ -299,12 +300,14 @@ private:
 };
 } // namespace
 
-int ParseReverseBeaconSpots(const QString& theText, const SpotFilter& objSpotFilter,
+int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
                             SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
     rawLineCount = 0;
     errString.clear();
+    // No control character of the stream (a terminal escape, a NUL) goes any further.
+    const QString theText = StripControlCharacters(receivedText, true);
     const QStringView marker(RBNSpotMarker);
     if (!theText.startsWith(marker))
         return -1;
@@ -396,6 +399,10 @@ int ParseReverseBeaconSpots(const QString& theText, const SpotFilter& objSpotFil
                 s.OperatorName = alert->OperatorName;
             }
             s.Comment = RBNComment(s);
+            if (QString rejection; !AdmitOutsideSpot(s, rejection)) {
+                logEntries << RoutineName + QStringLiteral(" - ") + rejection;
+                continue;
+            }
 
             AddToCollection(spot, s.ID, colNewSpots);
             if (!ObjectKeyExists(prvColRecentRBNSpots, spotKey))

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace tarnlight {
 
@@ -88,6 +90,81 @@ INILine ParseLine(const QByteArray& head, bool wholeLine, QStringDecoder& utf8) 
         }
     }
     return line;
+}
+
+// A name folded for comparison without regard to case, as UTF-8 bytes.
+QByteArray FoldedBytes(const QString& name) {
+    return name.toCaseFolded().toUtf8();
+}
+
+// A hash of folded name bytes (ASCII letters are folded here), continuing from seed; a section's
+// hash seeds the hashes of its keys.
+constexpr quint64 HashSeed = 14695981039346656037ULL;
+quint64 FoldedHash(QByteArrayView bytes, quint64 seed = HashSeed) {
+    quint64 hash = seed;
+    for (const char byte : bytes) {
+        hash ^= static_cast<uchar>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+// The seed of the key hashes of a section: a key's hash tells its section too.
+quint64 KeySeed(quint64 sectionHash) {
+    return FoldedHash("\n", sectionHash);
+}
+
+QByteArrayView TrimmedBlanks(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\t'))
+        ++begin;
+    while (end > begin && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+// What kind a line is and, for a key or a section, the hash of its folded name (see FoldedHash),
+// as ParseLine would find them, but without decoding a line of plain ASCII.
+struct LineShape {
+    INILine::Kind kind = INILine::Other;
+    quint64 nameHash = 0;
+};
+
+// Key names are hashed from keySeed (KeySeed of their section's hash).
+LineShape ShapeOf(const QByteArray& head, bool wholeLine, QStringDecoder& utf8, quint64 keySeed) {
+    const QByteArrayView bytes(head.constData(), head.size() - (wholeLine ? LineEnd(head).size() : SplitCharacterBytes(head)));
+    if (std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) >= 0x80; })) {
+        const INILine line = ParseLine(head, wholeLine, utf8);
+        return {line.kind, FoldedHash(FoldedBytes(line.name), line.kind == INILine::Key ? keySeed : HashSeed)};
+    }
+    const QByteArrayView trimmed = TrimmedBlanks(bytes);
+    if (trimmed.isEmpty())
+        return {INILine::Blank};
+    if (trimmed.front() == '[') {
+        const qsizetype close = trimmed.indexOf(']');
+        if (close <= 0)
+            return {};
+        return {INILine::Section, FoldedHash(TrimmedBlanks(trimmed.sliced(1, close - 1)))};
+    }
+    if (trimmed.front() == ';' || trimmed.front() == '#')
+        return {};
+    const qsizetype equals = bytes.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {INILine::Key, FoldedHash(TrimmedBlanks(bytes.first(equals)), keySeed)};
+}
+
+// The head of the line at offset in the bytes, as LineReader gives it (without a copy); next is
+// where the following line starts, wholeLine whether the head is the whole line.
+QByteArray HeadAt(const QByteArray& bytes, qsizetype offset, bool& wholeLine, qsizetype& next) {
+    const char* start = bytes.constData() + offset;
+    const qsizetype left = bytes.size() - offset;
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(left)));
+    const qsizetype lineLength = feed ? feed - start + 1 : left;
+    next = offset + lineLength;
+    const qsizetype headLength = std::min(lineLength, LineHeadLimit - 1);
+    wholeLine = headLength == lineLength;
+    return QByteArray::fromRawData(start, headLength);
 }
 
 // Reads a file line by line: the head of each line, and on request the rest of a long one.
@@ -198,7 +275,9 @@ public:
         QString name;
         QList<Key> keys;
         QHash<QString, qsizetype> index; // folded key name -> place in keys
-        bool seen = false;               // the file has the section
+        QHash<quint64, qsizetype> byHash; // key hash (KeySeed of the section's hash) -> place in keys
+        quint64 keySeed = 0;
+        bool seen = false; // the file has the section
     };
 
     explicit PendingValues(const QList<INIValue>& values) {
@@ -212,6 +291,19 @@ public:
             }
             section.keys[*place].value = OneLine(entry.value).toUtf8();
         }
+        for (Section& section : m_sections) {
+            section.keySeed = KeySeed(FoldedHash(FoldedBytes(section.name)));
+            for (qsizetype i = 0; i < section.keys.size(); ++i)
+                section.byHash.insert(FoldedHash(FoldedBytes(section.keys.at(i).name), section.keySeed), i);
+        }
+    }
+
+    // The key of the section that a key line's shape may name; its name is still to be compared.
+    static Key* Candidate(Section* section, const LineShape& shape) {
+        if (!section || shape.kind != INILine::Key)
+            return nullptr;
+        const auto place = section->byHash.constFind(shape.nameHash);
+        return place == section->byHash.constEnd() ? nullptr : &section->keys[*place];
     }
 
     // The section of that name, or nullptr when nothing is stored in it.
@@ -239,7 +331,7 @@ private:
         auto place = m_index.constFind(folded);
         if (place == m_index.constEnd()) {
             place = m_index.insert(folded, m_sections.size());
-            m_sections.append({name, {}, {}, false});
+            m_sections.append({name, {}, {}, {}, 0, false});
         }
         return m_sections[*place];
     }
@@ -255,14 +347,15 @@ void FindPresentKeys(QIODevice& source, PendingValues& pending) {
     QByteArray head;
     PendingValues::Section* section = nullptr;
     while (reader.next(head)) {
-        const INILine line = ParseLine(head, reader.complete(), utf8);
+        const bool wholeLine = reader.complete();
         reader.rest([](const QByteArray&) {});
-        if (line.kind == INILine::Section) {
-            section = pending.find(line.name);
+        const LineShape shape = ShapeOf(head, wholeLine, utf8, section ? section->keySeed : HashSeed);
+        if (shape.kind == INILine::Section) {
+            section = pending.find(ParseLine(head, wholeLine, utf8).name);
             if (section)
                 section->seen = true;
-        } else if (line.kind == INILine::Key) {
-            if (PendingValues::Key* key = pending.find(section, line.name))
+        } else if (PendingValues::Key* key = PendingValues::Candidate(section, shape)) {
+            if (SameName(ParseLine(head, wholeLine, utf8).name, key->name))
                 key->present = true;
         }
     }
@@ -311,10 +404,15 @@ bool StoreValues(QIODevice& source, QByteArray& target, PendingValues& pending) 
     QByteArray heldBlankLines; // blank lines at the end of the section, kept after its new keys
     PendingValues::Section* section = nullptr;
     while (reader.next(head)) {
-        const INILine line = ParseLine(head, reader.complete(), utf8);
+        // Only the lines that change, and section headers, are read as text.
+        const LineShape shape = ShapeOf(head, reader.complete(), utf8, section ? section->keySeed : HashSeed);
         const bool insertHere = PendingValues::HasNewKeys(section);
-        PendingValues::Key* key = line.kind == INILine::Key ? pending.find(section, line.name) : nullptr;
-        if (key && !key->stored) {
+        PendingValues::Key* key = PendingValues::Candidate(section, shape);
+        INILine line;
+        line.kind = shape.kind;
+        if (key || shape.kind == INILine::Section)
+            line = ParseLine(head, reader.complete(), utf8);
+        if (key && !key->stored && SameName(line.name, key->name)) {
             put(heldBlankLines);
             heldBlankLines.clear();
             const QByteArray end = LineEnd(reader.complete() ? head : reader.rest([](const QByteArray&) {}));
@@ -402,24 +500,33 @@ INIFileValues::INIFileValues(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
+    m_bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_bytes.clear();
+        return;
+    }
+    // Every key line is noted by the hash of its section's and its own folded name; the names are
+    // compared only for the few keys asked for.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    LineReader reader(file);
-    QByteArray head;
-    QHash<QString, QString>* section = nullptr;
-    while (reader.next(head)) {
-        const INILine line = ParseLine(head, reader.complete(), utf8);
-        reader.rest([](const QByteArray&) {});
-        if (line.kind == INILine::Section) {
-            section = line.name.isEmpty() ? nullptr : &m_sections[FoldedName(line.name)];
-        } else if (section && line.kind == INILine::Key && !line.name.isEmpty()) {
-            // The first line of a key is the one that counts, also across repeats of its section.
-            const QString name = FoldedName(line.name);
-            if (!section->contains(name))
-                section->insert(name, line.value);
+    std::optional<qsizetype> section;
+    quint64 keySeed = 0;
+    for (qsizetype offset = 0, next = 0; offset < m_bytes.size(); offset = next) {
+        bool wholeLine = true;
+        const QByteArray head = HeadAt(m_bytes, offset, wholeLine, next);
+        const LineShape shape = ShapeOf(head, wholeLine, utf8, keySeed);
+        if (shape.kind == INILine::Section) {
+            const bool named = !ParseLine(head, wholeLine, utf8).name.isEmpty();
+            section = named ? std::optional(offset) : std::nullopt;
+            keySeed = KeySeed(shape.nameHash);
+        } else if (section && shape.kind == INILine::Key) {
+            m_entries.append({shape.nameHash, offset, *section});
         }
     }
-    if (file.error() != QFileDevice::NoError)
-        m_sections.clear();
+    // By hash, and within a hash in file order: the first line of a key is the one that counts,
+    // also across repeats of its section.
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+    });
 }
 
 QString INIFileValues::value(const QString& section, const QString& key) const {
@@ -427,8 +534,22 @@ QString INIFileValues::value(const QString& section, const QString& key) const {
     const QString keyName = TrimBlanks(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
         return QString();
-    const auto values = m_sections.constFind(FoldedName(sectionName));
-    return values == m_sections.constEnd() ? QString() : CutToLimit(values->value(FoldedName(keyName)));
+    const quint64 hash = FoldedHash(FoldedBytes(keyName), KeySeed(FoldedHash(FoldedBytes(sectionName))));
+    const auto first = std::lower_bound(m_entries.cbegin(), m_entries.cend(), hash,
+                                        [](const Entry& entry, quint64 wanted) { return entry.hash < wanted; });
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const auto lineAt = [&](qsizetype offset) {
+        bool wholeLine = true;
+        qsizetype next = 0;
+        const QByteArray head = HeadAt(m_bytes, offset, wholeLine, next);
+        return ParseLine(head, wholeLine, utf8);
+    };
+    for (auto entry = first; entry != m_entries.cend() && entry->hash == hash; ++entry) {
+        const INILine line = lineAt(entry->line);
+        if (SameName(line.name, keyName) && SameName(lineAt(entry->section).name, sectionName))
+            return CutToLimit(line.value);
+    }
+    return QString();
 }
 
 bool WriteINIValue(const QString& path, const QString& section, const QString& key, const QString& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -33,8 +34,13 @@ public:
     QString value(const QString& section, const QString& key) const;
 
 private:
-    // Folded section name -> folded key name -> the key's first value in the file.
-    QHash<QString, QHash<QString, QString>> m_sections;
+    struct Entry {
+        quint64 hash;     // of the folded section and key names
+        qsizetype line;    // where the key's line starts in the file
+        qsizetype section; // where its section's header starts
+    };
+    QByteArray m_bytes;
+    QList<Entry> m_entries;
 };
 
 // Stores the value under the key, replacing an existing value in place and creating the file,

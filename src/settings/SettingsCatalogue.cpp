@@ -12,6 +12,7 @@
 #include "util/Failure.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
+#include "util/TextFiles.h"
 #include "util/Version.h"
 
 #include <QDir>
@@ -98,7 +99,10 @@ public:
     const Failure& failure() const { return m_failure; }
 
     QString value(const QString& section, const QString& key) {
-        return failed() ? QString() : m_ini.ReadStringKey(section, key);
+        return failed() ? QString() : valueAfterAnyFailure(section, key);
+    }
+    QString valueAfterAnyFailure(const QString& section, const QString& key) const {
+        return m_ini.ReadStringKey(section, key);
     }
 
     void text(const QString& section, const QString& key, Controls::Text& box, const QString& whenMissing = {}) {
@@ -238,10 +242,13 @@ int BoxWholeNumber(const Controls::Text& box) {
 
 // Closes the settings file to everyone but its owner, creating it when it is not there yet. The
 // owner's own rights stay as they are: a file the user made read-only stays read-only.
+// A symbolic link planted at the path is left alone (the save then refuses to write through it).
 void MakeOwnerOnly(const QString& path) {
+    if (QFileInfo(path).isSymLink())
+        return;
     QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
+    if (!file.exists())
+        AppendToFile(path, QByteArray());
     file.setPermissions(file.permissions() &
                         (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
@@ -257,10 +264,9 @@ QString KeptCopyPath(const QString& path) {
     return copy;
 }
 
-// The Sotawatch password, from the file where a run without a secret store left it (then the
+// The Sotawatch password, from the file where a run without a secret store left it scrambled (then the
 // newest one), else from the store; empty when neither has one.
-QString ReadSotawatchPassword(const QString& path, PasswordStore& passwords) {
-    const QString scrambled = ReadINIValue(path, Gateway, SotawatchPasswordKey);
+QString ReadSotawatchPassword(const QString& path, const QString& scrambled, PasswordStore& passwords) {
     if (!scrambled.isEmpty())
         return UnscrambleText(scrambled, PasswordSelector);
     QString password;
@@ -316,7 +322,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.text(Gateway, QStringLiteral("SotawatchLogin"), c.txtSotawatchLogin);
     // Taken even after a bad value ended reading: the next save hands the password to the secret
     // store, where one left unread would be cleared, out of reach of any kept copy of the file.
-    c.txtSotawatchPassword = ReadSotawatchPassword(path, passwords);
+    c.txtSotawatchPassword =
+        ReadSotawatchPassword(path, in.valueAfterAnyFailure(Gateway, SotawatchPasswordKey), passwords);
     in.check(Gateway, QStringLiteral("RBNSendAllSpotsToSotawatch"), c.chkRBNSendAllSpotsToSotawatch);
     in.replacement(Gateway, QStringLiteral("SpotliteSpotSubmitURL"), h.prvURLSpotliteSubmit);
     in.wholeNumber(Gateway, QStringLiteral("SotawatchDupeSpotMaxAgeInMinutes"), c.txtSotawatchDupeSpotMaxAgeInMinutes,

@@ -51,6 +51,23 @@ constexpr int ReloadWaitSeconds = 5;
 
 const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 
+// The name a source's failed fetches are logged under.
+QString SotawatchSpotsSourceName(SotawatchSource source) {
+    switch (source) {
+    case SotawatchSource::RSSFeed:
+        return QStringLiteral("Sotawatch RSS feed");
+    case SotawatchSource::TwitterSearch:
+        return QStringLiteral("Twitter search");
+    case SotawatchSource::SOTAAPI:
+        break;
+    }
+    return QStringLiteral("SOTA API spots");
+}
+
+QString FetchFailureReason(int result, const QString& errString) {
+    return QStringLiteral("result %1").arg(result) + (errString.isEmpty() ? QString() : QStringLiteral(", ") + errString);
+}
+
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
 }
@@ -334,6 +351,7 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     const int alertsBefore = s.colAlerts.Count();
     const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
+    m_fetchEpisodes.Record(SotawatchSpotsSourceName(source), result != -1, FetchFailureReason(result, errString));
     if (s.colAlerts.Count() != alertsBefore)
         emit alertsChanged();
     // The label of the source in use tells whether it answered; a source no longer in use says nothing.
@@ -366,6 +384,9 @@ void Monitor::refreshAlertsWhenDue() {
                            : m_services->GetAlertsFromSotawatchHTMLPage(
                                  s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
                                  s.colAlertStations, s.colKnownActivators, errString);
+    m_fetchEpisodes.Record(chosenSotawatchSource() == SotawatchSource::SOTAAPI ? QStringLiteral("SOTA API alerts")
+                                                                               : QStringLiteral("Sotawatch alerts page"),
+                           result != -1, FetchFailureReason(result, errString));
     if (result == -1) {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), false);
         s.prvLastAlertDownload = clock().LocalNow();

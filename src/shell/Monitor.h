@@ -3,6 +3,7 @@
 #include "settings/Controls.h"
 #include "spots/Spot.h"
 #include "spots/SpotList.h"
+#include "util/FetchEpisodes.h"
 
 #include <QObject>
 #include <QString>
@@ -34,6 +35,8 @@ public:
 
     Controls& controls() { return m_controls; }
     WindowState& state() { return *m_state; }
+    // Which sources' fetches are failing now (one event-log line per failure episode).
+    const FetchEpisodes& fetchEpisodes() const { return m_fetchEpisodes; }
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
     // Replaces the routines of the other subsystems (they stay owned by the caller).
@@ -152,6 +155,7 @@ private:
     bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.
     SpotListText m_spotListText;
+    FetchEpisodes m_fetchEpisodes;
 };
 
 } // namespace tarnlight

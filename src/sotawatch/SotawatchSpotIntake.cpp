@@ -160,6 +160,13 @@ int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSp
         const int result = ReadSotawatchSpots(source, {settings.prvURLRSSFeed, settings.prvURLTwitterSearch, sotaApi},
                                               getSpotsSinceThisSpotID, objTestSettings, colKnownActivators,
                                               latestSpotID, colSpots, errString);
+        for (int position = colSpots.Count(); position >= 1; --position) {
+            const SpotPtr& spot = colSpots.Item(position);
+            if (QString rejection; spot && !AdmitOutsideSpot(*spot, rejection)) {
+                Log(rejection);
+                colSpots.RemoveAt(position);
+            }
+        }
         if (colSpots.isEmpty())
             return result;
         SelfSpotIntake intake(source, settings, sotaApi, alerts, colKnownActivators);

@@ -1,5 +1,7 @@
 #include "spots/Spot.h"
 
+#include "util/TextHelpers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -44,6 +46,20 @@ QString KHzRoundedMHzText(double frequencyInMhz) {
 
 QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz) {
     return baseCallsign + KHzRoundedMHzText(frequencyInMhz);
+}
+
+bool AdmitOutsideSpot(Spot& spot, QString& rejection) {
+    for (QString* field :
+         {&spot.Comment, &spot.FormattedFrequencyString, &spot.FrequencyString, &spot.ModeString, &spot.OperatorName,
+          &spot.Spot, &spot.Spotter, &spot.SpotterBaseCallsign, &spot.SpotTypeString, &spot.Station,
+          &spot.stationBaseCallsign, &spot.SummitDescription, &spot.SummitDesignator, &spot.SummitName, &spot.UTCTime})
+        *field = OutsideField(*field);
+    if (IsStationText(spot.Station))
+        return true;
+    rejection = QStringLiteral("The spot of station \"%1\" by %2 is dropped: a station holds only callsigns "
+                               "(letters, digits, \"/\" and \"-\").")
+                    .arg(spot.Station, spot.Spotter);
+    return false;
 }
 
 } // namespace tarnlight

@@ -58,6 +58,12 @@ struct Spot {
 using SpotPtr = std::shared_ptr<Spot>;
 using SpotCollection = Collection<SpotPtr>;
 
+// Makes a spot read from outside fit to keep: each text field read from outside loses its control
+// characters and is capped in length (OutsideField). False, with the event-log message naming the
+// spot in rejection, when its station then holds anything but a callsign's characters: such a
+// spot is dropped.
+bool AdmitOutsideSpot(Spot& spot, QString& rejection);
+
 // The key of a spot in collections that hold one spot per station and kHz: the base callsign
 // followed by the frequency in MHz rounded to three decimals (halves away from zero), as the
 // shortest decimal text: 14.0620 gives "14.062", 7.0 gives "7". A float and a double of the same

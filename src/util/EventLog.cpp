@@ -6,6 +6,7 @@
 #include "util/PathHelpers.h"
 
 #include "util/TextFiles.h"
+#include "util/TextHelpers.h"
 
 #include <QSet>
 #include <cstdio>
@@ -47,7 +48,8 @@ void WriteToEventLog(const QString& fileName, const QStringList& messages) {
         const QString stamp = FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ");
         QString lines;
         for (const QString& message : messages)
-            lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + message) + QStringLiteral("\r\n");
+            lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + StripControlCharacters(message, true)) +
+                     QStringLiteral("\r\n");
         QString reason;
         bool tell = false;
         if (!Append(path, lines.toUtf8(), reason, tell) && tell)

@@ -3,6 +3,7 @@
 #include "util/Clock.h"
 #include "util/EventLog.h"
 #include "util/InternetTransfer.h"
+#include "util/TextHelpers.h"
 #include "util/Version.h"
 
 #include <QJsonDocument>
@@ -17,7 +18,7 @@ QString ReadJsonText(const QJsonObject& object, QStringView key) {
     const QJsonValue value = object.value(key);
     if (!value.isString())
         return QString();
-    const QString text = value.toString().trimmed();
+    const QString text = OutsideField(value.toString()).trimmed();
     return text == u"(null)" ? QString() : text;
 }
 

@@ -78,7 +78,8 @@ QString DecodeHTMLText(const QString& text) {
     QString decoded = DecodeUnicodeEscapes(text);
     for (const Replacement& r : htmlReplacements)
         decoded.replace(QLatin1String(r.text), QString::fromUtf16(r.becomes), Qt::CaseSensitive);
-    return decoded;
+    // An escape may name a control character, which plain text never holds.
+    return StripControlCharacters(decoded);
 }
 
 QString URLEncode(const QString& text) {
@@ -131,7 +132,7 @@ QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'\t')
+        if (c == u'\t' || (!keepLineBreaks && (c == u'\r' || c == u'\n')))
             clean += u' ';
         else if (!isControl(c.unicode()))
             clean += c;
@@ -154,11 +155,11 @@ QString OutsideField(const QString& text) {
     return CapLength(StripControlCharacters(text));
 }
 
-bool IsCallsignText(const QString& station) {
+bool IsStationText(const QString& station) {
     return std::all_of(station.cbegin(), station.cend(), [](QChar c) {
         const char16_t u = c.unicode();
         return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'/' ||
-               u == u'-';
+               u == u'-' || u == u' ' || u == u'&';
     });
 }
 

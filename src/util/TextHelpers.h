@@ -6,6 +6,7 @@ namespace tarnlight {
 
 // Plain text from feed text: \uXXXX escapes, then a fixed table of named HTML entities (case-
 // sensitive, "&amp;" first) and "\/". Numeric references and other entities are left as they are.
+// Control characters are removed (StripControlCharacters).
 QString DecodeHTMLText(const QString& text);
 
 // Replaces every "\u" followed by four hexadecimal digits with the UTF-16 unit it names, in one
@@ -22,7 +23,7 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword);
 
 // Text from outside (a stream line, a feed or list field, an answer page) as it may reach a spot,
 // a log, the list or a post: without any C0 control character, DEL or C1 control, a tab turned
-// into a blank. With keepLineBreaks, CR and LF stay (the lines of a page).
+// into a blank, and so is a line break (CR, LF), unless keepLineBreaks keeps it (the lines of a page).
 QString StripControlCharacters(const QString& text, bool keepLineBreaks = false);
 
 // The most characters a field from outside keeps: one item never puts more than a few kB into
@@ -36,8 +37,9 @@ QString CapLength(const QString& text, qsizetype maxCharacters = MaxOutsideField
 // A field from outside as the program keeps it: StripControlCharacters, then CapLength.
 QString OutsideField(const QString& text);
 
-// Whether the station holds nothing but a callsign's characters: ASCII letters, digits, "/" and
-// "-" (an empty station holds none of anything else).
-bool IsCallsignText(const QString& station);
+// Whether the station holds nothing but callsigns: ASCII letters, digits, "/" and "-", and the
+// blanks and "&" that join the two callsigns of a station of two operators (an empty station
+// holds nothing else either).
+bool IsStationText(const QString& station);
 
 } // namespace tarnlight

@@ -282,22 +282,30 @@ private slots:
         }
     }
 
+    // The alert keeps its comment without control characters: each line break and tab is a blank.
     void delLine_removesTheAlertWhateverItsCommentHolds_data() {
         QTest::addColumn<QString>("comment");
-        QTest::newRow("line feed") << "QRV\nfrom the summit cairn";
-        QTest::newRow("CR LF") << "QRV\r\nfrom the summit cairn";
-        QTest::newRow("tab as the 10th character") << "QRVfromth\tcairn";
-        QTest::newRow("no-break space as the 10th character") << QStringLiteral("QRVfromth\u00a0cairn");
-        QTest::newRow("the delimiter") << "QRV||from the summit cairn";
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("line feed") << "QRV\nfrom the summit cairn"
+                                   << "QRV from the summit cairn";
+        QTest::newRow("CR LF") << "QRV\r\nfrom the summit cairn"
+                               << "QRV  from the summit cairn";
+        QTest::newRow("tab as the 10th character") << "QRVfromth\tcairn"
+                                                   << "QRVfromth cairn";
+        QTest::newRow("no-break space as the 10th character")
+            << QStringLiteral("QRVfromth\u00a0cairn") << QStringLiteral("QRVfromth\u00a0cairn");
+        QTest::newRow("the delimiter") << "QRV||from the summit cairn"
+                                       << "QRV||from the summit cairn";
     }
     void delLine_removesTheAlertWhateverItsCommentHolds() {
         QFETCH(QString, comment);
+        QFETCH(QString, kept);
         const QString page = FixturePage().replace(QStringLiteral("QRV from the summit cairn"), comment);
         Alerts alerts;
         alerts.read(page);
         const SOTAAlertPtr morning = alerts.colAlerts.Item(1);
         QCOMPARE(morning->SummitDesignator, QStringLiteral("G/LD-003"));
-        QCOMPARE(morning->Comment, comment);
+        QCOMPARE(morning->Comment, kept);
 
         // A self-spot removed it: the DEL line written from it keeps it out after every refresh.
         AppendAlertModifications(QString(), {AlertModificationLine(QStringLiteral("DEL"), *morning)});

@@ -6,6 +6,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -207,6 +208,39 @@ private slots:
                  QStringList({" ", "ParseReverseBeaconSpots - Spot received for Q1BCN/B who has 2 alerts in Sotawatch "
                                    "but none of them are within 120 minutes before or 120 minutes after the alert "
                                    "time."}));
+    }
+
+    // No control character of the stream reaches a spot; a station that holds more than
+    // callsigns once they are gone is dropped with one line, and the other spots still come.
+    void controlCharacters_neverReachASpot_data() {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("NUL and DEL in the call") << QStringLiteral("G4\u0000AB\u007FC") << "G4ABC";
+        QTest::newRow("C1 control in the call") << QStringLiteral("G4AB\u009BC") << "G4ABC";
+        QTest::newRow("terminal title escape") << QStringLiteral("GW4DEF/P\u001B]0;x\u0000\u001B[2J") << "";
+        QTest::newRow("markup") << QStringLiteral("G4ABC<b>") << "";
+    }
+    void controlCharacters_neverReachASpot() {
+        QFETCH(QString, station);
+        QFETCH(QString, kept);
+        Parse p;
+        p.run(QStringLiteral("DX de EA5XX-#:  7032.0  ") + station +
+                  QStringLiteral("  CW  18 dB  22 WPM  CQ  1000Z\r\nDX de EA5XX-#:  7032.0  M0XYZ  CW  18 dB  22 WPM  "
+                                 "CQ  1000Z\u001B[0m\r\n"),
+              OpenFilter());
+        QStringList stations;
+        for (const SpotPtr& spot : p.spots) {
+            stations << spot->Station;
+            for (const QString& text : {spot->Spot, spot->Comment, spot->SpotTypeString, spot->UTCTime})
+                QVERIFY2(std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c < u' ' || c == u'\x7f'; }),
+                         qPrintable(text));
+        }
+        const QStringList expected = kept.isEmpty() ? QStringList{"M0XYZ"} : QStringList{kept, "M0XYZ"};
+        QCOMPARE(stations, expected);
+        const QStringList log = EventLogMessages(*m_folder);
+        QCOMPARE(log.size(), kept.isEmpty() ? 1 : 0);
+        if (!log.isEmpty())
+            QVERIFY2(log.first().startsWith(u"ParseReverseBeaconSpots - The spot of station \""), qPrintable(log.first()));
     }
 
     void fieldQuirks_data() {

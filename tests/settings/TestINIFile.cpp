@@ -332,6 +332,64 @@ private slots:
         QVERIFY(ini.EndUpdate());
     }
 
+    // However the file looks, one rewrite stores exactly what the writes one by one would have.
+    void update_matchesTheWritesOneByOne_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("no file yet") << QByteArray();
+        QTest::newRow("messy file") << MessyFile;
+        QTest::newRow("blank lines ending the sections")
+            << QByteArray("[General]\r\nA=1\r\n\r\n\r\n[Gateway]\r\nB=2\r\n\r\n[Last]\r\n\r\n");
+        QTest::newRow("section repeated, key only in the repeat")
+            << QByteArray("[general]\nX=1\n[Other]\nY=2\n[GENERAL]\nSecond=old\nNew=old\n");
+        QTest::newRow("no line end after a header") << QByteArray("[Gateway]");
+        QTest::newRow("only blank lines") << QByteArray("\n\n");
+    }
+    void update_matchesTheWritesOneByOne() {
+        QFETCH(QByteArray, file);
+        TempAppFolder folder;
+        const auto writes = [](clsINIUtilities& ini) {
+            WriteSettings(ini);
+            // New sections and keys between each other's.
+            ini.WriteStringKey("Added", "First", "1");
+            ini.WriteStringKey("Gateway", "Later", "2");
+            ini.WriteStringKey("Added2", "Other", "3");
+            ini.WriteStringKey("ADDED", "Second", "4");
+            ini.WriteStringKey("added", "first", "5");
+        };
+        clsINIUtilities oneByOne;
+        oneByOne.INIPath = file.isEmpty() ? folder.file("OneByOne.ini") : folder.write("OneByOne.ini", file);
+        writes(oneByOne);
+        clsINIUtilities ini;
+        ini.INIPath = file.isEmpty() ? folder.file("Settings.ini") : folder.write("Settings.ini", file);
+        ini.BeginUpdate();
+        writes(ini);
+        QVERIFY(ini.EndUpdate());
+        QCOMPARE(folder.read("Settings.ini"), folder.read("OneByOne.ini"));
+    }
+
+    void readWholeFile_readsAsKeyByKey() {
+        TempAppFolder folder;
+        clsINIUtilities ini;
+        ini.INIPath = folder.write("Settings.ini", MessyFile);
+        ini.ReadWholeFile();
+        for (const auto& [section, key] : {std::pair{"General", "FilterStation"},
+                                           {"GENERAL", "second"},
+                                           {"General", "Empty"},
+                                           {"General", "Equals"},
+                                           {"General", "Stray"},
+                                           {"General", "Tabbed"},
+                                           {"General", "Hash"},
+                                           {"Broken", "Broken"},
+                                           {"ReverseBeaconNetwork", "Summit"},
+                                           {"Last", "NoLineEnd"},
+                                           {"Nowhere", "Orphan"},
+                                           {"", "Orphan"}})
+            QCOMPARE(ini.ReadStringKey(section, key), ReadINIValue(ini.INIPath, section, key));
+        // A write stores into the file, and later reads see it.
+        ini.WriteStringKey("General", "FilterStation", "VE*");
+        QCOMPARE(ini.ReadStringKey("General", "FilterStation"), QString("VE*"));
+    }
+
     void update_failedStoreLeavesTheFileAsItWas() {
         TempAppFolder folder;
         clsINIUtilities ini;

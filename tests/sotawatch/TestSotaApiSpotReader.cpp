@@ -63,6 +63,25 @@ class TestSotaApiSpotReader : public QObject {
     Q_OBJECT
 
 private slots:
+    // An answer with more spots than the list asks for keeps the newest asked for; one line says so.
+    void overlongList_keepsTheSpotsAskedFor() {
+        Service service;
+        QByteArray list = "[";
+        for (int id = 1000; id > 850; --id)
+            list += (id < 1000 ? "," : "") +
+                    QByteArray(R"({"id": %1, "timeStamp": "2026-09-12T11:20:00Z", "activatorCallsign": "G4A%1", )"
+                               R"("callsign": "M0XYZ", "frequency": 14.062, "mode": "CW", "summitCode": "G/LD-001"})")
+                        .replace("%1", QByteArray::number(id));
+        service.server.setAnswer(ListPath, Json(list + "]"));
+        SpotCollection spots;
+        QCOMPARE(service.read(spots), -1);
+        QCOMPARE(spots.Count(), int(SotaApiSpotReader::ListedSpots));
+        QCOMPARE(spots.Item(1)->Station, QStringLiteral("G4A1000"));
+        const QStringList lines = service.logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(u"holds 150 items where 100 were asked for"), qPrintable(lines.first()));
+    }
+
     void gate_listFetchedOnlyWhenTheEpochChanged() {
         Service service;
         SpotCollection spots;

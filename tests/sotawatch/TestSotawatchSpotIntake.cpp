@@ -9,6 +9,7 @@
 #include "support/FixedClock.h"
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
+#include "util/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,26 @@ private slots:
         QCOMPARE(alertPageReads(), 0);
         QVERIFY(log().isEmpty());
         QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("SOTAAlertModifications.txt"))));
+    }
+
+    // A feed's controls and overlong fields never reach a spot; a station that holds more than
+    // callsigns is dropped with one line, and the other spots still come.
+    void feedFields_arriveCleanCappedOrNotAtAll() {
+        const QByteArray longComment(10000, 'c');
+        QCOMPARE(intake(RssItem("G4ABC on G/LD-001 - 14.062 cw", "11:58:00",
+                                "CQ \x1b]0;owned\x07\\u001b[2J" + longComment + ". Posted by M0XYZ") +
+                        RssItem("G4\x1b[31mDEF on G/LD-002 - 7.032 cw", "11:57:00", "CQ. Posted by M0XYZ")),
+                 -1);
+        QCOMPARE(m_spots.Count(), 1);
+        const Spot& spot = *m_spots.Item(1);
+        QCOMPARE(spot.Station, QStringLiteral("G4ABC"));
+        QVERIFY2(spot.Comment.startsWith(u"CQ ]0;owned[2Jccc") && spot.Comment.endsWith(u'\u2026'),
+                 qPrintable(spot.Comment.left(40)));
+        QCOMPARE(spot.Comment.size(), MaxOutsideFieldLength);
+        const QStringList lines = log();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(u"GetSotawatchSpots - The spot of station \"G4[31mDEF\""),
+                 qPrintable(lines.first()));
     }
 
     void selfSpots_replaceTheAlertsInWindowWithSelfSpotAlerts() {

@@ -100,6 +100,55 @@ private slots:
         QCOMPARE(URLEncode(text), encoded);
     }
 
+    void stripControlCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepLineBreaks");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("plain text untouched") << u"G4ABC on G/LD-001 \u00e9\u2026"_qs << false << u"G4ABC on G/LD-001 \u00e9\u2026"_qs;
+        QTest::newRow("NUL, BEL, ESC") << u"a\u0000b\u0007c\u001bd"_qs << false << u"abcd"_qs;
+        QTest::newRow("terminal title") << u"x\u001b]0;owned\u0007y"_qs << false << u"x]0;ownedy"_qs;
+        QTest::newRow("DEL and C1 controls") << u"a\u007fb\u0080c\u009bd\u009fe\u00a0f"_qs << false << u"abcde\u00a0f"_qs;
+        QTest::newRow("tab and line breaks are blanks") << u"a\tb\r\nc"_qs << false << u"a b  c"_qs;
+        QTest::newRow("the lines of a page stay") << u"a\tb\r\nc\u001b"_qs << true << u"a b\r\nc"_qs;
+    }
+    void stripControlCharacters() {
+        QFETCH(QString, text);
+        QFETCH(bool, keepLineBreaks);
+        QTEST(StripControlCharacters(text, keepLineBreaks), "clean");
+    }
+
+    void capLength_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("capped");
+        QTest::newRow("short enough") << u"G4ABC"_qs << 5 << u"G4ABC"_qs;
+        QTest::newRow("one too many") << u"G4ABCD"_qs << 5 << u"G4AB\u2026"_qs;
+        QTest::newRow("never half a character") << u"abc\U0001F600d"_qs << 5 << u"abc\u2026"_qs;
+        QTest::newRow("10,000 characters") << QString(10000, u'x') << int(MaxOutsideFieldLength)
+                                           << QString(MaxOutsideFieldLength - 1, u'x') + u'\u2026';
+    }
+    void capLength() {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QTEST(CapLength(text, max), "capped");
+    }
+
+    void stationText_data() {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<bool>("callsigns");
+        QTest::newRow("portable") << "EA2/DL9QZK/P" << true;
+        QTest::newRow("two operators") << "F4QQE & F5QQD" << true;
+        QTest::newRow("skimmer") << "KO7XX-7" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("escape left over") << "GW4DEF/P]0;x[2J" << false;
+        QTest::newRow("markup") << "<b>G4ABC</b>" << false;
+        QTest::newRow("non-ASCII letter") << "G4\u00c4BC" << false;
+    }
+    void stationText() {
+        QFETCH(QString, station);
+        QTEST(IsStationText(station), "callsigns");
+    }
+
     void numberAfterKeyword_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("keyword");
