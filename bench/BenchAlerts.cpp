@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a full alerts page, and matching a busy hour of RBN spots against its alerts.
 #include "alerts/AlertMatching.h"
 #include "alerts/AlertsPageReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass of the check cycle as the user waits for it: the real window on the offscreen
 // platform, the display filter boxes set, both spot logs on, RBN spots enabled. The new spots of
 // a pass are three quarters Sotawatch and one quarter RBN spots; they are filtered, logged, merged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyed operations of Collection at 1,000, 10,000 and 100,000 items: adding at either end,
 // finding every key, and removing every key oldest first or newest first (the duplicate-window
 // purge and the spot list trim remove from the two ends). Each figure is also given per item.

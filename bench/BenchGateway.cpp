@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gateway's decision for a batch of 50 alert-matched RBN spots against 200 recent Sotawatch
 // spots, each new spot finding its duplicate at the end of the walk: the walk itself, the event
 // log lines and the gateway spot log entries, and no post.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading RBN spot lines: 10,000 lines as the cluster sends them, a few percent from activators
 // with an alert now. Three ways over the same text: only finding the lines, cutting each line's
 // fields with a regular expression, and the full parser with a gateway's filters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a fetched feed of 500 items from its file into spots.
 #include "sotawatch/RSSFeedReader.h"
 #include "util/TextFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mapping the SOTA API's lists: 1,000 spots into spots, 2,000 alerts into alert records.
 #include "alerts/AlertsPageReader.h"
 #include "alerts/SotaApiAlerts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot list box taking the list after a pass (new lines at the top, as many old lines cut at
 // the bottom) and drawing it on the offscreen platform: the list view of its own against the
 // stock read-only text box given the whole text, for comparison; the view gets the lines, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot list text, the delimited log line and the display filter on a full list of spots.
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"

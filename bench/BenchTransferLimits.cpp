@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory a download takes when the server sends an endless body (2 GB and more): the transfer
 // ends at the download limit, so the peak stays near the limit whatever the server sends. The
 // counters give the growth of the process's peak resident size and the bytes the server got out.

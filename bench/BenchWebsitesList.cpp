@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the Information tab's websites list: the bundled file, and a file of 10,000 entries in
 // one section (only the first 100 numbers of each section are used, but the whole file is read).
 // Following a link of the spot list: the token and the page of a double-clicked word in a list of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The main function of a benchmark that shows widgets: the offscreen platform (unless another is

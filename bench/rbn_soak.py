@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Soak run of the RBN client: Tarnlight against a local telnet-style cluster.
 
 The cluster (on 127.0.0.1, a free port) greets, asks for the call, then sends spot lines at a

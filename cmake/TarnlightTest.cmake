@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tarnlight_add_test(<name> SOURCES <files...> [GUI] [ENVIRONMENT <VAR=value>...])
 #
 # One test executable per test file. Core tests link the core library and the test support

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/fuzz.sh TARGET [SECONDS]
 #
 # Builds the fuzz targets with AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/

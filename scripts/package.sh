@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds Tarnlight for release into build-release/ and makes a Debian package of
 # it there (tarnlight_<version>_<arch>.deb). Install it with: sudo apt install ./build-release/tarnlight_*.deb
 set -euo pipefail

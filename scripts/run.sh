@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds Tarnlight into build/ and starts it; arguments go to Tarnlight.
 set -euo pipefail
 TARNLIGHT_ROOT=$(cd "$(dirname "$0")/.." && pwd)

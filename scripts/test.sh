@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-test/ and runs them (leaks fail too); exits non-zero when any test fails.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Local stand-ins for the SOTA API and an RBN cluster, on 127.0.0.1 only, for the user guide's
 screenshots.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An alert modifications file of any content: loaded and applied to the alerts, then purged of
 // the lines no longer in force.
 #include "alerts/AlertModifications.h"

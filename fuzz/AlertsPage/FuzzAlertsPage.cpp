@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An alerts page of any content, read as a downloaded one is, with a known activators file that
 // new activators are added to; once without an age limit, once with one.
 #include "alerts/AlertsPageReader.h"

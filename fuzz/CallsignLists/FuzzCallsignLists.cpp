@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A callsign list file of any content, loaded as the three lists are: by base callsign and keyed,
 // and as it stands.
 #include "sotawatch/CallsignLists.h"

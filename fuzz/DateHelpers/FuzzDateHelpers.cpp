@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date texts of any content, as feeds and pages give them: a text read as a date is written in
 // the general form, which reads back as the same moment.
 #include "support/Check.h"

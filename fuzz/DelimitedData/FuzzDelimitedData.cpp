@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored alert line of any content: the alert read from it writes a line that reads back as
 // the same alert.
 #include "alerts/SOTAAlert.h"

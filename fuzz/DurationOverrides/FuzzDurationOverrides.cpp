@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An alert duration overrides file of any content, read for a few activators.
 #include "alerts/AlertDurationOverrides.h"
 #include "support/Input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings-style file of any content: the keys read as they are, and a key written into it
 // reads back while every other key keeps its value.
 #include "settings/INIFile.h"

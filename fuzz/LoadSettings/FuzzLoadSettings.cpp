@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tarnlight.INI of any content: loading it takes what it can, and saving what was loaded gives a
 // file that loads back to the same controls.
 #include "settings/Controls.h"

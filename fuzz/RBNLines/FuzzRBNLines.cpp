@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RBN stream cut anywhere by the network: the input is cut into reads at each byte 0. Whole
 // lines are handed on as they complete, from the first "DX de" on, and what is held back for the
 // next read stays bounded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spot lines of any content from the RBN cluster, parsed twice (the second time against the
 // duplicate window the first left) with every spot type and with the gateway's filters.
 #include "alerts/SOTAAlert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An RSS spot feed of any content, read as a fetched feed is: all of it, then again since the
 // newest spot it gave, keyed by ID or by station and frequency, with and without an age limit.
 #include "sotawatch/RSSFeedReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Callsign, mode and frequency texts of any content, as the spot readers take them from outside.
 #include "spots/Spot.h"
 #include "support/Input.h"

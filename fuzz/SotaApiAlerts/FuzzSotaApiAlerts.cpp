@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An alert list of any content from the SOTA API, fetched from a server on this computer and
 // turned into alerts as a refresh does, with a known activators file that new activators are
 // added to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spot list of any content from the SOTA API, fetched from a server on this computer and read
 // as the spot intake reads it, with a known activators file that new stations are added to.
 #include "sotawatch/SotaApiSpotReader.h"

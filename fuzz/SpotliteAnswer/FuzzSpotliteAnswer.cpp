@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Spotlite answer page of any content, given back by a server on this computer to a real post:
 // it is read, classified and logged, and the password never reaches a file in any form it was
 // sent in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloaded and hand-edited text of any bytes: decoded and cut into lines as every reader takes
 // it; lines appended to such a file leave its bytes as they were in front of them.
 #include "support/Check.h"

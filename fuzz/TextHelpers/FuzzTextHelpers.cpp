@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feed and page text of any content through the text and number helpers the readers call on it.
 #include "support/Check.h"
 #include "support/Input.h"

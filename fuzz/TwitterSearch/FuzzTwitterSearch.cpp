@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search answer of any content, with a known activators file that new stations are added to,
 // with and without the test settings that replace stations and summits.
 #include "sotawatch/TwitterFeedReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A websites file of any content, listed as the Information tab lists it.
 #include "info/WebsitesList.h"
 #include "support/Input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file of any content read through the typed reads, the stored password among them;
 // and any text stored as a password reads back as it was whenever the file keeps it as plain text.
 #include "settings/clsINIUtilities.h"

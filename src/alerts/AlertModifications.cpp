@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/AlertModifications.h"
 
 #include "alerts/AlertsFile.h"
@@ -77,9 +78,12 @@ bool StaysInForce(const Modification& modification, qint32 maxMinutesAfterAlertT
     const qint64 minutesSince = WholeMinuteDifference(alertTime, utcNow);
     const qint32 own = modification.alert.MaxMinutesAfterAlertTime;
     const qint64 window = own < 1 ? maxMinutesAfterAlertTime : own;
+    // A DEL line keeps its alert out for its first 24 hours whatever else is dropped for the
+    // same key: the stored copy of a custom-window alert goes, the removal by a self-spot stays.
+    const bool youngDelLine = modification.command == QStringLiteral("DEL") && minutesSince < DelLineMinimumMinutes;
     if (minutesSince < window)
-        return !keysToDrop.Contains(modification.alert.ID);
-    return modification.command == QStringLiteral("DEL") && minutesSince < DelLineMinimumMinutes;
+        return youngDelLine || !keysToDrop.Contains(modification.alert.ID);
+    return youngDelLine;
 }
 } // namespace
 
@@ -148,6 +152,16 @@ void ApplyAlertModifications(const QStringList& lines, AlertCollection& colAlert
             AddAlertStation(alert->stationBaseCallsign, colAlertStations);
         }
     }
+}
+
+TextCollection RemovedAlertIDs(const QStringList& lines) {
+    TextCollection ids;
+    for (const QString& line : lines) {
+        Modification modification;
+        if (ReadModification(line, modification) && modification.command == QStringLiteral("DEL"))
+            ids.Add(modification.alert.ID, modification.alert.ID);
+    }
+    return ids;
 }
 
 } // namespace tarnlight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/AlertsPageReader.h"
 
 #include "alerts/AlertDurationOverrides.h"
@@ -276,16 +277,27 @@ private:
 // The end of an alert key taken from its comment: the first 10 characters that are not white
 // space, in the form the one-line record keeps ("||" written as "-"). A line feed, a tab or "||"
 // kept in the key would be changed on the way through the modifications file, and the ID read back
-// would then no longer find the alert.
+// would then no longer find the alert. Characters are counted as code points: ten UTF-16 units
+// could end in half of a surrogate pair, which the file cannot hold.
 QString CommentKeyPart(const QString& comment) {
     QString part;
-    for (const QChar c : comment) {
-        if (part.size() == 10)
+    int taken = 0;
+    for (const uint c : QStringView(comment).toUcs4()) {
+        if (taken == 10)
             break;
-        if (!c.isSpace())
-            part += c;
+        if (QChar::isSpace(char32_t(c)))
+            continue;
+        part += QStringView(QChar::fromUcs4(char32_t(c)));
+        ++taken;
     }
     return part.replace(SOTAAlert::DataDelimiter(), QStringLiteral("-"));
+}
+
+// A key as the modifications file gives it back: a surrogate without its partner (JSON text may
+// carry one) cannot be written as UTF-8 and would come back as another character, so the key
+// takes that character from the start.
+QString StorableKey(const QString& key) {
+    return QString::fromUtf8(key.toUtf8());
 }
 
 // Adds every alerted activator not yet known to the known activators and to their file, when
@@ -325,9 +337,9 @@ SOTAAlertPtr AlertRecordKeeper::MakeRecord(const SOTAAlert& shared, const QStrin
     custom = windows.IsCustom() || hoursBefore > 0 || hoursAfter > 0;
 
     auto record = std::make_shared<SOTAAlert>(shared);
-    record->AlertKey = AlertDateTimeText(shared.UTCAlertDateAndTime) + u'_' + baseCallsign + u'_' +
-                       shared.SummitDesignator + u'_' +
-                       (custom ? QStringLiteral("!CUSTOM_WINDOW!") : CommentKeyPart(shared.Comment));
+    record->AlertKey = StorableKey(AlertDateTimeText(shared.UTCAlertDateAndTime) + u'_' + baseCallsign + u'_' +
+                                   shared.SummitDesignator + u'_' +
+                                   (custom ? QStringLiteral("!CUSTOM_WINDOW!") : CommentKeyPart(shared.Comment)));
     record->ID = record->AlertKey;
     record->IsSelfSpotAlert = false;
     record->Station = baseCallsign;
@@ -372,14 +384,19 @@ void AlertRecordKeeper::StoreCustomWindowAlerts() const {
     if (m_storedCopies.isEmpty())
         return;
     TextCollection ids;
-    QStringList lines;
-    for (const auto& copy : m_storedCopies.entries()) {
+    for (const auto& copy : m_storedCopies.entries())
         ids.Add(copy.key, copy.key);
-        if (!copy.item.isEmpty())
-            lines.append(copy.item);
-    }
     QString errString;
     PurgeAlertModifications(QString(), m_maxMinutesAfterAlertTime, ids, errString);
+    // An alert that a self-spot removed is not stored again: its ADD line, after the DEL line,
+    // would bring it back while the DEL line is in force.
+    QStringList modifications;
+    LoadAlertModifications(QString(), modifications, errString);
+    const TextCollection removed = RemovedAlertIDs(modifications);
+    QStringList lines;
+    for (const auto& copy : m_storedCopies.entries())
+        if (!copy.item.isEmpty() && !removed.Contains(copy.key))
+            lines.append(copy.item);
     AppendAlertModifications(QString(), lines);
 }
 

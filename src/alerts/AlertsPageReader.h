@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "alerts/SOTAAlert.h"
@@ -41,7 +42,8 @@ public:
 
     // Replaces the stored copies of the custom-window alerts taken (kept ones with their ADD line,
     // cancelled or opted-out ones with none) in one purge of all their IDs and one append, not one
-    // rewrite of the file per alert.
+    // rewrite of the file per alert. The purge spares DEL lines in their first 24 hours, and an
+    // alert such a line removed gets no ADD line.
     void StoreCustomWindowAlerts() const;
 
 private:

@@ -1,42 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlerts.h"
 
 #include "util/RadioHelpers.h"
 #include "util/SotaApi.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tarnlight {
 
 namespace {
 
-// "Hohe Kuppe, 1012m, 8 pts": the name (which may hold a comma), the height and the points. The
-// description keeps the text without its unit word, as the alerts page gives it ("Hohe Kuppe,
-// 1012m, 8"), so that the alerts listing adds "point" or "points" after it.
-void ReadSummitDetails(const QString& details, SOTAAlert& alert) {
-    static const QRegularExpression unit(QStringLiteral("\\s*(points|point|pts|pt)\\.?\\s*$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    alert.SummitDescription = QString(details).remove(unit).trimmed();
-    QStringList parts = alert.SummitDescription.split(u',');
-    if (parts.size() < 3) {
-        alert.SummitName = alert.SummitDescription;
-        return;
-    }
-    const auto whole = [](QString text, const QString& strip) {
-        bool ok = false;
-        const int value = text.remove(strip, Qt::CaseInsensitive).trimmed().toInt(&ok);
-        return ok && value >= 0 ? value : 0;
-    };
-    alert.SummitPoints = static_cast<qint16>(std::min(whole(parts.takeLast(), QString()), 100));
-    alert.SummitElevationInMeters = std::min(whole(parts.takeLast(), QStringLiteral("m")), 9000);
-    alert.SummitName = parts.join(u',').trimmed();
-}
-
-QString SummitReference(const QString& association, const QString& code) {
-    if (association.isEmpty() || code.isEmpty() || code.contains(u'/'))
-        return code.isEmpty() ? association : code;
-    return association + u'/' + code;
+// The summit as the alerts page gives it: the description keeps the details without their unit
+// word ("Hohe Kuppe, 1012m, 8"), so that the alerts listing adds "point" or "points" after it.
+void ReadSummit(const QString& details, SOTAAlert& alert) {
+    const SotaApiSummitDetails summit = ReadSotaApiSummitDetails(details);
+    alert.SummitDescription = summit.description;
+    alert.SummitName = summit.name;
+    alert.SummitElevationInMeters = summit.metres;
+    alert.SummitPoints = static_cast<qint16>(summit.points);
 }
 
 } // namespace
@@ -53,8 +35,8 @@ bool ReadSotaApiAlert(const QJsonObject& element, const QDateTime& localRetrieve
     a.UTCAlertTimeStr = planned.toString(QStringLiteral("HH:mm"));
     a.LocalDateAndTimeRetrieved = localRetrieved;
     a.SummitDesignator =
-        SummitReference(ReadJsonText(element, u"associationCode"), ReadJsonText(element, u"summitCode"));
-    ReadSummitDetails(ReadJsonText(element, u"summitDetails"), a);
+        SotaApiSummitReference(ReadJsonText(element, u"associationCode"), ReadJsonText(element, u"summitCode"));
+    ReadSummit(ReadJsonText(element, u"summitDetails"), a);
     a.FrequencyModes = ReadJsonText(element, u"frequency");
     a.Comment = ReadJsonText(element, u"comments");
     a.OperatorName = ReadJsonText(element, u"activatorName");

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/TransferControl.h"
 
 #include "util/SystemProxyFactory.h"
 #include "util/TextFiles.h"
+#include "util/Version.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -34,6 +36,7 @@ void TransferControl::Execute(const QString& url, const QString& method, const Q
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(TransferTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("User-Agent", ProgramUserAgent().toUtf8());
     // The body holds the password: it goes to the address configured and nowhere else.
     FollowNoRedirect(request);
     for (const QString& line : headerLines) {

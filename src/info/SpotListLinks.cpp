@@ -1,12 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/SpotListLinks.h"
 
 #include "util/MonitorView.h"
 #include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace tarnlight {
 
 namespace {
+// The token as it replaces the placeholder of a URL template. In the path of the URL a summit
+// reference keeps its "/" between segments encoded one by one ("G/LD-001" names two levels of
+// the summit's page); in a query, or where a segment would be "." or "..", which a browser takes
+// as a step up, the whole token is encoded.
+QString EncodedForTemplate(const QString& token, const QString& url) {
+    const qsizetype placeholder = url.indexOf(QStringLiteral("ZZZZ"));
+    const qsizetype pathEnd = url.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    const QStringList segments = token.split(u'/');
+    const bool inPath = placeholder >= 0 && (pathEnd < 0 || placeholder < pathEnd);
+    if (!inPath || segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral("..")))
+        return URLEncode(token);
+    QStringList encoded;
+    for (const QString& segment : segments)
+        encoded.append(URLEncode(segment));
+    return encoded.join(u'/');
+}
+
 bool isLineBreak(QChar c) {
     return c == u'\n' || c == u'\r';
 }
@@ -44,7 +65,7 @@ QString SpotListTokenURL(const QString& token, const QString& urlSummitPage, con
     if (page.isEmpty())
         return QString();
     QString url = summit ? urlSummitPage : urlCallsignLookup;
-    return url.replace(QStringLiteral("ZZZZ"), URLEncode(page));
+    return url.replace(QStringLiteral("ZZZZ"), EncodedForTemplate(page, url));
 }
 
 void OpenSpotListLink(const QString& urlSummitPage, const QString& urlCallsignLookup, MonitorView& view) {

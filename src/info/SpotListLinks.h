@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -18,7 +19,8 @@ bool IsSummitReference(const QString& token);
 
 // The page of a token: the summit page of a reference, else the callsign lookup page of its base
 // callsign. The token is percent-encoded before it replaces every "ZZZZ" of the template, so no
-// text of a spot can change the shape of the URL. Empty when there is nothing to look up (an empty
+// text of a spot can change the shape of the URL; in the path of the URL the "/" of a summit
+// reference stays a "/" between two encoded segments. Empty when there is nothing to look up (an empty
 // token, or one without a callsign in it).
 QString SpotListTokenURL(const QString& token, const QString& urlSummitPage, const QString& urlCallsignLookup);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rbn/RBNConnection.h"
 
 #include "rbn/RBNText.h"
@@ -13,9 +14,11 @@
 #include "util/Wait.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace tarnlight {
 
@@ -29,6 +32,7 @@ constexpr int HighestPort = 65535;
 
 const QString ReloadButton = QStringLiteral("cmdReloadSpotList");
 const QString NoConnectionLabel = QStringLiteral("lblNoConnectionToRBN");
+const QString NoConnectionText = QStringLiteral("No Connection to Reverse Beacon Network");
 
 QString Index(int index) {
     return QStringLiteral("WinsockArray(") + QString::number(index) + u')';
@@ -68,6 +72,9 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
             throw std::invalid_argument("Invalid property value");
         s.prvRBNLoginBuffer.clear();
         m_unfinishedLine.clear();
+        m_nextAttemptAt = QDateTime();
+        m_connectedAt = QDateTime();
+        m_lastBytesAt = QDateTime();
 
         stateBefore = m_WinsockArray.State(s.prvWinsockIndex);
         if (stateBefore == WinsockArray::sckClosing)
@@ -87,6 +94,12 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
                        state == WinsockArray::sckClosed;
             },
             m_hidden.prvRBNConnectionTimeout);
+        if (s.prvRBNConnected) {
+            m_connectedAt = clock().UTCNow();
+            // The greeting may have come during the wait.
+            if (!m_lastBytesAt.isValid())
+                m_lastBytesAt = m_connectedAt;
+        }
 
         const QString outcome = s.prvRBNConnected ? QStringLiteral("OpenRBNConnection Successful, Host=")
                                                   : QStringLiteral("OpenRBNConnection NOT Successful, Host=");
@@ -96,7 +109,7 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
         // The label was hidden for the attempt; an attempt that ended without a connection shows it
         // again, also when no socket event said so (a timeout).
         if (!s.prvRBNConnected)
-            m_view.SetControlVisible(NoConnectionLabel, true);
+            showNoConnection();
     } catch (const std::exception& e) {
         const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
         errString = failure.description;
@@ -107,7 +120,7 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
                                        QStringLiteral("(StateBeforeTryConnect=") + QString::number(stateBefore) +
                                        QStringLiteral(" WinsockArray(") + index +
                                        QStringLiteral(") StateAfterTryConnect=") + QString::number(stateAfter));
-        m_view.SetControlVisible(NoConnectionLabel, true);
+        showNoConnection();
         result = failure.number;
     }
     if (timerWasEnabled)
@@ -148,6 +161,65 @@ int RBNConnection::CloseRBNConnection(QString& errString) {
     m_state.prvRBNLoginBuffer.clear();
     m_state.prvRBNConnected = false;
     m_unfinishedLine.clear();
+    m_connectedAt = QDateTime();
+    m_lastBytesAt = QDateTime();
+    return result;
+}
+
+void RBNConnection::showNoConnection() {
+    if (!m_nextAttemptAt.isValid()) {
+        m_nextAttemptAt = clock().UTCNow().addSecs(m_retrySeconds);
+        m_retrySeconds = std::min(m_retrySeconds * 2, LongestRetrySeconds);
+    }
+    m_view.SetControlText(NoConnectionLabel, NoConnectionText + QStringLiteral(" - next attempt at ") +
+                                                 m_nextAttemptAt.toString(QStringLiteral("hh:mm:ss")) +
+                                                 QStringLiteral(" UTC"));
+    m_view.SetControlVisible(NoConnectionLabel, true);
+}
+
+bool RBNConnection::attemptIsDue() const {
+    if (!m_nextAttemptAt.isValid())
+        return true;
+    // A clock set back never makes the wait longer than the longest one.
+    const qint64 wait = clock().UTCNow().secsTo(m_nextAttemptAt);
+    return wait <= 0 || wait > LongestRetrySeconds;
+}
+
+bool RBNConnection::resetWhenStalled() {
+    const QDateTime now = clock().UTCNow();
+    const int silenceLimit = m_hidden.prvRBNSilenceTimeoutInSeconds;
+    QString why;
+    if (m_lastBytesAt.isValid() && silenceLimit > 0 && std::abs(m_lastBytesAt.secsTo(now)) >= silenceLimit)
+        why = QStringLiteral("No data received for %1 seconds").arg(silenceLimit);
+    else if (!m_state.prvRBNLoggedIn && m_connectedAt.isValid() &&
+             std::abs(m_connectedAt.secsTo(now)) >= LoginTimeoutSeconds)
+        why = QStringLiteral("No login prompt received within %1 seconds").arg(LoginTimeoutSeconds);
+    if (why.isEmpty())
+        return false;
+    WriteToEventLog(QString(), QStringLiteral("ServiceRBNConnection - ") + why + QStringLiteral(", resetting ") +
+                                   Index(m_state.prvWinsockIndex));
+    reset();
+    return true;
+}
+
+void RBNConnection::reset() {
+    QString errString;
+    CloseRBNConnection(errString);
+    OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, errString);
+}
+
+int RBNConnection::parse(const QString& received, const SpotFilter& objSpotFilter,
+                         const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
+                         const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
+                         SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
+    const QString text = TakeWholeRBNLines(m_unfinishedLine, received);
+    const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
+                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
+    if (rawLineCount > 0) {
+        m_state.prvLastRawRBNSpotTime = clock().LocalNow();
+        // A connection that delivers spots is a good one: the next failure waits the shortest time.
+        m_retrySeconds = FirstRetrySeconds;
+    }
     return result;
 }
 
@@ -158,30 +230,31 @@ int RBNConnection::ServiceRBNConnection(const SpotFilter& objSpotFilter, const T
     RBNConnectionState& s = m_state;
     errString.clear();
     if (!s.prvRBNConnected) {
+        // The spot lines the lost connection delivered before it closed.
+        int result = -1;
+        qint32 rawLineCount = 0;
+        if (!m_heldText.isEmpty())
+            result = parse(std::exchange(m_heldText, QString()), objSpotFilter, colKnownActivators, colAlertStations,
+                           colAlerts, prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
         s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
-        if (!s.prvRBNCallsign.isEmpty())
-            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, errString);
-        return -1;
+        if (!s.prvRBNCallsign.isEmpty() && attemptIsDue()) {
+            QString openError;
+            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, openError);
+        }
+        return result;
     }
-    if (!s.prvRBNLoggedIn || m_WinsockArray.BytesReceived(s.prvWinsockIndex) == 0)
+    if (resetWhenStalled() || !s.prvRBNLoggedIn || m_WinsockArray.BytesReceived(s.prvWinsockIndex) == 0)
         return -1;
 
     m_view.SetControlVisible(NoConnectionLabel, false);
-    const QString text = TakeWholeRBNLines(m_unfinishedLine, m_WinsockArray.GetData(s.prvWinsockIndex));
     qint32 rawLineCount = 0;
-    const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
-                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
-    const QDateTime now = clock().LocalNow();
-    if (rawLineCount > 0) {
-        s.prvLastRawRBNSpotTime = now;
-    } else if (s.prvLastRawRBNSpotTime.isValid()) {
+    const int result = parse(m_WinsockArray.GetData(s.prvWinsockIndex), objSpotFilter, colKnownActivators,
+                             colAlertStations, colAlerts, prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
+    if (rawLineCount == 0 && s.prvLastRawRBNSpotTime.isValid()) {
         // The watchdog: a connection that sends text but no spot line for too long is reset.
         const qint64 limit = WholePart(SafeVal(m_controls.txtRBNMaxMinutesSinceLastRawSpotReceived));
-        if (limit > 0 && std::abs(WholeMinuteDifference(s.prvLastRawRBNSpotTime, now)) > limit) {
-            QString closeError;
-            CloseRBNConnection(closeError);
-            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, closeError);
-        }
+        if (limit > 0 && std::abs(WholeMinuteDifference(s.prvLastRawRBNSpotTime, clock().LocalNow())) > limit)
+            reset();
     }
     return result;
 }
@@ -196,6 +269,9 @@ void RBNConnection::chkReverseBeaconSpotsEnabled_Click() {
         return;
     }
     m_state.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    // Ticked by the user: the next pass connects without waiting out an earlier failure.
+    m_nextAttemptAt = QDateTime();
+    m_retrySeconds = FirstRetrySeconds;
     if (m_state.prvRBNCallsign.isEmpty()) {
         m_view.SetControlFocus(QStringLiteral("txtRBNCallsign"));
         m_view.ShowMessage(GetProgramTitle(),
@@ -214,17 +290,25 @@ void RBNConnection::WinsockArray_Connect(int index) {
     m_view.SetControlEnabled(ReloadButton, true);
 }
 
+void RBNConnection::keepWhatItHolds(int index) {
+    if (m_state.prvRBNLoggedIn && index == m_state.prvWinsockIndex && m_WinsockArray.BytesReceived(index) > 0)
+        m_heldText += m_WinsockArray.GetData(index);
+}
+
 void RBNConnection::connectionLost() {
     m_state.prvRBNLoggedIn = false;
     m_state.prvRBNLoginBuffer.clear();
     m_state.prvRBNConnected = false;
-    m_view.SetControlVisible(NoConnectionLabel, true);
+    m_connectedAt = QDateTime();
+    m_lastBytesAt = QDateTime();
+    showNoConnection();
 }
 
 void RBNConnection::WinsockArray_Close(int index) {
     WriteToEventLog(QString(), QStringLiteral("WinsockArray_Close(") + QString::number(index) + QStringLiteral(") ") +
                                    stateText(index));
     // The instance is left as it is (state 8): the next attempt replaces it.
+    keepWhatItHolds(index);
     connectionLost();
 }
 
@@ -232,12 +316,15 @@ void RBNConnection::WinsockArray_Error(int index, int number, const QString& des
     WriteToEventLog(QString(), QStringLiteral("WinsockArray_Error(") + QString::number(index) + QStringLiteral(") ") +
                                    QString::number(number) + u' ' + description + u' ' + source + u' ' +
                                    stateText(index));
+    keepWhatItHolds(index);
     m_WinsockArray.Close(index);
     connectionLost();
 }
 
 void RBNConnection::WinsockArray_DataArrival(int index) {
     RBNConnectionState& s = m_state;
+    if (index == s.prvWinsockIndex)
+        m_lastBytesAt = clock().UTCNow();
     // Once logged in, spot text waits in the socket until the check cycle takes it.
     if (s.prvRBNLoggedIn)
         return;

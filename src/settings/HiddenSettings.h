@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "util/TransferPolicy.h"
@@ -11,11 +12,13 @@ namespace tarnlight {
 inline const QString DefaultRBNHost = QStringLiteral("telnet.reversebeacon.net");
 inline constexpr int DefaultRBNPort = 7000;
 inline constexpr int DefaultRBNConnectionTimeout = 5;
+inline constexpr int DefaultRBNSilenceTimeoutInSeconds = 180;
 inline const QString DefaultURLTwitterSearch =
     QStringLiteral("https://search.twitter.com/search.json"
                    "?q=from:SOTAwatch&include_entities=true&result_type=recent&since_id=ZZZZ");
 inline const QString DefaultURLCallsignLookup = QStringLiteral("https://www.qrz.com/db/ZZZZ");
-inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotawatch.org/summits.php?summit=ZZZZ");
+// The SOTA database's page of a summit, "…/summit/G/LD-001".
+inline const QString DefaultURLSummitPage = QStringLiteral("https://www.sotadata.org.uk/en/summit/ZZZZ");
 inline const QString DefaultURLSotawatchAlerts = QStringLiteral("https://www.sotawatch.org/alerts.php");
 inline const QString DefaultURLSpotliteSubmit = QStringLiteral("https://www.sotawatch.org/Spotlite/postSpot");
 inline const QString DefaultURLRSSFeed = QStringLiteral("https://www.sota.org.uk/RssFeed");
@@ -52,6 +55,8 @@ struct HiddenSettings {
     bool prvRBNShowAllSpottedTypes = false;
     bool prvRBNDontFilter100HzFrequencyErrors = false;
     int prvRBNConnectionTimeout = DefaultRBNConnectionTimeout;
+    // A connection that has sent no byte at all for this long is reset.
+    int prvRBNSilenceTimeoutInSeconds = DefaultRBNSilenceTimeoutInSeconds;
 
     // "Gateway" (SpotliteSpotSubmitURL) and "URLTemplates"
     QString prvURLTwitterSearch = DefaultURLTwitterSearch;

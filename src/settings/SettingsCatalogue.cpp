@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsCatalogue.h"
 
 #include "settings/Controls.h"
@@ -356,6 +357,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.flag(RBN, QStringLiteral("RBNDontFilter100HzFrequencyErrors"), h.prvRBNDontFilter100HzFrequencyErrors);
     in.wholeNumber(RBN, QStringLiteral("RBNConnectionTimeout"), h.prvRBNConnectionTimeout, DefaultRBNConnectionTimeout,
                    Low::ZeroIsMissing, Rounding::Nearest);
+    in.wholeNumber(RBN, QStringLiteral("RBNSilenceTimeoutInSeconds"), h.prvRBNSilenceTimeoutInSeconds,
+                   DefaultRBNSilenceTimeoutInSeconds, Low::BelowOneIsMissing, Rounding::Down);
     in.wholeNumber(General, QStringLiteral("MaxAlertAgeInHours"), h.prvMaxAlertAgeInHours, 72, Low::BelowOneIsMissing,
                    Rounding::Down);
     in.wholeNumber(General, QStringLiteral("MaxWinsockControlInstances"), h.prvMaxWinsockControlInstances, 1000000,

@@ -1,24 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/HeadlessView.h"
+
+#include "util/ConnectionWarnings.h"
 
 #include <utility>
 
 namespace tarnlight {
 
 namespace {
-struct Warning {
-    const char* label;
-    const char* shown;
-    const char* gone;
-};
-
-// The window's connection warnings, with the line that tells each one's end.
-const Warning Warnings[] = {
-    {"lblNoConnectionToTwitter", "No Connection to Twitter", "The connection to Twitter is back"},
-    {"lblNoSotawatchConnection", "No Connection to Sotawatch", "The connection to Sotawatch is back"},
-    {"lblNoConnectionToRBN", "No Connection to Reverse Beacon Network",
-     "The connection to Reverse Beacon Network is back"},
-};
-
 StatusLog::Priority PriorityOf(MonitorView::Icon icon) {
     switch (icon) {
     case MonitorView::Icon::Critical:
@@ -38,12 +27,13 @@ StatusLog::Priority PriorityOf(MonitorView::Icon icon) {
 HeadlessView::HeadlessView(StatusLog& log) : m_log(log) {}
 
 void HeadlessView::SetControlVisible(const QString& objectName, bool visible) {
-    for (const Warning& warning : Warnings) {
-        if (objectName != QLatin1String(warning.label))
+    for (const ConnectionWarning& warning : ConnectionWarnings()) {
+        if (objectName != warning.label)
             continue;
         if (std::exchange(m_warnings[objectName], visible) != visible)
             m_log.Write(visible ? StatusLog::Priority::Warning : StatusLog::Priority::Info,
-                        QString::fromLatin1(visible ? warning.shown : warning.gone));
+                        visible ? warning.caption()
+                                : QStringLiteral("The connection to ") + warning.what + QStringLiteral(" is back"));
         return;
     }
 }

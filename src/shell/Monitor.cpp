@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Monitor.h"
 
 #include "gateway/GatewayControls.h"
@@ -334,7 +335,8 @@ SotawatchSource Monitor::chosenSotawatchSource() {
     WindowState& s = *m_state;
     const QString rbnCallsign = m_controls.txtRBNCallsign.value().trimmed();
     const QString callsign = rbnCallsign.isEmpty() ? m_controls.txtSotawatchLogin.value().trimmed() : rbnCallsign;
-    s.prvSotaApiAccess = {s.prvURLSOTAAPI, SotaApiUserAgent(callsign), s.prvSOTAAPIEpochIntervalInSeconds};
+    SetUserAgentCallsign(callsign);
+    s.prvSotaApiAccess = {s.prvURLSOTAAPI, ProgramUserAgent(), s.prvSOTAAPIEpochIntervalInSeconds};
     return m_controls.ChosenSotawatchSource();
 }
 
@@ -344,7 +346,9 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     const bool twitter = source == SotawatchSource::TwitterSearch;
     const bool sameSource = s.prvLatestSpotIDSource == source;
     s.prvLatestSpotIDSource = source;
-    const QString sinceID = s.prvColSpots.isEmpty() || !sameSource ? QString() : s.prvLatestSpotID;
+    // The newest ID the source gave, whether or not its spot passed the display filter: with a
+    // filter that passes nothing the list stays empty, and every spot would be read again.
+    const QString sinceID = sameSource ? s.prvLatestSpotID : QString();
     SpotCollection newSpots;
     QString errString;
     SpotIntakeState alerts = intakeState(filter);
@@ -360,6 +364,8 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
             m_view.SetControlVisible(NoConnectionLabel(static_cast<SotawatchSource>(other)), false);
     if (result == -1 || result == -100)
         m_view.SetControlVisible(NoConnectionLabel(source), result == -100);
+    if (takeSotaApiSpotChanges())
+        DisplaySpotList(s.prvColSpots, m_spotListText, m_view);
     if (newSpots.isEmpty())
         return;
     if (twitter)
@@ -368,6 +374,15 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     MergeNewSpots(newSpots, s.prvColCurrentSotawatchSpots);
     TrimCollection(CurrentSotawatchSpotsCap, s.prvColCurrentSotawatchSpots);
     addToSpotList(newSpots, filter, testSettings);
+}
+
+bool Monitor::takeSotaApiSpotChanges() {
+    WindowState& s = *m_state;
+    const SotaApiSpotChanges changes = s.prvSotaApiSpots.TakeSpotChanges();
+    if (changes.isEmpty())
+        return false;
+    ApplySotaApiSpotChanges(changes, s.prvColCurrentSotawatchSpots);
+    return ApplySotaApiSpotChanges(changes, s.prvColSpots) > 0;
 }
 
 void Monitor::refreshAlertsWhenDue() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/Controls.h"
@@ -97,7 +98,8 @@ public:
     bool BetweenPasses() const;
 
 signals:
-    // The process was asked to stop (SIGTERM, SIGINT, SIGHUP): close the window the normal way.
+    // The process was asked to stop (SIGTERM, SIGINT, and SIGHUP unless that asks for a reload):
+    // close the window the normal way.
     void closeRequested();
     // The process was asked to reload its settings and lists (SIGHUP, where it means that).
     void reloadRequested();
@@ -118,11 +120,14 @@ private:
     void showUTCTime();
     TestSettings makeTestSettings() const;
     void makeSpotFilter(SpotFilter& filter) const;
-    // The chosen Sotawatch source; also notes the callsign that the SOTA API's User-Agent names.
+    // The chosen Sotawatch source; also notes the callsign that the User-Agent of every request names.
     SotawatchSource chosenSotawatchSource();
     // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
     SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
+    // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; true when
+    // the spot list changed.
+    bool takeSotaApiSpotChanges();
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
     // Merges a filtered batch into the spot list, redraws it when that changed it and lets the

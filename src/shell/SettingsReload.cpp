@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SettingsReload.h"
 
 #include "settings/Controls.h"
@@ -62,6 +63,7 @@ QStringList ChangedHiddenSettings(const HiddenSettings& before, const HiddenSett
     compare("RBNDontFilter100HzFrequencyErrors", a.prvRBNDontFilter100HzFrequencyErrors,
             b.prvRBNDontFilter100HzFrequencyErrors);
     compare("RBNConnectionTimeout", a.prvRBNConnectionTimeout, b.prvRBNConnectionTimeout);
+    compare("RBNSilenceTimeoutInSeconds", a.prvRBNSilenceTimeoutInSeconds, b.prvRBNSilenceTimeoutInSeconds);
     compare("Twitter", a.prvURLTwitterSearch, b.prvURLTwitterSearch);
     compare("Callsign", a.prvURLCallsignLookup, b.prvURLCallsignLookup);
     compare("Summit", a.prvURLSummitPage, b.prvURLSummitPage);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/SotaApiSpots.h"
 
 #include "sotawatch/SpotReading.h"
@@ -8,14 +9,13 @@
 #include "util/SotaApi.h"
 #include "util/TimeHelpers.h"
 
+#include <QHash>
 #include <algorithm>
+#include <functional>
 
 namespace tarnlight {
 
 namespace {
-
-// The mode code the system gives data modes.
-constexpr qint16 DataModeCode = 4;
 
 // The frequency as the shortest decimal text of the MHz the service gave; empty when none.
 QString FrequencyText(double mhz) {
@@ -24,7 +24,9 @@ QString FrequencyText(double mhz) {
 
 void SetMode(Spot& spot, const QString& modeText) {
     spot.ModeString = modeText.toUpper();
-    spot.mode = spot.ModeString == u"DATA" ? DataModeCode : GetModeCode(spot.ModeString);
+    // "DATA" (FT8 and the other digital modes) gets the code of every mode without one of its own,
+    // as the digital modes of the RBN do; the PSK code would claim a mode the spot may not be in.
+    spot.mode = GetModeCode(spot.ModeString);
 }
 
 // The known-activator flag of a station; a station not yet known joins the list.
@@ -36,6 +38,32 @@ bool LearnActivator(const QString& baseCallsign, TextCollection* colKnownActivat
     if (baseCallsign.size() >= 2 && AddTextToCollection(baseCallsign, baseCallsign, *colKnownActivators))
         newActivators.append(baseCallsign);
     return false;
+}
+
+// The summit in either shape the service serves spots in: today's full "summitCode" with
+// "summitName", "AltM", "AltFt" and "points", or the older host's "associationCode" beside the local
+// "summitCode" and one "summitDetails" text ("Wasserkuppe, 950m, 10 points").
+void ReadSummit(const QJsonObject& element, Spot& spot) {
+    spot.SummitDesignator =
+        SotaApiSummitReference(ReadJsonText(element, u"associationCode"), ReadJsonText(element, u"summitCode"));
+    // A value no summit can have reads as none.
+    const auto bounded = [&](QStringView key, qint64 highest) {
+        const qint64 value = ReadJsonInteger(element, key);
+        return value >= 0 && value <= highest ? value : 0;
+    };
+    spot.SummitName = ReadJsonText(element, u"summitName");
+    spot.SummitPoints = static_cast<qint16>(bounded(u"points", 100));
+    spot.SummitElevationInMeters = static_cast<qint32>(bounded(u"AltM", 9000));
+    spot.SummitElevationInFeet = static_cast<qint32>(bounded(u"AltFt", 30000));
+    const QString details = ReadJsonText(element, u"summitDetails");
+    if (spot.SummitName.isEmpty() && !details.isEmpty()) {
+        const SotaApiSummitDetails summit = ReadSotaApiSummitDetails(details);
+        spot.SummitName = summit.name;
+        spot.SummitPoints = static_cast<qint16>(summit.points);
+        spot.SummitElevationInMeters = summit.metres;
+    }
+    if (spot.SummitElevationInFeet == 0 && spot.SummitElevationInMeters > 0)
+        spot.SummitElevationInFeet = static_cast<qint32>(RoundedValue(MetersToFeet(spot.SummitElevationInMeters)));
 }
 
 struct Element {
@@ -57,6 +85,34 @@ QList<Element> ElementsNewestFirst(const QJsonArray& list) {
     return elements;
 }
 
+// The spots of a list that count as spots, by id.
+QHash<qint64, Spot> SpotsById(const QJsonArray& list) {
+    QHash<qint64, Spot> spots;
+    for (const QJsonValue& value : list) {
+        const QJsonObject object = value.toObject();
+        const qint64 id = ReadJsonInteger(object, u"id");
+        if (id <= 0 || ReadJsonText(object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0)
+            continue;
+        Spot spot = ReadSotaApiSpot(object);
+        if (!spot.stationBaseCallsign.isEmpty())
+            spots.insert(id, std::move(spot));
+    }
+    return spots;
+}
+
+bool Edited(const Spot& before, const Spot& after) {
+    return before.FrequencyString != after.FrequencyString || before.ModeString != after.ModeString ||
+           before.Comment != after.Comment;
+}
+
+// Gives a listed spot the frequency, mode and comment of its edited form.
+void TakeEdit(const Spot& edited, Spot& listed) {
+    SetFrequency(listed, edited.FrequencyString);
+    SetMode(listed, edited.ModeString);
+    listed.Comment = edited.Comment;
+    listed.SpotKey = MakeSpotKey(listed.stationBaseCallsign, listed.FrequencyInMhz);
+}
+
 } // namespace
 
 Spot ReadSotaApiSpot(const QJsonObject& element) {
@@ -71,20 +127,8 @@ Spot ReadSotaApiSpot(const QJsonObject& element) {
     spot.SpotterBaseCallsign = GetBaseCallsign(spot.Spotter);
     ApplyAPRSRule(spot);
 
-    spot.SummitDesignator = ReadJsonText(element, u"summitCode");
-    spot.SummitName = ReadJsonText(element, u"summitName");
-    // A value no summit can have reads as none.
-    const auto bounded = [&](QStringView key, qint64 highest) {
-        const qint64 value = ReadJsonInteger(element, key);
-        return value >= 0 && value <= highest ? value : 0;
-    };
-    spot.SummitPoints = static_cast<qint16>(bounded(u"points", 100));
-    spot.SummitElevationInMeters = static_cast<qint32>(bounded(u"AltM", 9000));
-    spot.SummitElevationInFeet = static_cast<qint32>(bounded(u"AltFt", 30000));
-    if (spot.SummitElevationInFeet == 0 && spot.SummitElevationInMeters > 0)
-        spot.SummitElevationInFeet = static_cast<qint32>(RoundedValue(MetersToFeet(spot.SummitElevationInMeters)));
-
-    SetFrequency(spot, FrequencyText(ReadJsonNumber(element, u"frequency")));
+    ReadSummit(element, spot);
+    SetFrequency(spot, FrequencyText(ReadJsonNumberOrText(element, u"frequency")));
     SetMode(spot, ReadJsonText(element, u"mode"));
 
     spot.Comment = ReadJsonText(element, u"comments");
@@ -150,6 +194,41 @@ void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSp
     }
     if (newestID > 0)
         latestSpotID = QString::number(newestID);
+}
+
+SotaApiSpotChanges CompareSotaApiSpotLists(const QJsonArray& before, const QJsonArray& after) {
+    SotaApiSpotChanges changes;
+    const QHash<qint64, Spot> now = SpotsById(after);
+    if (now.isEmpty())
+        return changes;
+    const qint64 lowest = *std::min_element(now.keyBegin(), now.keyEnd());
+    const QHash<qint64, Spot> then = SpotsById(before);
+    QList<qint64> ids = then.keys();
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    for (const qint64 id : std::as_const(ids)) {
+        if (id < lowest)
+            continue;
+        const auto found = now.constFind(id);
+        if (found == now.constEnd())
+            changes.deleted.append(then.value(id));
+        else if (Edited(then.value(id), *found))
+            changes.edited.append(*found);
+    }
+    return changes;
+}
+
+int ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots) {
+    int changed = 0;
+    for (const Spot& edited : changes.edited)
+        for (const QString& id : {edited.ID, edited.ID + u'B'})
+            if (const SpotPtr* listed = spots.Find(id)) {
+                TakeEdit(edited, **listed);
+                ++changed;
+            }
+    for (const Spot& deleted : changes.deleted)
+        for (const QString& id : {deleted.ID, deleted.ID + u'B'})
+            changed += spots.Remove(id) ? 1 : 0;
+    return changed;
 }
 
 } // namespace tarnlight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "spots/Spot.h"
@@ -12,6 +13,8 @@ namespace tarnlight {
 // One element of the SOTA API's spot list as a spot, filled as the feed readers fill theirs. The
 // ID is the element's id; a spot of the "QRT" type shows "QRT" as its mode when it has none and
 // at the head of its comment. Fields that are missing, null or of another type read as empty or 0.
+// The older host's shape of spot, still served, reads to the same spot: the frequency as text in
+// MHz, the summit as association and local code with one details text, a time without a zone.
 Spot ReadSotaApiSpot(const QJsonObject& element);
 
 // The spots of the list that are newer than getSpotsSinceThisSpotID (a higher id; every spot when
@@ -24,5 +27,21 @@ Spot ReadSotaApiSpot(const QJsonObject& element);
 void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSpotID, bool keyByFrequency,
                       int maxAgeMinutes, TextCollection* colKnownActivators, QStringList& newActivators,
                       QString& latestSpotID, SpotCollection& colSpots);
+
+// What changed on the service between two lists of its spots, within the window the later list
+// covers (its lowest id and up): spots whose frequency, mode or comment differ, as they are now,
+// and spots that are gone, as they were. "TEST" spots and spots that name no station are no
+// spots here either.
+struct SotaApiSpotChanges {
+    QList<Spot> edited;
+    QList<Spot> deleted;
+    bool isEmpty() const { return edited.isEmpty() && deleted.isEmpty(); }
+};
+SotaApiSpotChanges CompareSotaApiSpotLists(const QJsonArray& before, const QJsonArray& after);
+
+// Applies the changes to a list of spots keyed by ID: an edited spot (and the hidden spot of its
+// second operator) takes its new frequency, mode and comment, a deleted one leaves the list. The
+// number of spots changed.
+int ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots);
 
 } // namespace tarnlight

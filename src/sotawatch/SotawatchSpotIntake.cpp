@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/SotawatchSpotIntake.h"
 
 #include "alerts/AlertDurationOverrides.h"
@@ -11,6 +12,7 @@
 #include "spots/SpotFilter.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
+#include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
 #include "util/TimeHelpers.h"
@@ -51,10 +53,21 @@ public:
                 spot.Comment + u'}');
         const bool makeAlert = !CommentOptsOut(spot.Comment) && !m_alerts.colExcludedActivators.Contains(station);
 
+        // A self-spot acts as of its own time (one read again at start-up may be hours old); once
+        // the window of the alert it would make has passed, it changes nothing.
+        const QDateTime spotTime = SpotTime(spot);
+        const AlertWindows windows = ReadAlertDurationOverrides(station);
+        const qint32 window = windows.MaxMinutesAfterAlertTime > 0 ? windows.MaxMinutesAfterAlertTime
+                                                                   : m_alerts.objSpotFilter.MaxMinutesAfterAlertTime;
+        if (window > 0 && WholeMinuteDifference(spotTime, m_utcNow) >= window) {
+            Log(QStringLiteral("The spot of ") + spotTime.toString(QStringLiteral("hh:mm")) +
+                QStringLiteral(" UTC is older than its alert window: no alert changed."));
+            return;
+        }
         RefreshAlertsOnce();
-        RemoveAlertsInWindow(station);
+        RemoveAlertsInWindow(station, spotTime);
         if (makeAlert)
-            AddSelfSpotAlert(spot);
+            AddSelfSpotAlert(spot, windows);
     }
 
     // Archives the alerts after additions and stores the changes.
@@ -84,14 +97,19 @@ private:
                                            m_alerts.colAlertStations, m_colKnownActivators, errString);
     }
 
-    // The station's alerts without a window of their own whose window holds the current time.
-    void RemoveAlertsInWindow(const QString& station) {
+    // A spot without a time of its own is one of now.
+    QDateTime SpotTime(const Spot& spot) const {
+        return spot.UTCDateTime.isValid() ? spot.UTCDateTime.toUTC() : m_utcNow;
+    }
+
+    // The station's alerts without a window of their own whose window holds the spot's time.
+    void RemoveAlertsInWindow(const QString& station, const QDateTime& spotTime) {
         QString bestAlertID;
         qint32 bestDistanceMinutes = 0;
         qint32 unmatchedAlertCount = 0;
         QString errString;
         const std::optional<AlertCollection> matched =
-            GetMatchedAlerts(station, m_utcNow, true, m_alerts.colAlerts, m_alerts.colAlertStations,
+            GetMatchedAlerts(station, spotTime, true, m_alerts.colAlerts, m_alerts.colAlertStations,
                              m_alerts.objSpotFilter, bestAlertID, bestDistanceMinutes, unmatchedAlertCount, errString);
         if (!matched)
             return;
@@ -104,9 +122,8 @@ private:
         }
     }
 
-    void AddSelfSpotAlert(const Spot& spot) {
+    void AddSelfSpotAlert(const Spot& spot, const AlertWindows& windows) {
         const QString& station = spot.stationBaseCallsign;
-        const AlertWindows windows = ReadAlertDurationOverrides(station);
         auto alert = std::make_shared<SOTAAlert>();
         alert->AlertKey =
             m_utcNowText + u'_' + station + u'_' + spot.SummitDesignator + QStringLiteral("_!SPOT_ALERT!");
@@ -120,8 +137,7 @@ private:
         alert->SummitDesignator = spot.SummitDesignator;
         alert->MaxMinutesBeforeAlertTime = windows.MaxMinutesBeforeAlertTime;
         alert->MaxMinutesAfterAlertTime = windows.MaxMinutesAfterAlertTime;
-        // A spot without a time of its own is an activation now.
-        const QDateTime alertTime = spot.UTCDateTime.isValid() ? spot.UTCDateTime.toUTC() : m_utcNow;
+        const QDateTime alertTime = SpotTime(spot);
         alert->SetUTCAlertDateAndTime(alertTime);
         alert->UTCAlertDateStr = spot.UTCDateTime.isValid()
                                      ? QLocale::c().toString(alertTime, QStringLiteral("MMM dd yyyy hh:mm:ss"))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "alerts/SOTAAlert.h"
@@ -23,12 +24,12 @@ struct SpotIntakeState {
 
 // Reads the Sotawatch spots new since getSpotsSinceThisSpotID (from the chosen source: the SOTA API,
 // or the RSS feed or Twitter search at the addresses in settings), marks those of trusted spotters, and turns
-// self-spots and trusted chasers' spots into alert changes: the station's alerts whose default window holds the current
+// self-spots and trusted chasers' spots into alert changes: the station's alerts whose default window holds the spot's
 // time are removed (DEL lines), and, unless the comment opts out or the station is excluded, a
-// self-spot alert is put in front (ADD line). The alerts (of the SOTA API when it is the source,
-// else of the alerts page) are read once before the first such spot. Every change is logged and appended to the alert
-// modifications file; with prvLogAlertsAfterSelfSpots the alerts are archived after additions. Returns the reader's
-// result.
+// self-spot alert is put in front (ADD line). A spot whose self-spot alert's after-window has passed changes nothing.
+// The alerts (of the SOTA API when it is the source, else of the alerts page) are read once before the first such spot.
+// Every change is logged and appended to the alert modifications file; with prvLogAlertsAfterSelfSpots the alerts are
+// archived after additions. Returns the reader's result.
 int GetSotawatchSpots(SotawatchSource source, const QString& getSpotsSinceThisSpotID,
                       const TestSettings& objTestSettings, TextCollection& colKnownActivators,
                       const HiddenSettings& settings, const SotaApiReaders& sotaApi, SpotIntakeState& alerts,

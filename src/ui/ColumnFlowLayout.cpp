@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ColumnFlowLayout.h"
 
 #include <QStyle>
@@ -36,10 +37,11 @@ int ColumnFlowLayout::gap() const {
     return styled >= 0 ? styled : 6;
 }
 
-int ColumnFlowLayout::widestItem() const {
+int ColumnFlowLayout::widestItem(bool wished) const {
     int widest = 0;
     for (const QLayoutItem* item : m_items)
-        widest = std::max(widest, item->sizeHint().expandedTo(item->minimumSize()).width());
+        widest = std::max(widest, wished ? item->sizeHint().expandedTo(item->minimumSize()).width()
+                                         : item->minimumSize().width());
     return widest;
 }
 
@@ -51,7 +53,8 @@ int ColumnFlowLayout::itemHeight(int index, int width) const {
 ColumnFlowLayout::Arrangement ColumnFlowLayout::arrange(int width) const {
     Arrangement arrangement;
     const int n = count();
-    const int widest = std::max(1, widestItem());
+    // A column is as wide as the widest frame needs at the least.
+    const int widest = std::max(1, widestItem(false));
     const int space = gap();
     arrangement.columns = std::clamp((width + space) / (widest + space), 1, std::max(1, n));
     arrangement.columnWidth = std::max(widest, (width - (arrangement.columns - 1) * space) / arrangement.columns);
@@ -92,14 +95,14 @@ ColumnFlowLayout::Arrangement ColumnFlowLayout::arrange(int width) const {
 
 QSize ColumnFlowLayout::sizeHint() const {
     const QMargins margins = contentsMargins();
-    const int width = widestItem() + margins.left() + margins.right();
+    const int width = widestItem(true) + margins.left() + margins.right();
     return {width, heightForWidth(width)};
 }
 
 QSize ColumnFlowLayout::minimumSize() const {
     // No height of its own: in a wide page the columns are short, in a narrow one the page scrolls.
     const QMargins margins = contentsMargins();
-    return {widestItem() + margins.left() + margins.right(), 0};
+    return {widestItem(false) + margins.left() + margins.right(), 0};
 }
 
 bool ColumnFlowLayout::hasHeightForWidth() const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLayout>
@@ -37,7 +38,8 @@ private:
     // How the items stand in the contents width given.
     Arrangement arrange(int width) const;
     int itemHeight(int index, int width) const;
-    int widestItem() const;
+    // The width of the widest item: the width it asks for, or the least it takes.
+    int widestItem(bool wished) const;
     // The room between columns and between the frames of a column.
     int gap() const;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frmTarnlight.h"
 
 #include "alerts/AlertDurationOverrides.h"
@@ -19,6 +20,7 @@
 #include "ui_TabLogging.h"
 #include "ui_TabSettings.h"
 #include "ui_TabSpots.h"
+#include "util/ConnectionWarnings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,9 +128,9 @@ private:
     QFont m_font;
 };
 
-QLabel* StatusLabel(const char* name, const QString& text, bool warning, const QString& tip = QString()) {
+QLabel* StatusLabel(const QString& name, const QString& text, bool warning, const QString& tip = QString()) {
     auto* label = new StatusLineLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     // When many show at once in a narrow window, a label gives up room rather than pushing the
     // window beyond the screen; its tip says what it means.
     label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 6);
@@ -303,24 +305,10 @@ void frmTarnlight::buildWindow() {
 
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
-    status->addWidget(StatusLabel("lblCheckingForSpots", QStringLiteral("Checking for Spots..."), false));
-    const QString unanswered = QStringLiteral(
-        " did not answer at the last check: the list keeps the spots read before. This goes when it answers again.");
-    status->addWidget(StatusLabel("lblNoConnectionToSOTAAPI", QStringLiteral("No Connection to SOTA API"), true,
-                                  QStringLiteral("The SOTA API, the source of Sotawatch spots in use,") + unanswered));
     status->addWidget(
-        StatusLabel("lblNoConnectionToRSSFeed", QStringLiteral("No Connection to SOTA RSS Feed"), true,
-                    QStringLiteral("The SOTA RSS feed, the source of Sotawatch spots in use,") + unanswered));
-    status->addWidget(
-        StatusLabel("lblNoConnectionToTwitter", QStringLiteral("No Connection to Twitter"), true,
-                    QStringLiteral("The Twitter search, the source of Sotawatch spots in use,") + unanswered));
-    status->addWidget(StatusLabel("lblNoSotawatchConnection", QStringLiteral("No Connection to Sotawatch"), true,
-                                  QStringLiteral("The Sotawatch alerts could not be read; they are asked for again at "
-                                                 "the next check.")));
-    status->addWidget(StatusLabel("lblNoConnectionToRBN", QStringLiteral("No Connection to Reverse Beacon Network"),
-                                  true,
-                                  QStringLiteral("The Reverse Beacon Network cannot be reached or did not take the "
-                                                 "login; it is tried again at the next checks.")));
+        StatusLabel(QStringLiteral("lblCheckingForSpots"), QStringLiteral("Checking for Spots..."), false));
+    for (const ConnectionWarning& warning : ConnectionWarnings())
+        status->addWidget(StatusLabel(warning.label, warning.caption(), true, warning.meaning));
     status->addStretch();
     status->addWidget(cmdGetSPOTS);
     status->addWidget(cmdTest);
@@ -497,6 +485,11 @@ void frmTarnlight::SetControlVisible(const QString& objectName, bool visible) {
         control->setVisible(visible);
 }
 
+void frmTarnlight::SetControlText(const QString& objectName, const QString& text) {
+    if (auto* label = findChild<QLabel*>(objectName))
+        label->setText(text);
+}
+
 void frmTarnlight::SetControlEnabled(const QString& objectName, bool enabled) {
     if (auto* control = findChild<QWidget*>(objectName))
         control->setEnabled(enabled);
@@ -560,6 +553,7 @@ void frmTarnlight::ShowCentered() {
     // The screen's available area leaves out the task bar and any other panels.
     // The frame is only known once the window is shown, so the position is corrected then.
     const QRect area = screen()->availableGeometry();
+    resize(size().boundedTo(area.size()));
     auto centre = [this, &area] {
         QRect frame = frameGeometry();
         frame.moveCenter(area.center());
@@ -570,12 +564,25 @@ void frmTarnlight::ShowCentered() {
     centre();
 }
 
+void frmTarnlight::keepOnScreen() {
+    // A window larger than the screen it is on now (the screen changed, or another took its place)
+    // is made to fit, and one beyond the screen's edges is moved back onto it.
+    const QRect area = screen()->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(size().boundedTo(area.size() - frameExtra));
+    QRect frame = frameGeometry();
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    move(frame.topLeft());
+}
+
 bool frmTarnlight::IsMinimized() const {
     return isMinimized();
 }
 
 void frmTarnlight::RestoreWindow() {
     showNormal();
+    keepOnScreen();
     raise();
     activateWindow();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/PasswordStore.h"
@@ -67,6 +68,7 @@ public:
     QString ChooseSaveFile(const QString& title, const QString& initialPath, const QString& filter) override;
     bool OpenInViewer(const QString& urlOrPath) override;
     bool ViewTextFile(const QString& path) override;
+    void SetControlText(const QString& objectName, const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +81,8 @@ private:
     void connectFileCommands();
     void connectAlertsTab();
     void onTabChanged(int newTab);
+    // Brings the whole window onto the screen's available area.
+    void keepOnScreen();
     // The notice of a missing RBN callsign and the Information tab's naming of the spot source.
     void showWhatTheSettingsMean();
     void onLostFocus(QObject* edit);

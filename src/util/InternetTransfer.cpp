@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/InternetTransfer.h"
 
 #include "util/Failure.h"
@@ -36,9 +37,7 @@ bool serverAnswered(const QNetworkReply& reply) {
 } // namespace
 
 InternetTransfer::InternetTransfer(int timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {
-    SetRequestHeader(
-        "User-Agent",
-        (QStringLiteral("Tarnlight/") + QString::number(VersionMajor) + u'.' + QString::number(VersionMinor)).toUtf8());
+    SetRequestHeader("User-Agent", ProgramUserAgent().toUtf8());
 }
 
 InternetTransfer::~InternetTransfer() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "util/SpotLineRole.h"
@@ -67,6 +68,12 @@ public:
     virtual bool OpenInViewer(const QString& urlOrPath) = 0;
     // Opens a text file in the desktop's text editor.
     virtual bool ViewTextFile(const QString& path) = 0;
+
+    // Sets the caption of a status label by its objectName; a screen without the label ignores it.
+    virtual void SetControlText(const QString& objectName, const QString& text) {
+        Q_UNUSED(objectName);
+        Q_UNUSED(text);
+    }
 };
 
 } // namespace tarnlight

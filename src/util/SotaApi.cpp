@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/SotaApi.h"
 
 #include "util/Clock.h"
@@ -9,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -62,17 +66,44 @@ QDateTime ReadApiDateTime(const QString& text) {
     return dateTime.toUTC();
 }
 
+SotaApiSummitDetails ReadSotaApiSummitDetails(const QString& details) {
+    static const QRegularExpression unit(QStringLiteral("\\s*(points|point|pts|pt)\\.?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    SotaApiSummitDetails summit;
+    summit.description = QString(details).remove(unit).trimmed();
+    QStringList parts = summit.description.split(u',');
+    if (parts.size() < 3) {
+        summit.name = summit.description;
+        return summit;
+    }
+    const auto whole = [](QString text, const QString& strip) {
+        bool ok = false;
+        const int value = text.remove(strip, Qt::CaseInsensitive).trimmed().toInt(&ok);
+        return ok && value >= 0 ? value : 0;
+    };
+    summit.points = std::min(whole(parts.takeLast(), QString()), 100);
+    summit.metres = std::min(whole(parts.takeLast(), QStringLiteral("m")), 9000);
+    summit.name = parts.join(u',').trimmed();
+    return summit;
+}
+
+QString SotaApiSummitReference(const QString& association, const QString& code) {
+    if (association.isEmpty() || code.isEmpty() || code.contains(u'/'))
+        return code.isEmpty() ? association : code;
+    return association + u'/' + code;
+}
+
+double ReadJsonNumberOrText(const QJsonObject& object, QStringView key) {
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return ReadJsonNumber(object, key);
+    bool ok = false;
+    const double number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+    return ok && std::isfinite(number) ? number : 0;
+}
+
 QString SotaApiUserAgent(const QString& callsign) {
-    // The version is written with a point whatever the locale: the header is read by machines.
-    const QString agent =
-        QStringLiteral("Tarnlight/%1.%2").arg(VersionMajor).arg(VersionMinor, 2, 10, QLatin1Char('0'));
-    // Only printable ASCII goes into the header: a callsign never needs more, and a line break
-    // from a hand-edited settings file could otherwise add header lines of its own.
-    QString printable;
-    for (const QChar c : callsign)
-        if (c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'(' && c != u')')
-            printable += c;
-    return printable.isEmpty() ? agent : agent + QStringLiteral(" (") + printable + u')';
+    return UserAgent(callsign);
 }
 
 QString ReadEpoch(const QString& answer) {
@@ -115,69 +146,92 @@ int SotaApiList::Refresh(const SotaApiAccess& access, const QString& routine) {
     return m_lastResult;
 }
 
-int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
+namespace {
+QString HostOf(const SotaApiAccess& access) {
     QString base = access.host.trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
-    InternetTransfer transfer;
-    transfer.SetRequestHeader("User-Agent", access.userAgent.toUtf8());
+    return base;
+}
 
-    QString url;
-    const auto fail = [&](int result, const QString& reason) {
-        WriteToEventLog(QString(), routine + QStringLiteral(" - The request GET ") + url + QStringLiteral(" failed: ") +
-                                       reason + QStringLiteral("; the last list is kept."));
-        return result;
-    };
-    // The body of an answer with a 2xx status, or the failure result.
-    const auto get = [&](const QString& path, QString& body) {
-        url = base + path;
-        body = transfer.OpenURL(url);
-        if (transfer.LastStatus() != -1)
-            return fail(-100,
-                        transfer.LastTimedOut()
-                            ? QStringLiteral("no answer within %1 seconds").arg(InternetTransfer::DefaultTimeoutSeconds)
-                            : transfer.LastErrorMessage());
-        const int status = transfer.LastHttpStatus();
-        if (status < 200 || status > 299)
-            return fail(-100, QStringLiteral("HTTP status %1").arg(status));
-        return -1;
-    };
+int Fail(int result, const QString& routine, const QString& url, const QString& reason) {
+    WriteToEventLog(QString(), routine + QStringLiteral(" - The request GET ") + url + QStringLiteral(" failed: ") +
+                                   reason + QStringLiteral("; the last list is kept."));
+    return result;
+}
+} // namespace
 
-    QString body;
-    if (const int result = get(m_epochPath, body); result != -1)
-        return result;
-    const QString epoch = ReadEpoch(body);
-    if (epoch.isEmpty())
-        return fail(0, QStringLiteral("the answer (%1 characters) is no epoch").arg(body.size()));
-    if (m_hasList && !m_gate.IsNew(epoch))
-        return -1;
+int SotaApiList::get(InternetTransfer& transfer, const SotaApiAccess& access, const QString& path,
+                     const QString& routine, QString& body) const {
+    const QString url = HostOf(access) + path;
+    body = transfer.OpenURL(url);
+    if (transfer.LastStatus() != -1)
+        return Fail(-100, routine, url,
+                    transfer.LastTimedOut()
+                        ? QStringLiteral("no answer within %1 seconds").arg(InternetTransfer::DefaultTimeoutSeconds)
+                        : transfer.LastErrorMessage());
+    const int status = transfer.LastHttpStatus();
+    if (status < 200 || status > 299)
+        return Fail(-100, routine, url, QStringLiteral("HTTP status %1").arg(status));
+    return -1;
+}
 
-    if (const int result = get(m_listPath, body); result != -1)
-        return result;
+int SotaApiList::keepList(const QString& body, const QString& url, qsizetype maxItems, const QString& routine) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
     if (document.isNull())
-        return fail(0,
+        return Fail(0, routine, url,
                     QStringLiteral("the answer (%1 characters) is no JSON: ").arg(body.size()) + error.errorString());
     if (!document.isArray())
-        return fail(0, QStringLiteral("the answer is no JSON list"));
+        return Fail(0, routine, url, QStringLiteral("the answer is no JSON list"));
     // A list that holds no object at all (lists nested in lists, numbers) is no list of spots or
     // alerts either: taken, it would drop every one kept.
     QJsonArray items = document.array();
-    if (m_maxItems > 0 && items.size() > m_maxItems) {
+    if (maxItems > 0 && items.size() > maxItems) {
         WriteToEventLog(QString(), routine + QStringLiteral(" - The answer to GET ") + url +
                                        QStringLiteral(" holds %1 items where %2 were asked for: the rest are ignored.")
                                            .arg(items.size())
-                                           .arg(m_maxItems));
-        while (items.size() > m_maxItems)
+                                           .arg(maxItems));
+        while (items.size() > maxItems)
             items.removeLast();
     }
     if (!items.isEmpty() && std::none_of(items.begin(), items.end(), [](const QJsonValue& v) { return v.isObject(); }))
-        return fail(0, QStringLiteral("the answer is a JSON list without objects"));
+        return Fail(0, routine, url, QStringLiteral("the answer is a JSON list without objects"));
     m_items = items;
     m_hasList = true;
-    m_gate.Accept(epoch);
+    ++m_listsKept;
     return -1;
+}
+
+int SotaApiList::attempt(const SotaApiAccess& access, const QString& routine) {
+    InternetTransfer transfer;
+    transfer.SetRequestHeader("User-Agent", access.userAgent.toUtf8());
+    QString body;
+    if (const int result = get(transfer, access, m_epochPath, routine, body); result != -1)
+        return result;
+    const QString epoch = ReadEpoch(body);
+    if (epoch.isEmpty())
+        return Fail(0, routine, HostOf(access) + m_epochPath,
+                    QStringLiteral("the answer (%1 characters) is no epoch").arg(body.size()));
+    if (m_hasList && !m_gate.IsNew(epoch))
+        return -1;
+
+    if (const int result = get(transfer, access, m_listPath, routine, body); result != -1)
+        return result;
+    const int result = keepList(body, HostOf(access) + m_listPath, m_maxItems, routine);
+    if (result == -1)
+        m_gate.Accept(epoch);
+    return result;
+}
+
+int SotaApiList::FetchList(const SotaApiAccess& access, const QString& listPath, qsizetype maxItems,
+                           const QString& routine) {
+    InternetTransfer transfer;
+    transfer.SetRequestHeader("User-Agent", access.userAgent.toUtf8());
+    QString body;
+    if (const int result = get(transfer, access, listPath, routine, body); result != -1)
+        return result;
+    return keepList(body, HostOf(access) + listPath, maxItems, routine);
 }
 
 } // namespace tarnlight

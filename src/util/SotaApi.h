@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDateTime>
@@ -7,6 +8,8 @@
 #include <QStringView>
 
 namespace tarnlight {
+
+class InternetTransfer;
 
 // Pieces shared by the two readers of the SOTA site's JSON service (spots and alerts): how a
 // field of a list element is read, its time stamps, the User-Agent it is asked with, and the
@@ -26,8 +29,27 @@ double ReadJsonNumber(const QJsonObject& object, QStringView key);
 // a time without a zone is UTC. Invalid when the text is not such a date-time.
 QDateTime ReadApiDateTime(const QString& text);
 
-// "Tarnlight/<version> (<callsign>)", or without the brackets when no callsign is set; of the
-// callsign only printable ASCII without blanks and brackets is kept.
+// A summit as one text gives it ("Hohe Kuppe, 1012m, 8 pts", also "1 pt", "2 points"): the
+// description is the text without its unit word ("Hohe Kuppe, 1012m, 8"); the name may hold a
+// comma. Without height and points the whole description is the name; numbers that do not read,
+// or no summit can have, are 0.
+struct SotaApiSummitDetails {
+    QString description;
+    QString name;
+    int metres = 0;
+    int points = 0;
+};
+SotaApiSummitDetails ReadSotaApiSummitDetails(const QString& details);
+
+// The full summit reference of an association ("DM") and a local code ("HE-001"): "DM/HE-001". A
+// code that is already full, or either part alone, is taken as it is.
+QString SotaApiSummitReference(const QString& association, const QString& code);
+
+// A number field that may also come as text ("14.328", read with a point whatever the locale); 0
+// when it is neither, or not finite.
+double ReadJsonNumberOrText(const QJsonObject& object, QStringView key);
+
+// The program's User-Agent naming the callsign (UserAgent), the same as every other request's.
 QString SotaApiUserAgent(const QString& callsign);
 
 // The epoch a service answered: trimmed, surrounding quotes removed. Empty when the answer is not
@@ -84,12 +106,25 @@ public:
     // of the last attempt is returned again.
     int Refresh(const SotaApiAccess& access, const QString& routine);
 
+    // Fetches the same list at another path (one that asks for maxItems of it) and keeps it in
+    // place of the one kept, under the epoch kept; -1, or the failure result of Refresh, logged as
+    // there.
+    int FetchList(const SotaApiAccess& access, const QString& listPath, qsizetype maxItems, const QString& routine);
+
     // True once a list was fetched.
     bool HasList() const { return m_hasList; }
     const QJsonArray& Items() const { return m_items; }
+    // The number of lists kept so far: it changes whenever Items does.
+    qint64 ListsKept() const { return m_listsKept; }
 
 private:
     int attempt(const SotaApiAccess& access, const QString& routine);
+    // The body of a 2xx answer to a GET of the path, or the failure result (logged).
+    int get(InternetTransfer& transfer, const SotaApiAccess& access, const QString& path, const QString& routine,
+            QString& body) const;
+    // Keeps the list in the body, at most maxItems of it (0: all); 0 (logged) when it is no JSON
+    // list of objects.
+    int keepList(const QString& body, const QString& url, qsizetype maxItems, const QString& routine);
 
     QString m_epochPath;
     QString m_listPath;
@@ -97,6 +132,7 @@ private:
     EpochGate m_gate;
     QJsonArray m_items;
     bool m_hasList = false;
+    qint64 m_listsKept = 0;
     int m_lastResult = -1;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -12,6 +13,17 @@ QString GetVersionText();
 
 // "Tarnlight v" and the version text, as the window's program label shows it.
 QString GetProgramTitle();
+
+// "Tarnlight/<version> (<callsign>)", the name every request of the program goes out under: the
+// version as the window shows it, with a point whatever the locale (the header is read by
+// machines), and without the brackets when no callsign is set. Of the callsign only printable
+// ASCII without blanks and brackets is kept.
+QString UserAgent(const QString& callsign);
+
+// The callsign the program's requests name; the shell sets it from the settings before each pass.
+void SetUserAgentCallsign(const QString& callsign);
+// UserAgent of the callsign set last.
+QString ProgramUserAgent();
 
 // The window's caption: the program title, the author, and a note when gateway mode is on.
 QString GetWindowCaption(bool gatewayModeEnabled);

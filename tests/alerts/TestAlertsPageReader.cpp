@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/AlertMatching.h"
 #include "alerts/AlertModifications.h"
 #include "alerts/AlertsPageReader.h"
@@ -8,6 +9,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tarnlight;
@@ -312,6 +314,75 @@ private slots:
         alerts.read(page);
         QVERIFY2(!alerts.find(morning->ID), qPrintable(morning->ID));
         QCOMPARE(alerts.colAlerts.Item(1)->SummitDesignator, QStringLiteral("G/LD-001"));
+    }
+
+    // Comments with characters of more than one UTF-16 unit, combining marks and a lone surrogate
+    // at every position of the part the key takes, and random mixes of them: the DEL line written
+    // from each alert carries its ID through the file unchanged and removes the alert.
+    void delLine_keyReadsBackWhateverCharactersTheCommentHolds() {
+        const QList<QString> specials{QString::fromUcs4(U"\U0001F600"),
+                                      QString::fromUcs4(U"\U00020B9F"),
+                                      QStringLiteral("e\u0301"),
+                                      QStringLiteral("\u0301"),
+                                      QString(QChar(0xD83D)),
+                                      QStringLiteral("\u00fc"),
+                                      QStringLiteral(" ")};
+        QStringList comments;
+        for (const QString& special : specials)
+            for (int position = 0; position <= 11; ++position)
+                comments.append(QStringLiteral("QRVfromthesummit").insert(position, special));
+        QRandomGenerator random(20261218);
+        for (int round = 0; round < 60; ++round) {
+            QString comment;
+            for (int piece = random.bounded(1, 14); piece > 0; --piece)
+                comment += random.bounded(3) == 0 ? QString(QChar(u'a' + random.bounded(26)))
+                                                  : specials.at(random.bounded(specials.size()));
+            comments.append(comment);
+        }
+
+        for (const QString& comment : std::as_const(comments)) {
+            QFile::remove(m_folder->file(QStringLiteral("SOTAAlertModifications.txt")));
+            const QString page = FixturePage().replace(QStringLiteral("QRV from the summit cairn"), comment);
+            Alerts alerts;
+            alerts.read(page);
+            const SOTAAlertPtr morning = alerts.colAlerts.Item(1);
+            QCOMPARE(morning->SummitDesignator, QStringLiteral("G/LD-003"));
+            const QString line = AlertModificationLine(QStringLiteral("DEL"), *morning);
+            AppendAlertModifications(QString(), {line});
+            QStringList stored;
+            LoadAlertModifications(QString(), stored, alerts.errString);
+            SOTAAlert readBack;
+            QVERIFY(stored.last().startsWith(QStringLiteral("DEL||")));
+            readBack.DelimitedData(stored.last().mid(5));
+            QVERIFY2(readBack.ID == morning->ID, qPrintable(comment));
+            ApplyAlertModifications(stored, alerts.colAlerts, alerts.colAlertStations);
+            QVERIFY2(!alerts.find(morning->ID), qPrintable(comment));
+        }
+    }
+
+    // A self-spot removed a custom-window alert whose window has not passed; the refresh that
+    // stores the alert again must neither drop the DEL line nor bring the alert back.
+    void delLine_outlivesTheRefreshThatStoresItsCustomWindowAlertAgain_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("a window of its own") << "S+24 expect delays after GM/SS-099";
+        QTest::newRow("a window equal to the defaults") << "S+2 expect delays after GM/SS-099";
+    }
+    void delLine_outlivesTheRefreshThatStoresItsCustomWindowAlertAgain() {
+        QFETCH(QString, comment);
+        const QString page = FixturePage().replace(QStringLiteral("S+24 expect delays after GM/SS-099"), comment);
+        const QString id = QStringLiteral("2026-12-18 12:15:00_MM0AAA_GM/SS-001_!CUSTOM_WINDOW!");
+        Alerts alerts;
+        alerts.read(page);
+        const SOTAAlert* custom = alerts.find(id);
+        QVERIFY(custom);
+        const QString delLine = AlertModificationLine(QStringLiteral("DEL"), *custom);
+        AppendAlertModifications(QString(), {delLine});
+
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            alerts.read(page);
+            QVERIFY(!alerts.find(id));
+            QVERIFY(Lines(m_folder->read(QStringLiteral("SOTAAlertModifications.txt"))).contains(delLine));
+        }
     }
 
     void durationOverride_givesACustomWindowThatChangesTheMatch() {

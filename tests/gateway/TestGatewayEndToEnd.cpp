@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsCatalogue.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"

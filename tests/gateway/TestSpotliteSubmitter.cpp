@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/SpotliteSubmitter.h"
 #include "settings/HiddenSettings.h"
 #include "support/SpotFixtures.h"
@@ -5,6 +6,7 @@
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
 #include "util/DateHelpers.h"
+#include "util/Version.h"
 #include "util/Wait.h"
 
 #include <QDir>
@@ -83,6 +85,7 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, spotlite::Path);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(request.header("User-Agent"), ProgramUserAgent().toUtf8());
         QCOMPARE(request.body, QByteArray("actCallsign=F%2FG4%C3%84B%26%3D%2E%7B%7D&assoc=G&summit=LD%2D001"
                                           "&freq=14%2E0625&mode=cw&callsign=G4XYZ"
                                           "&password=p%2Fa%26s%3Ds%7Bw%7D%2E%C3%B6&submit=SPOT!"

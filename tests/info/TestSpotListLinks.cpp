@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/SpotListLinks.h"
 #include "settings/HiddenSettings.h"
 #include "spots/SpotList.h"
@@ -145,7 +146,37 @@ private slots:
                                   QStringLiteral("https://calls.example/ZZZZ?call=ZZZZ")),
                  QStringLiteral("https://calls.example/W1AW?call=W1AW"));
         QCOMPARE(SpotListTokenURL(QStringLiteral("G/LD-001"), DefaultURLSummitPage, DefaultURLCallsignLookup),
-                 QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD%2D001"));
+                 QStringLiteral("https://www.sotadata.org.uk/en/summit/G/LD%2D001"));
+    }
+
+    // In a URL's path a reference's "/" stays, each segment encoded; in the query, after a
+    // fragment mark, or where a segment would step up a level, the reference is encoded whole.
+    void url_summitReferenceInPathOrQuery_data() {
+        QTest::addColumn<QString>("summitPage");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("path") << "https://s.example/summit/ZZZZ"
+                              << "GM/SS-001"
+                              << "https://s.example/summit/GM/SS%2D001";
+        QTest::newRow("query") << "https://s.example/summit?ref=ZZZZ"
+                               << "GM/SS-001"
+                               << "https://s.example/summit?ref=GM%2FSS%2D001";
+        QTest::newRow("fragment") << "https://s.example/#/summit/ZZZZ"
+                                  << "GM/SS-001"
+                                  << "https://s.example/#/summit/GM%2FSS%2D001";
+        QTest::newRow("dot segments") << "https://s.example/summit/ZZZZ"
+                                      << "../..-123"
+                                      << "https://s.example/summit/%2E%2E%2F%2E%2E%2D123";
+        QTest::newRow("query mark inside the reference") << "https://s.example/summit/ZZZZ"
+                                                         << "G?/LD-001"
+                                                         << "https://s.example/summit/G%3F/LD%2D001";
+    }
+    void url_summitReferenceInPathOrQuery() {
+        QFETCH(QString, summitPage);
+        QFETCH(QString, token);
+        QFETCH(QString, url);
+        QVERIFY(IsSummitReference(token));
+        QCOMPARE(SpotListTokenURL(token, summitPage, CallsignLookup), url);
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/WebsitesList.h"
 #include "support/RecordingMonitorView.h"
 #include "support/TempAppFolder.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop needs to find and start the
 # program: the executable, a valid menu entry, the icon the entry names, the documentation; then
 # starts the installed program once and checks that it fills a fresh folder with its defaults.

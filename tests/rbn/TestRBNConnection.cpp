@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rbn/RBNConnection.h"
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
@@ -155,6 +156,7 @@ private slots:
     }
 
     void peerClose_nextAttemptReplacesTheStuckInstance() {
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
         Connection c;
         QVERIFY(c.openAndLogIn());
         for (int round = 1; round <= 2; ++round) {
@@ -166,6 +168,7 @@ private slots:
             QVERIFY(!c.state.prvRBNLoggedIn);
             QVERIFY(c.log().contains(QStringLiteral("WinsockArray_Close(%1) State=8").arg(stuck)));
 
+            clock.advanceSeconds(RBNConnection::LongestRetrySeconds);
             QCOMPARE(c.service(), -1); // down: the step connects again
             QCOMPARE(c.state.prvWinsockIndex, round);
             QVERIFY(c.state.prvRBNConnected);
@@ -185,6 +188,156 @@ private slots:
         }
         QCOMPARE(c.server.connections(), 3);
         QCOMPARE(c.rbn.sockets().Count(), 2);
+    }
+
+    // Spot lines that arrived just before the peer closed are parsed at the next pass, before the
+    // instance is replaced.
+    void peerClose_textItStillHeldIsParsed() {
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        Connection c;
+        QVERIFY(c.openAndLogIn());
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
+        c.service();
+        const QByteArray second = QByteArray(SpotLine).replace("G4ABC/P", "G4DEF/P");
+        c.server.send(SpotLine + second);
+        c.server.flush();
+        c.server.closeClient();
+        QVERIFY(QTest::qWaitFor([&c] { return !c.state.prvRBNConnected; }, 5000));
+
+        QCOMPARE(c.service(), -1);
+        QCOMPARE(c.spots.Count(), 2);
+        QCOMPARE(c.spots.Item(2)->Station, QStringLiteral("G4DEF/P"));
+        // Read once: the next pass finds nothing more.
+        clock.advanceSeconds(RBNConnection::LongestRetrySeconds);
+        c.service();
+        QCOMPARE(c.spots.Count(), 0);
+    }
+
+    // Attempts after a failure wait 5 s, doubling to 5 minutes; the label says when the next one is.
+    void refusedAttempts_backOff() {
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC).toLocalTime());
+        Connection c;
+        c.hidden.prvRBNPort = TelnetTestServer::RefusedPort();
+        const auto attempts = [&c] {
+            return c.log().filter(QStringLiteral("OpenRBNConnection NOT Successful")).size();
+        };
+        QCOMPARE(c.open(), -1);
+        QCOMPARE(c.view.texts.value(NoConnection),
+                 QStringLiteral("No Connection to Reverse Beacon Network - next attempt at 10:00:05 UTC"));
+
+        QList<int> waits;
+        int waited = 0;
+        while (waits.size() < 9) {
+            clock.advanceSeconds(1);
+            ++waited;
+            const qsizetype before = attempts();
+            c.service();
+            if (attempts() > before) {
+                waits.append(waited);
+                waited = 0;
+            }
+        }
+        QCOMPARE(waits, (QList<int>{5, 10, 20, 40, 80, 160, 300, 300, 300}));
+        QVERIFY(c.view.isVisible(NoConnection));
+    }
+
+    // A connection that delivered spot lines starts the waits again from 5 s; one without does not.
+    void backoff_startsAgainAfterAConnectionThatDeliveredSpots_data() {
+        QTest::addColumn<bool>("spots");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("spots delivered") << true << 5;
+        QTest::newRow("no spots") << false << 20;
+    }
+    void backoff_startsAgainAfterAConnectionThatDeliveredSpots() {
+        QFETCH(bool, spots);
+        QFETCH(int, wait);
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        Connection c;
+        const quint16 port = c.hidden.prvRBNPort;
+        c.hidden.prvRBNPort = TelnetTestServer::RefusedPort();
+        c.open(); // waits of 5 and 10 s are used up
+        clock.advanceSeconds(5);
+        c.service();
+        c.hidden.prvRBNPort = port;
+        clock.advanceSeconds(10);
+        c.service();
+        QVERIFY(c.state.prvRBNConnected && c.server.waitForLogin() && c.loggedIn());
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
+        if (spots)
+            c.server.send(SpotLine);
+        c.server.flush();
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size() + (spots ? SpotLine.size() : 0)));
+        c.service();
+        c.server.closeClient();
+        QVERIFY(QTest::qWaitFor([&c] { return !c.state.prvRBNConnected; }, 5000));
+
+        clock.advanceSeconds(wait - 1);
+        c.service();
+        QCOMPARE(c.server.connections(), 1);
+        clock.advanceSeconds(1);
+        c.service();
+        QTRY_COMPARE(c.server.connections(), 2);
+    }
+
+    // A connection that sends no byte for the silence timeout, or no prompt within 30 s, is
+    // closed and opened again, with one event-log line; a byte every 179 s keeps it.
+    void stalledConnection_isReset_data() {
+        QTest::addColumn<bool>("prompt");
+        QTest::addColumn<int>("silenceLimit");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("silent for the default 180 s")
+            << true << DefaultRBNSilenceTimeoutInSeconds << 180
+            << "ServiceRBNConnection - No data received for 180 seconds, resetting WinsockArray(0)";
+        QTest::newRow("silent for a shorter limit")
+            << true << 60 << 60 << "ServiceRBNConnection - No data received for 60 seconds, resetting WinsockArray(0)";
+        QTest::newRow("no prompt within 30 s")
+            << false << DefaultRBNSilenceTimeoutInSeconds << 30
+            << "ServiceRBNConnection - No login prompt received within 30 seconds, resetting WinsockArray(0)";
+    }
+    void stalledConnection_isReset() {
+        QFETCH(bool, prompt);
+        QFETCH(int, silenceLimit);
+        QFETCH(int, seconds);
+        QFETCH(QString, line);
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        Connection c;
+        c.hidden.prvRBNSilenceTimeoutInSeconds = silenceLimit;
+        if (prompt) {
+            QVERIFY(c.openAndLogIn());
+            QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
+        } else {
+            c.server.greeting = {TelnetTestServer::Banner};
+            QCOMPARE(c.open(), -1);
+            QVERIFY(c.state.prvRBNConnected);
+            QTest::qWait(100);
+        }
+        c.service();
+
+        clock.advanceSeconds(seconds - 1);
+        c.service();
+        QCOMPARE(c.server.connections(), 1);
+        clock.advanceSeconds(1);
+        c.service();
+        QCOMPARE(c.log().count(line), 1);
+        QTRY_COMPARE(c.server.connections(), 2);
+        QVERIFY(c.state.prvRBNConnected);
+    }
+
+    void byteEvery179Seconds_keepsTheConnection() {
+        FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        Connection c;
+        QVERIFY(c.openAndLogIn());
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
+        c.service();
+        for (int round = 0; round < 4; ++round) {
+            clock.advanceSeconds(179);
+            c.server.send(" ");
+            QVERIFY(c.arrived(1));
+            c.service();
+        }
+        QCOMPARE(c.server.connections(), 1);
+        QVERIFY(c.log().filter(QStringLiteral("ServiceRBNConnection - ")).isEmpty());
     }
 
     // A line cut by the network reaches the parser once, whole.

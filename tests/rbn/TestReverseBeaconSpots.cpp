@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rbn/RBNText.h"
 #include "rbn/ReverseBeaconSpots.h"
 #include "spots/SpotFilter.h"

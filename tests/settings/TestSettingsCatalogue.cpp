@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
 #include "settings/INIFile.h"
@@ -83,7 +84,8 @@ QList<int> hiddenNumbers(const HiddenSettings& h) {
             h.prvLogRawSpots,
             h.prvLogAlertsAfterSelfSpots,
             h.prvRBNPort,
-            h.prvRBNConnectionTimeout};
+            h.prvRBNConnectionTimeout,
+            h.prvRBNSilenceTimeoutInSeconds};
 }
 
 // Counts, from the kernel's file events, how often a file of a folder is created or replaced
@@ -332,6 +334,7 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvRBNShowAllSpottedTypes, true);
     QCOMPARE(hidden.prvRBNDontFilter100HzFrequencyErrors, false);
     QCOMPARE(hidden.prvRBNConnectionTimeout, 8);
+    QCOMPARE(hidden.prvRBNSilenceTimeoutInSeconds, 240);
     QCOMPARE(hidden.prvURLTwitterSearch, QStringLiteral("http://127.0.0.1:8080/search.json?since_id=ZZZZ"));
     QCOMPARE(hidden.prvURLCallsignLookup, QStringLiteral("http://127.0.0.1:8080/call/ZZZZ"));
     QCOMPARE(hidden.prvURLSummitPage, QStringLiteral("http://127.0.0.1:8080/summit/ZZZZ"));
@@ -353,6 +356,7 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
         folder.write(SettingsFile, "[General]\nMaxAlertAgeInHours=0.5\nMaxWinsockControlInstances=0\n"
                                    "TestMode1=0\nTestButton=0.4\nLogRawSpots=0.5\n"
                                    "[ReverseBeaconNetwork]\nRBNHost=\nRBNPort=0.6\nRBNConnectionTimeout=0.4\n"
+                                   "RBNSilenceTimeoutInSeconds=0.9\n"
                                    "RBNShowAllSpottedTypes=2\n"
                                    "[Gateway]\nSpotliteSpotSubmitURL=\n"
                                    "[URLTemplates]\nSummit=\n");
@@ -368,6 +372,7 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
     QCOMPARE(hidden.prvRBNHost, builtIn.prvRBNHost);
     QCOMPARE(hidden.prvRBNPort, 7000); // 0.6 is below 1 before it is rounded to 1
     QCOMPARE(hidden.prvRBNConnectionTimeout, 5);
+    QCOMPARE(hidden.prvRBNSilenceTimeoutInSeconds, 180);
     QCOMPARE(hidden.prvRBNShowAllSpottedTypes, false);
     QCOMPARE(hidden.prvURLSpotliteSubmit, builtIn.prvURLSpotliteSubmit);
     QCOMPARE(hidden.prvURLSummitPage, builtIn.prvURLSummitPage);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "spots/SpotList.h"
@@ -105,11 +106,11 @@ private slots:
         QCOMPARE(h.services.calls, QStringList{"GetSotawatchSpots"});
     }
 
-    void sinceID_isEmptyWhileTheListIsEmpty() {
+    void sinceID_isTheReadersLatestIDWhatTheListHolds() {
         RunningMonitor h;
         h.state().prvLatestSpotID = QStringLiteral("OLD");
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
+        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("OLD"));
 
         h.state().prvColSpots.Add(sotawatchSpot("S1", "W6ABC"), QStringLiteral("S1"));
         h.monitor.CheckForSpots();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
 #include "settings/INIFile.h"
@@ -183,6 +184,9 @@ private slots:
                      .filter(QStringLiteral("G4DUP"))
                      .isEmpty());
         QCOMPARE(messages.last(), QStringLiteral("Form_Unload End"));
+        // Without a secret store the save on the way out keeps the password scrambled, and says so once.
+        const QStringList unload = messages.mid(messages.indexOf(QStringLiteral("Form_Unload Begin")));
+        QCOMPARE(unload.filter(QStringLiteral("No secret store is available")).size(), 1);
         QVERIFY(
             Text(folder, QStringLiteral("GatewaySpotLog.txt")).contains(QStringLiteral("Spot submission succeeded.")));
         const QString spotLog = Text(folder, QStringLiteral("SOTASpotLog.txt"));

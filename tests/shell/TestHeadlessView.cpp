@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/HeadlessView.h"
 #include "shell/StatusLog.h"
 
@@ -32,12 +33,14 @@ private slots:
         s.view.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
         s.view.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
         s.view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
+        s.view.SetControlVisible(QStringLiteral("lblNoConnectionToSOTAAPI"), true);
         s.view.SetControlVisible(QStringLiteral("picDownload"), false);
         s.view.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), false);
         s.view.SetSpotListText(QStringLiteral("Internet connections will be initialized in 5 seconds..."));
-        QCOMPARE(s.lines(), QStringList({QStringLiteral("No Connection to Reverse Beacon Network"),
-                                         QStringLiteral("No Connection to Sotawatch"),
-                                         QStringLiteral("The connection to Reverse Beacon Network is back")}));
+        QCOMPARE(s.lines(),
+                 QStringList({QStringLiteral("No Connection to Reverse Beacon Network"),
+                              QStringLiteral("No Connection to Sotawatch"), QStringLiteral("No Connection to SOTA API"),
+                              QStringLiteral("The connection to Reverse Beacon Network is back")}));
     }
 
     void title_isToldWhenItChanges() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlertReader.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
@@ -10,7 +11,11 @@
 #include "support/TestHttpServer.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
+#include <QUuid>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -38,7 +43,8 @@ struct ApiCycle {
     InMemoryPasswordStore passwords;
     Monitor monitor{view, sound, passwords};
 
-    explicit ApiCycle(const QTime& utcNow) : clock(QDateTime(QDate(2026, 9, 12), utcNow, Qt::UTC).toLocalTime()) {
+    explicit ApiCycle(const QTime& utcNow, const QByteArray& moreSettings = QByteArray())
+        : clock(QDateTime(QDate(2026, 9, 12), utcNow, Qt::UTC).toLocalTime()) {
         server.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("spots-1"));
         server.setAnswer(SotaApiSpotReader::ListPath, Json(Fixture(QStringLiteral("spots.json"))));
         server.setAnswer(SotaApiAlertReader::EpochPath, Answer::page("alerts-1"));
@@ -47,11 +53,20 @@ struct ApiCycle {
                      ("[ReverseBeaconNetwork]\r\nRBNCallsign=G4ABC\r\nRBNHost=127.0.0.1\r\nRBNPort=1\r\n"
                       "[URLTemplates]\r\nSOTAAPI=" +
                       server.url(QString()) + "\r\nRSSFeed=http://127.0.0.1:1/RssFeed\r\n")
-                         .toUtf8());
+                             .toUtf8() +
+                         moreSettings);
         monitor.FormLoad(QString());
         monitor.controls().chkReverseBeaconSpotsEnabled = 1;
     }
     void pass() { monitor.tmrCheckSpots_Timer(); }
+    // A new epoch with this list of spots, asked for at the next pass a minute later.
+    void changeSpots(const QJsonArray& list) {
+        server.setAnswer(SotaApiSpotReader::EpochPath,
+                         Answer::page(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)));
+        server.setAnswer(SotaApiSpotReader::ListPath, Json(QJsonDocument(list).toJson()));
+        clock.advanceSeconds(60);
+        pass();
+    }
     qsizetype asked(const char* path) const { return server.requestsFor(path).size(); }
     // The alerts announced on the service (the rest were made from self-spots).
     int announcedAlerts() {
@@ -112,6 +127,65 @@ private slots:
         QVERIFY(!alerts.Contains(alertKey));
         QCOMPARE(alerts.Item(1)->ID, QStringLiteral("Sep 12 2026 16:01:00_S57QQT_S5/GR-001_!SPOT_ALERT!"));
         QVERIFY(cycle.folder.read(QStringLiteral("SOTAAlertModifications.txt")).contains("DEL||"));
+    }
+
+    // Spots edited or deleted on Sotawatch follow in the spot list, one event-log line each.
+    void editedAndDeletedSpots_followInTheList() {
+        ApiCycle cycle(QTime(11, 30));
+        cycle.pass();
+        QJsonArray list = QJsonDocument::fromJson(Fixture(QStringLiteral("spots.json"))).array();
+        for (qsizetype i = list.size() - 1; i >= 0; --i) {
+            QJsonObject spot = list.at(i).toObject();
+            const double id = spot.value(u"id").toDouble();
+            if (id == 412365)
+                list.removeAt(i);
+            if (id == 412367) {
+                spot.insert(u"frequency", 7.032);
+                spot.insert(u"mode", "SSB");
+                spot.insert(u"comments", "QSY 40m SSB");
+                list.replace(i, spot);
+            }
+        }
+        cycle.changeSpots(list);
+
+        const SpotCollection& spots = cycle.monitor.state().prvColSpots;
+        QCOMPARE(spots.Count(), 10);
+        QVERIFY(!spots.Contains(QStringLiteral("412365")));
+        QVERIFY(!cycle.monitor.state().prvColCurrentSotawatchSpots.Contains(QStringLiteral("412365")));
+        const Spot& edited = **spots.Find(QStringLiteral("412367"));
+        QCOMPARE(edited.FrequencyString, QStringLiteral("7.032"));
+        QCOMPARE(edited.ModeString, QStringLiteral("SSB"));
+        QCOMPARE(edited.SpotKey, QStringLiteral("DL9QZK7.032"));
+        QVERIFY(cycle.view.spotListText.contains(QStringLiteral("QSY 40m SSB")));
+        QVERIFY(!cycle.view.spotListText.contains(QStringLiteral("going down")));
+        const QString log = QString::fromUtf8(cycle.folder.read(QStringLiteral("TarnlightEventLog.txt")));
+        QCOMPARE(log.count(QStringLiteral("was edited on Sotawatch")), 1);
+        QCOMPARE(log.count(QStringLiteral("was deleted on Sotawatch")), 1);
+    }
+
+    // With a display filter that passes no spot the list stays empty; every spot is still read,
+    // and logged, once.
+    void filterPassingNothing_readsEachSpotOnce() {
+        ApiCycle cycle(QTime(11, 30), "[General]\r\nFilterSpotDisplay=1\r\nFilterStation=NOBODY\r\n"
+                                      "EnableLogging1=1\r\nLogFile1=SOTASpotLog.txt\r\n");
+        const auto logged = [&cycle] {
+            return QString::fromUtf8(cycle.folder.read(QStringLiteral("SOTASpotLog.txt"))).count(u"DL9QZK");
+        };
+        QCOMPARE(logged(), 1);
+        QJsonArray list = QJsonDocument::fromJson(Fixture(QStringLiteral("spots.json"))).array();
+        for (int round = 1; round <= 3; ++round) {
+            QJsonObject spot = list.at(0).toObject();
+            spot.insert(u"id", 412367 + round);
+            spot.insert(u"activatorCallsign", QStringLiteral("G4R%1/P").arg(round));
+            list.prepend(spot);
+            cycle.changeSpots(list);
+        }
+        QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 0);
+        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412370"));
+        QCOMPARE(logged(), 1);
+        const QString log = QString::fromUtf8(cycle.folder.read(QStringLiteral("SOTASpotLog.txt")));
+        for (int round = 1; round <= 3; ++round)
+            QCOMPARE(log.count(QStringLiteral("G4R%1").arg(round)), 1);
     }
 
     void unreachableApi_showsTheLabelAndKeepsTheList() {

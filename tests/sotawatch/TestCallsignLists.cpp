@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/CallsignLists.h"
 #include "support/MonitorHarness.h"
 #include "support/TempAppFolder.h"

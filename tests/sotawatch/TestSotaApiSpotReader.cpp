@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/SotaApiSpotReader.h"
 #include "support/FixedClock.h"
 #include "support/SpotFixtures.h"
@@ -5,6 +6,9 @@
 #include "support/TestHttpServer.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -56,6 +60,20 @@ struct Service {
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 };
+
+// A list of count spots, ids from newest down, one minute apart back from the newest's time.
+QByteArray SpotList(qint64 newest, int count, const QDateTime& newestTime = Noon) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject{{"id", double(newest - i)},
+                                {"timeStamp", newestTime.addSecs(-60 * i).toString(Qt::ISODate)},
+                                {"activatorCallsign", "G4ABC/P"},
+                                {"callsign", "G4ABC"},
+                                {"frequency", 14.062},
+                                {"mode", "CW"},
+                                {"summitCode", "G/LD-001"}});
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
 
 } // namespace
 
@@ -160,6 +178,129 @@ private slots:
         QCOMPARE(service.server.requests().size(), 2);
         for (const TestHttpServer::Request& request : service.server.requests())
             QCOMPARE(request.header("User-Agent"), agent.toUtf8());
+    }
+
+    // A new epoch brings the list again: an edited spot and a deleted one are logged once each and
+    // handed out as changes, and no spot is read twice.
+    void newEpoch_editsAndDeletionsAreSeen() {
+        Service service;
+        SpotCollection spots;
+        service.read(spots);
+        QJsonArray list = QJsonDocument::fromJson(FixtureSpots()).array();
+        for (qsizetype i = list.size() - 1; i >= 0; --i) {
+            QJsonObject spot = list.at(i).toObject();
+            const qint64 id = qint64(spot.value(u"id").toDouble());
+            if (id == 412365)
+                list.removeAt(i);
+            if (id == 412367) {
+                spot.insert(u"frequency", 7.032);
+                spot.insert(u"comments", "QSY 40m");
+                list.replace(i, spot);
+            }
+        }
+        service.server.setAnswer(EpochPath, Answer::page("9d41e7b0-2c6a-4f13-8b5e-0a7c3e91d264"));
+        service.server.setAnswer(ListPath, Json(QJsonDocument(list).toJson()));
+        service.clock.advanceSeconds(60);
+        spots.Clear();
+        QCOMPARE(service.read(spots, QStringLiteral("412367")), -1);
+        QVERIFY(spots.isEmpty());
+
+        const SotaApiSpotChanges changes = service.reader.TakeSpotChanges();
+        QCOMPARE(changes.edited.size(), 1);
+        QCOMPARE(changes.edited.at(0).FrequencyString, QStringLiteral("7.032"));
+        QCOMPARE(changes.edited.at(0).Comment, QStringLiteral("QSY 40m"));
+        QCOMPARE(changes.deleted.size(), 1);
+        QCOMPARE(changes.deleted.at(0).ID, QStringLiteral("412365"));
+        const QStringList log = service.logLines();
+        QCOMPARE(log.filter(QStringLiteral("GetSotawatchSpotsFromSotaApi - The spot 412367 of EA2/DL9QZK/P was "
+                                           "edited on Sotawatch: 7.032 CW {QSY 40m}"))
+                     .size(),
+                 1);
+        QCOMPARE(log.filter(QStringLiteral("GetSotawatchSpotsFromSotaApi - The spot 412365 of OK1ZZQ/P was deleted "
+                                           "on Sotawatch."))
+                     .size(),
+                 1);
+        QVERIFY(service.reader.TakeSpotChanges().isEmpty());
+
+        // The same list again under another epoch changes nothing more.
+        service.server.setAnswer(EpochPath, Answer::page("0a7c3e91-2c6a-4f13-8b5e-9d41e7b0d264"));
+        service.clock.advanceSeconds(60);
+        service.read(spots, QStringLiteral("412367"));
+        QVERIFY(service.reader.TakeSpotChanges().isEmpty());
+    }
+
+    // When every spot of the newest hundred is new, more are asked for until the list reaches back
+    // to the spots read before, holds all there are, passes the age limit or the largest count.
+    void allNew_asksForMoreUpToTheLimits_data() {
+        QTest::addColumn<qint64>("newest");
+        QTest::addColumn<int>("answered"); // the most spots the service has
+        QTest::addColumn<int>("minutesApart");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<bool>("logged");
+        const QString p200 = SotaApiSpotReader::ListPathFor(200), p400 = SotaApiSpotReader::ListPathFor(400),
+                      p800 = SotaApiSpotReader::ListPathFor(800);
+        QTest::newRow("reaches back to the spots read")
+            << qint64(1150) << 100000 << 1 << QStringList{p200} << 150 << false;
+        QTest::newRow("holds all there are") << qint64(5000) << 150 << 1 << QStringList{p200} << 150 << false;
+        QTest::newRow("largest count") << qint64(5000) << 100000 << 1 << QStringList{p200, p400, p800} << 800 << true;
+        QTest::newRow("age limit") << qint64(5000) << 100000 << 5 << QStringList{p200, p400} << 400 << false;
+    }
+    void allNew_asksForMoreUpToTheLimits() {
+        QFETCH(qint64, newest);
+        QFETCH(int, answered);
+        QFETCH(int, minutesApart);
+        QFETCH(QStringList, asked);
+        QFETCH(int, read);
+        QFETCH(bool, logged);
+        Service service;
+        service.server.setAnswer(ListPath, Json(SpotList(1000, 10)));
+        service.read();
+        for (int count : {100, 200, 400, 800}) {
+            QJsonArray spots = QJsonDocument::fromJson(SpotList(newest, std::min(count, answered))).array();
+            for (qsizetype i = 0; i < spots.size(); ++i) {
+                QJsonObject spot = spots.at(i).toObject();
+                spot.insert(u"timeStamp", Noon.addSecs(-60 * minutesApart * i).toString(Qt::ISODate));
+                spots.replace(i, spot);
+            }
+            service.server.setAnswer(SotaApiSpotReader::ListPathFor(count).toUtf8(),
+                                     Json(QJsonDocument(spots).toJson(QJsonDocument::Compact)));
+        }
+        service.server.setAnswer(EpochPath, Answer::page("9d41e7b0-2c6a-4f13-8b5e-0a7c3e91d264"));
+        service.clock.advanceSeconds(60);
+        SpotCollection spots;
+        service.read(spots, QStringLiteral("1000"));
+
+        QStringList paths;
+        for (const TestHttpServer::Request& request : service.server.requests())
+            if (request.path != EpochPath && request.path != ListPath)
+                paths.append(QString::fromLatin1(request.path));
+        QCOMPARE(paths, asked);
+        QCOMPARE(spots.Count(), read);
+        QCOMPARE(service.logLines().filter(QStringLiteral("spots arrived since the last list")).size(), logged ? 1 : 0);
+    }
+
+    // A thousand spots in one answer (the hundred asked for are kept), then a list whose ids go
+    // backwards (its newest spots gone): each spot is read once, the gone ones are deletions, and
+    // nothing more is asked for.
+    void idsGoingBackwards_readNothingTwice() {
+        Service service;
+        service.server.setAnswer(ListPath, Json(SpotList(5000, 1000)));
+        SpotCollection spots;
+        service.read(spots);
+        QCOMPARE(spots.Count(), 100);
+
+        service.server.setAnswer(ListPath, Json(SpotList(4990, 100)));
+        service.server.setAnswer(EpochPath, Answer::page("9d41e7b0-2c6a-4f13-8b5e-0a7c3e91d264"));
+        service.clock.advanceSeconds(60);
+        spots.Clear();
+        service.read(spots, QStringLiteral("5000"));
+        QVERIFY(spots.isEmpty());
+        const SotaApiSpotChanges changes = service.reader.TakeSpotChanges();
+        QCOMPARE(changes.deleted.size(), 10);
+        QCOMPARE(changes.deleted.first().ID, QStringLiteral("5000"));
+        QVERIFY(changes.edited.isEmpty());
+        QCOMPARE(service.server.requests().size(), 4);
     }
 
     void badAnswer_keepsTheListAndLogsOneLine_data() {

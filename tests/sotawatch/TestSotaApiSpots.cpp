@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/SotaApiSpots.h"
 #include "support/FixedClock.h"
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
+#include "util/RadioHelpers.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -68,13 +70,14 @@ private slots:
                                                    << 7.0f << "CW" << 1 << "QRT Thanks all, going down"
                                                    << "OK1ZZQ"
                                                    << "11:15" << true;
-        QTest::newRow("DATA is a data mode")
-            << qint64(412364) << "M0QXA/P"
-            << "M0QXA"
-            << "G/LD-051"
-            << "High Scar Pike" << 4 << 612 << 2008 << "14.074" << 14.0f << "DATA" << 4 << "FT8 on 20m, 1500 Hz"
-            << "M0QXA"
-            << "11:12" << true;
+        // The code of the digital modes without one of their own, as RBN spots in FT8 get; not PSK.
+        QTest::newRow("DATA is a data mode") << qint64(412364) << "M0QXA/P"
+                                             << "M0QXA"
+                                             << "G/LD-051"
+                                             << "High Scar Pike" << 4 << 612 << 2008 << "14.074" << 14.0f << "DATA"
+                                             << int(GetModeCode("FT8")) << "FT8 on 20m, 1500 Hz"
+                                             << "M0QXA"
+                                             << "11:12" << true;
         QTest::newRow("FM, empty comment, null type")
             << qint64(412363) << "VK2QQB/P"
             << "VK2QQB"
@@ -99,7 +102,7 @@ private slots:
         QTest::newRow("no date, frequency as text, (null) comment")
             << qint64(412359) << "F4QQE & F5QQD"
             << "F4QQE"
-            << "F/AB-412" << u"Le Môle"_qs << 8 << 1863 << 6112 << "" << 0.0f << "SSB" << 2 << ""
+            << "F/AB-412" << u"Le Môle"_qs << 8 << 1863 << 6112 << "14.31" << 14.0f << "SSB" << 2 << ""
             << "F4QQE"
             << "" << true;
         QTest::newRow("null heights and points")
@@ -148,12 +151,41 @@ private slots:
         QCOMPARE(spot.UTCDateTime, QDateTime(QDate(2026, 9, 12), QTime(11, 20, 41), Qt::UTC));
     }
 
+    // The same spot as today's host gives it and in the older host's shape that the service still
+    // serves: frequency as text, split summit reference, one details text, a time without a zone.
+    void element_bothShapesGiveTheSameSpot_data() {
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("points");
+        QTest::newRow("points") << "Wasserkuppe, 950m, 10 points" << 10;
+        QTest::newRow("pts") << "Wasserkuppe, 950m, 2 pts" << 2;
+        QTest::newRow("point") << "Wasserkuppe, 950m, 1 point" << 1;
+    }
+    void element_bothShapesGiveTheSameSpot() {
+        QFETCH(QString, details);
+        QFETCH(int, points);
+        QJsonObject today = QJsonDocument::fromJson(readDataFile(QStringLiteral("sotaapi/spot-today.json"))).object();
+        today.insert(u"points", points);
+        QJsonObject older = QJsonDocument::fromJson(readDataFile(QStringLiteral("sotaapi/spot-older.json"))).object();
+        older.insert(u"summitDetails", details);
+
+        const Spot a = ReadSotaApiSpot(today);
+        const Spot b = ReadSotaApiSpot(older);
+        QCOMPARE(b.FrequencyString, QStringLiteral("14.328"));
+        QCOMPARE(b.SummitDesignator, QStringLiteral("DM/HE-001"));
+        QCOMPARE(int(b.SummitPoints), points);
+        QCOMPARE(b.UTCDateTime, QDateTime(QDate(2023, 2, 12), QTime(18, 0, 8), Qt::UTC));
+        QCOMPARE(b.SummitName, QStringLiteral("Wasserkuppe"));
+        QCOMPARE(b.SummitElevationInMeters, 950);
+        // Every member alike, the feet worked out from the metres included.
+        QVERIFY(b == a);
+    }
+
     void element_ofWrongShapeReadsEmpty_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("empty object") << QByteArray("{}");
         QTest::newRow("all null") << QByteArray(R"({"id":null,"activatorCallsign":null,"frequency":null,)"
                                                 R"("mode":null,"timeStamp":null,"AltM":null,"type":null})");
-        QTest::newRow("types swapped") << QByteArray(R"({"id":"7","activatorCallsign":12,"frequency":"14.062",)"
+        QTest::newRow("types swapped") << QByteArray(R"({"id":"7","activatorCallsign":12,"frequency":"14,062 MHz",)"
                                                      R"("mode":[1],"timeStamp":5,"AltM":"612","points":true})");
         QTest::newRow("absurd numbers") << QByteArray(R"({"id":1e300,"frequency":-7,"AltM":1e12,"points":-3})");
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/AlertsPageReader.h"
 #include "alerts/SotaApiAlertReader.h"
 #include "settings/HiddenSettings.h"
@@ -239,6 +240,35 @@ private slots:
         QCOMPARE(m_alerts.Item(1)->ID, SpotAlertID("M0XYZ", "G/LD-001"));
         QCOMPARE(m_alerts.Item(1)->MaxMinutesBeforeAlertTime, 30);
         QCOMPARE(m_alerts.Item(1)->MaxMinutesAfterAlertTime, 480);
+    }
+
+    // A self-spot read again at start-up acts as of its own time: G4ABC's alert of 16:00 lies in
+    // its window at 16:30 but not at 14:45. One older than the window of the alert it would make
+    // changes nothing at all.
+    void oldSelfSpot_actsAsOfItsOwnTime_data() {
+        QTest::addColumn<QByteArray>("spotTime");
+        QTest::addColumn<bool>("selfSpotAlert");
+        QTest::newRow("105 minutes old") << QByteArray("14:45:00") << true;
+        QTest::newRow("older than its window") << QByteArray("14:30:00") << false;
+    }
+    void oldSelfSpot_actsAsOfItsOwnTime() {
+        QFETCH(QByteArray, spotTime);
+        QFETCH(bool, selfSpotAlert);
+        m_clock->set(Utc("2026-12-18 16:30:00").toLocalTime());
+        QCOMPARE(GetAlertsFromSotawatchHTMLPage(m_settings.prvURLSotawatchAlerts, 120, 0, m_alerts, m_stations, m_known,
+                                                m_errString),
+                 -1);
+        intake(RssItem("G4ABC on G/LD-004 - 14.062 cw", spotTime, "QRV early. Posted by G4ABC"));
+        const QStringList ids = AlertIDsOf(m_alerts);
+        QVERIFY(ids.contains(QStringLiteral("2026-12-18 16:00:00_G4ABC_G/LD-004_Secondsumm")));
+        QCOMPARE(ids.filter(QStringLiteral("!SPOT_ALERT!")).size(), selfSpotAlert ? 1 : 0);
+        QCOMPARE(modifications().size(), selfSpotAlert ? 1 : 0);
+        if (selfSpotAlert)
+            QCOMPARE(m_alerts.Item(1)->UTCAlertDateAndTime, Utc("2026-12-18 14:45:00"));
+        else
+            QVERIFY(log().contains(
+                QStringLiteral("GetSotawatchSpots - The spot of 14:30 UTC is older than its alert window: no alert "
+                               "changed.")));
     }
 
     void spotWithoutTime_givesAnAlertAtTheCurrentTime() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlertReader.h"
 #include "shell/MonitorServices.h"
 #include "shell/WindowState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sotawatch/CallsignLists.h"
 #include "sotawatch/TwitterFeedReader.h"
 #include "support/FixedClock.h"

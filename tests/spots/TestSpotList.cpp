@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotList.h"
 #include "support/DefaultLocale.h"
 #include "support/FixedClock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "util/MonitorView.h"
@@ -65,6 +66,7 @@ public:
         viewed.append(path);
         return textEditorOpens;
     }
+    void SetControlText(const QString& objectName, const QString& text) override { texts[objectName] = text; }
 
     // Visibility as last set; absent when never set.
     bool isVisible(const QString& objectName, bool otherwise = false) const {
@@ -76,6 +78,7 @@ public:
 
     QHash<QString, bool> visibility;
     QHash<QString, bool> enabled_;
+    QHash<QString, QString> texts; // label captions as last set
     QString focused; // the control that was last given the focus
     QString spotListText;
     int spotListWrites = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/INIFile.h"
 #include "shell/WindowState.h"
 #include "spots/SpotList.h"
@@ -278,7 +279,8 @@ private slots:
         QTest::newRow("no rbn") << "lblNoConnectionToRBN"
                                 << "No Connection to Reverse Beacon Network"
                                 << "The Reverse Beacon Network cannot be reached or did not take the login; it is "
-                                   "tried again at the next checks.";
+                                   "tried again at the time shown, after a longer wait each time it fails (at most "
+                                   "five minutes).";
         QTest::newRow("rbn callsign notice") << "cmdEnterRBNCallsign"
                                              << "Enter RBN Callsign"
                                              << "Opens the Settings tab at the RBN Callsign box. Enter your own "
@@ -502,6 +504,11 @@ private slots:
 
         w.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
         QVERIFY(control(QStringLiteral("lblNoConnectionToRBN"))->isVisible());
+        const QString nextAttempt =
+            QStringLiteral("No Connection to Reverse Beacon Network - next attempt at 12:35:05 UTC");
+        w.SetControlText(QStringLiteral("lblNoConnectionToRBN"), nextAttempt);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblNoConnectionToRBN"))->text(), nextAttempt);
+        w.SetControlText(QStringLiteral("noSuchControl"), nextAttempt); // ignored
         w.SetControlEnabled(QStringLiteral("cmdReloadSpotList"), false);
         QVERIFY(!control(QStringLiteral("cmdReloadSpotList"))->isEnabled());
         w.SetControlVisible(QStringLiteral("noSuchControl"), true); // ignored
@@ -579,6 +586,23 @@ private slots:
         w.RestoreWindow();
         QVERIFY(!w.IsMinimized());
         QVERIFY(w.isVisible());
+    }
+
+    // A window brought back that no longer fits where it was (larger than the screen, beyond its
+    // edges) comes back whole onto the screen's free area.
+    void view_windowBroughtBackBeyondTheScreenComesOntoIt() {
+        frmTarnlight& w = started();
+        const QRect area = w.screen()->availableGeometry();
+        w.resize(area.size() + QSize(300, 200));
+        w.move(area.right() + 400, area.bottom() + 300);
+        w.showMinimized();
+        w.RestoreWindow();
+        QCoreApplication::processEvents();
+        QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(w.frameGeometry().x())
+                                                                  .arg(w.frameGeometry().y())
+                                                                  .arg(w.frameGeometry().width())
+                                                                  .arg(w.frameGeometry().height())));
     }
 
     void view_asksWithTheRightButtons() {
@@ -758,7 +782,7 @@ private slots:
 
     // A double-click on a summit reference in the spot list opens the summit's page, and so does
     // Enter on the selected reference (the browser is handed "-" as it is: encoding it changes
-    // nothing).
+    // nothing; the "/" between the reference's segments stays).
     void spotList_doubleClickOrEnterOpensTheSummitPage_data() {
         QTest::addColumn<bool>("keyboard");
         QTest::newRow("double-click") << false;
@@ -781,7 +805,7 @@ private slots:
         }
         QTRY_COMPARE(browser.urls.size(), 1);
         QCOMPARE(browser.urls.at(0).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://www.sotawatch.org/summits.php?summit=G%2FLD-001"));
+                 QStringLiteral("https://www.sotadata.org.uk/en/summit/G/LD-001"));
     }
 
     // The file buttons reach their commands: the event log opens, a log is deleted after OK.

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
 #include "util/InternetTransfer.h"
 #include "util/TransferPolicy.h"
+#include "util/Version.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -290,6 +292,20 @@ private slots:
         QCOMPARE(request.path, QByteArray("/RssFeed?since=1%202"));
         QVERIFY(request.header("User-Agent").startsWith("Tarnlight/"));
         QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache"));
+    }
+
+    // Every request names the program, its version as the window shows it and the station.
+    void userAgent_isTheProgramsOneForEveryRequest() {
+        TestHttpServer server;
+        server.setAnswer("/RssFeed", Answer::page("feed"));
+        SetUserAgentCallsign(QStringLiteral("G4ABC"));
+        InternetTransfer transfer;
+        transfer.OpenURL(server.url(QStringLiteral("/RssFeed")));
+        SetUserAgentCallsign(QString());
+        const QString agent =
+            QStringLiteral("Tarnlight/") + GetVersionText().replace(u',', u'.') + QStringLiteral(" (G4ABC)");
+        QCOMPARE(UserAgent(QStringLiteral("G4ABC")), agent);
+        QCOMPARE(server.requests().at(0).header("User-Agent"), agent.toUtf8());
     }
 
     void requestHeader_replacesOrAdds() {
