@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Alerts tab taking a refresh of its alerts while it is shown on the offscreen platform,
 // sorted by time, with the repaint that follows: 5,000 alerts of which a tenth change their
 // comment and a fiftieth are replaced by new ones at each refresh; the first refresh into an empty
