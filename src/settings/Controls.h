@@ -108,6 +108,13 @@ public:
     Text txtFilterSpotter{this, "txtFilterSpotter"};
     Check chkFilterSpotDisplay{this, "chkFilterSpotDisplay"};
     Check chkFilterAlertSounds{this, "chkFilterAlertSounds"};
+    // The Spots tab's "Show RBN spots" box: RBN spots stay in the list either way, and are only
+    // shown while it is ticked.
+    Check chkShowRBNSpots{this, "chkShowRBNSpots", 1};
+    // The Alerts tab's column widths (a comma list of pixels) and sort (column and "A" or "D"),
+    // kept by the window; no box shows them.
+    Text txtAlertsColumnWidths{this, "txtAlertsColumnWidths"};
+    Text txtAlertsSort{this, "txtAlertsSort"};
 
     // "General Settings"
     Text txtSecondsBetweenChecks{this, "txtSecondsBetweenChecks", QStringLiteral("5")};

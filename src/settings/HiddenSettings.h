@@ -27,6 +27,8 @@ inline const QString DefaultURLSOTAAPI = QStringLiteral("https://api-db2.sota.or
 inline constexpr int DefaultSOTAAPIEpochIntervalInSeconds = 60;
 // The SOTA single sign-on: the issuer, whose discovery document names the sign-in endpoints.
 inline const QString DefaultURLSOTASSO = QStringLiteral("https://sso.sota.org.uk/auth/realms/SOTA");
+// How long a spot counts as fresh in the spot list, in minutes.
+inline constexpr int DefaultMaxAgeForFreshSpotInMinutes = 15;
 
 // The settings that have no control in the window: they live only in Tarnlight.INI, where the
 // user may edit them by hand, and are read at start-up but never written back. Each member starts
@@ -46,6 +48,8 @@ struct HiddenSettings {
     int prvSOTAAPIEpochIntervalInSeconds = DefaultSOTAAPIEpochIntervalInSeconds;
     // The most bytes a downloaded feed, page or list may have ("MaxDownloadBytes").
     int prvMaxDownloadBytes = int(DefaultDownloadLimitBytes);
+    // After how many minutes a spot's line in the list fades.
+    int prvMaxAgeForFreshSpotInMinutes = DefaultMaxAgeForFreshSpotInMinutes;
 
     // "ReverseBeaconNetwork"
     QString prvRBNHost = DefaultRBNHost;

@@ -369,6 +369,11 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(URLTemplates, QStringLiteral("SOTASSO"), h.prvURLSOTASSO);
     in.wholeNumber(General, QStringLiteral("SOTAAPIEpochIntervalInSeconds"), h.prvSOTAAPIEpochIntervalInSeconds,
                    DefaultSOTAAPIEpochIntervalInSeconds, Low::BelowOneIsMissing, Rounding::Down);
+    in.check(General, QStringLiteral("ShowRBNSpots"), c.chkShowRBNSpots, 1);
+    in.text(General, QStringLiteral("AlertsColumnWidths"), c.txtAlertsColumnWidths);
+    in.text(General, QStringLiteral("AlertsSort"), c.txtAlertsSort);
+    in.wholeNumber(General, QStringLiteral("MaxAgeForFreshSpotInMinutes"), h.prvMaxAgeForFreshSpotInMinutes,
+                   DefaultMaxAgeForFreshSpotInMinutes, Low::BelowOneIsMissing, Rounding::Down);
 
     const double rigControlVia = in.optionIndex(RigControl, QStringLiteral("RigControlVia"));
     in.text(RigControl, QStringLiteral("RigHost"), c.txtRigHost, QStringLiteral("127.0.0.1"));
@@ -493,6 +498,9 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(General, QStringLiteral("MaximumSpotsInList"), c.txtMaximumSpotsInList);
     ini.WriteIntegerKey(General, QStringLiteral("ShowWindowOnAlert"), c.chkShowWindowOnAlert);
     ini.WriteIntegerKey(General, QStringLiteral("NotifyOnDesktop"), c.chkNotifyOnDesktop);
+    ini.WriteIntegerKey(General, QStringLiteral("ShowRBNSpots"), c.chkShowRBNSpots);
+    ini.WriteStringKey(General, QStringLiteral("AlertsColumnWidths"), c.txtAlertsColumnWidths);
+    ini.WriteStringKey(General, QStringLiteral("AlertsSort"), c.txtAlertsSort);
 
     ini.WriteIntegerKey(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
     ini.WriteStringKey(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);

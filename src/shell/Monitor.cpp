@@ -132,6 +132,14 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
         m_view.SetCurrentTab(0);
         m_view.RestoreWindow();
     });
+    // The "Show RBN spots" box shows or hides the RBN spots of the list at once.
+    connect(&m_controls, &Controls::changed, this, [this](const QString& name) {
+        if (name != m_controls.chkShowRBNSpots.name())
+            return;
+        m_spotListText.SetShowRBNSpots(m_controls.chkShowRBNSpots.value() != 0);
+        if (!m_state->prvFormLoading)
+            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
+    });
 }
 
 Monitor::~Monitor() = default;
@@ -324,6 +332,8 @@ void Monitor::CheckForSpots() {
         letEventsRun();
         SpotFilter filter;
         makeSpotFilter(filter);
+        m_spotListText.BeginPass();
+        m_spotListText.SetMaxAgeForFreshSpotInMinutes(m_state->prvMaxAgeForFreshSpotInMinutes);
 
         // Every step may let events run and so handle a close of the window. Once the window is
         // closing, the steps still to come are left out: they would only reopen the RBN connection
@@ -336,6 +346,9 @@ void Monitor::CheckForSpots() {
             if (!closing)
                 takeRBNSpots(testSettings, filter);
         }
+        // The spots new in the pass before are new no longer, and spots grow old.
+        if (!closing && m_spotListText.RolesChanged())
+            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
 
         m_view.SetControlVisible(QStringLiteral("picDownload"), false);
         m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);
@@ -364,9 +377,12 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
     SpotCollection newSpots;
     QString errString;
     SpotIntakeState alerts = intakeState(filter);
+    const int alertsBefore = s.colAlerts.Count();
     const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
                                                      s.prvLatestSpotID, newSpots, errString);
     m_fetchEpisodes.Record(SotawatchSpotsSourceName(source), result != -1, FetchFailureReason(result, errString));
+    if (s.colAlerts.Count() != alertsBefore)
+        emit alertsChanged();
     // The label of the source in use tells whether it answered; a source no longer in use says nothing.
     for (int other = 0; other < SotawatchSourceOptions; ++other)
         if (static_cast<SotawatchSource>(other) != source)
@@ -420,6 +436,7 @@ void Monitor::refreshAlertsWhenDue() {
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
     }
     m_services->WriteAlertsFile(QString(), s.colAlerts, errString);
+    emit alertsChanged();
 
     const float archiveHours = static_cast<float>(SafeVal(m_controls.txtSOTAWatchAlertArchivingIntervalInHours));
     const QDateTime now = clock().LocalNow();
@@ -614,6 +631,13 @@ void Monitor::OpenSummitPage(const SpotPtr& spot) {
 
 void Monitor::OpenCallsignLookup(const SpotPtr& spot) {
     const QString url = spot ? CallsignLookupURL(spot->Station, m_state->prvURLCallsignLookup) : QString();
+    if (!url.isEmpty())
+        m_view.OpenInViewer(url);
+}
+
+void Monitor::OpenPageOf(const QString& summitOrCallsign) {
+    const QString url =
+        SpotListTokenURL(summitOrCallsign.trimmed(), m_state->prvURLSummitPage, m_state->prvURLCallsignLookup);
     if (!url.isEmpty())
         m_view.OpenInViewer(url);
 }

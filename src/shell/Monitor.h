@@ -89,6 +89,8 @@ public:
     void OpenCallsignLookup(const SpotPtr& spot);
     SpotTuner& tuner() { return *m_tuner; }
     DesktopNotifier& notifier() { return *m_notifier; }
+    // Opens the summit page of a summit reference, or the callsign lookup of a callsign.
+    void OpenPageOf(const QString& summitOrCallsign);
     // The file buttons: logNumber is 1 or 2; button is a FixedFileCommand's objectName.
     void ViewFixedFile(const QString& button);
     void ViewLogFile(int logNumber);
@@ -124,6 +126,8 @@ signals:
     void reloadRequested();
     // A tick of the check timer has done its work (a pass, or a step of the start-up countdown).
     void tickEnded();
+    // colAlerts may hold other alerts than before: a refresh ran, or a pass added self-spots.
+    void alertsChanged();
 
 private:
     void startUp(const QString& commandLine);

@@ -2,6 +2,7 @@
 #include "spots/SpotList.h"
 
 #include "spots/SpotFilter.h"
+#include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
@@ -18,6 +19,9 @@ namespace tarnlight {
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
+
+// The lines of the heading: the column names, the rule and an empty line.
+constexpr qsizetype SpotListHeadingLines = 3;
 
 // Width of the frequency column of the list and the delimited logs.
 constexpr int FrequencyColumnWidth = 11;
@@ -160,13 +164,14 @@ QString LineOf(const ShownValues& spot) {
 
 // The lines of the list: the heading's, then the line of each shown spot in collection order
 // (an empty one when none is shown, as the heading ends in an empty line).
-template <typename LineOfSpot> QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot) {
-    static const QStringList heading = SpotListHeader().split(LineBreak).mid(0, 3);
+template <typename LineOfSpot>
+QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot, bool showRBNSpots = true) {
+    static const QStringList heading = SpotListHeader().split(LineBreak).mid(0, SpotListHeadingLines);
     QStringList lines;
     lines.reserve(heading.size() + colSpots.Count());
     lines.append(heading);
     for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay)
+        if (spot && !spot->HiddenFromDisplay && (showRBNSpots || !spot->IsRBNSpot))
             lines.append(lineOfSpot(*spot));
     }
     if (lines.size() == heading.size())
@@ -192,21 +197,83 @@ QString BuildSpotListText(const SpotCollection& colSpots) {
     return ListLines(colSpots, [](const Spot& spot) { return LineOf(ShownValuesOf(spot)); }).join(LineBreak);
 }
 
+bool IsQRTSpot(const Spot& spot) {
+    if (spot.ModeString.trimmed().compare(u"QRT", Qt::CaseInsensitive) == 0)
+        return true;
+    const QStringView comment = QStringView(spot.Comment).trimmed();
+    return comment.startsWith(u"QRT", Qt::CaseInsensitive) &&
+           (comment.size() == 3 || !comment.at(3).isLetterOrNumber());
+}
+
+SpotLineRole SpotLineRoleOf(const Spot& spot, bool listedThisPass, bool faded) {
+    if (faded)
+        return SpotLineRole::Faded;
+    if (IsQRTSpot(spot))
+        return SpotLineRole::QRT;
+    if (listedThisPass)
+        return SpotLineRole::New;
+    if (spot.IsRBNSpot && spot.IsMatchedToAlert)
+        return SpotLineRole::AlertMatched;
+    return spot.IsSelfSpot ? SpotLineRole::SelfSpot : SpotLineRole::Plain;
+}
+
+void SpotListText::SetMaxAgeForFreshSpotInMinutes(int minutes) {
+    const qint64 age = qint64(std::max(minutes, 1)) * 60000;
+    if (age == m_maxAgeInMilliseconds)
+        return;
+    m_maxAgeInMilliseconds = age;
+    // Every line's time of fading follows the new age.
+    for (Line& line : m_lines)
+        line.time = QDateTime();
+}
+
 QStringList SpotListText::Lines(const SpotCollection& colSpots) {
     ++m_build;
-    QStringList lines = ListLines(colSpots, [&](const Spot& spot) {
-        Line& line = m_lines[&spot];
-        line.build = m_build;
-        ShownValues values = ShownValuesOf(spot);
-        if (line.text.isNull() || line.values != values) {
-            line.text = LineOf(values);
-            line.values = std::move(values);
-        }
-        return line.text;
-    });
+    const qint64 now = clock().LocalNow().toMSecsSinceEpoch();
+    // The heading lines (and the empty line of an empty list) are plain.
+    m_roles.clear();
+    m_roles.reserve(colSpots.Count() + SpotListHeadingLines);
+    m_roles.insert(0, SpotListHeadingLines, SpotLineRole::Plain);
+    m_newInPass = 0;
+    m_nextFade = std::numeric_limits<qint64>::max();
+    QStringList lines = ListLines(
+        colSpots,
+        [&](const Spot& spot) {
+            auto found = m_lines.find(&spot);
+            if (found == m_lines.end()) {
+                found = m_lines.insert(&spot, Line{});
+                found->pass = m_pass;
+            }
+            Line& line = *found;
+            line.build = m_build;
+            ShownValues values = ShownValuesOf(spot);
+            if (line.text.isNull() || line.values != values) {
+                line.text = LineOf(values);
+                line.values = std::move(values);
+            }
+            if (line.time.isNull() || line.time != spot.LocalDateAndTime) {
+                line.time = spot.LocalDateAndTime.isValid() ? spot.LocalDateAndTime : QDateTime();
+                line.fadesAt = line.time.isValid() ? line.time.toMSecsSinceEpoch() + m_maxAgeInMilliseconds
+                                                   : std::numeric_limits<qint64>::max();
+            }
+            const bool faded = now > line.fadesAt;
+            if (!faded)
+                m_nextFade = std::min(m_nextFade, line.fadesAt);
+            const bool listedThisPass = m_pass > 0 && line.pass == m_pass;
+            if (listedThisPass)
+                m_newInPass = m_pass;
+            m_roles.append(SpotLineRoleOf(spot, listedThisPass, faded));
+            return line.text;
+        },
+        m_showRBNSpots);
+    m_roles.resize(lines.size(), SpotLineRole::Plain);
     // Only the lines of the spots shown now are kept for the next text.
     m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });
     return lines;
+}
+
+bool SpotListText::RolesChanged() const {
+    return (m_newInPass != 0 && m_newInPass != m_pass) || clock().LocalNow().toMSecsSinceEpoch() > m_nextFade;
 }
 
 QString SpotToListLine(const SpotPtr& spot) {
@@ -281,6 +348,7 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
 
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {
     view.SetSpotListLines(listText.Lines(colSpots));
+    view.SetSpotListRoles(listText.Roles());
 }
 
 } // namespace tarnlight

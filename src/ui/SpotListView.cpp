@@ -2,6 +2,7 @@
 #include "ui/SpotListView.h"
 
 #include "ui/LineGlyphs.h"
+#include "ui/SpotLineColours.h"
 #include "ui/SpotListAccessibility.h"
 #include "util/TextFiles.h"
 
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,7 @@ void SpotListView::setLines(const QStringList& lines) {
     }
     m_lines = next;
     m_lineStarts = nextStarts;
+    m_roles.clear();
     m_longestLine = 0;
     for (const QString& line : m_lines)
         m_longestLine = std::max(m_longestLine, line.size() + 1);
@@ -149,6 +152,13 @@ void SpotListView::setLines(const QStringList& lines) {
     // of a line that stays in view stays there.
     updateScrollBars();
     verticalScrollBar()->setValue(nextFirst < 0 ? lineCount() - 1 : nextFirst);
+    viewport()->update();
+}
+
+void SpotListView::setRoles(const QList<SpotLineRole>& roles) {
+    if (roles == m_roles)
+        return;
+    m_roles = roles;
     viewport()->update();
 }
 
@@ -253,8 +263,15 @@ const LineGlyphs& SpotListView::glyphsOf(int line) const {
     return **m_glyphs.insert(text, std::move(glyphs));
 }
 
+const LineGlyphs& SpotListView::markerOf(SpotLineRole role) const {
+    std::shared_ptr<const LineGlyphs>& marker = m_markers[int(role)];
+    if (!marker)
+        marker = std::make_shared<const LineGlyphs>(QString(SpotLineMarker(role)), font(), m_raw);
+    return *marker;
+}
+
 qreal SpotListView::textLeft() const {
-    return Margin - horizontalScrollBar()->value();
+    return Margin + markerWidth() - horizontalScrollBar()->value();
 }
 
 int SpotListView::rowTop(int line) const {
@@ -305,6 +322,7 @@ void SpotListView::fontChanged() {
     m_charWidth = std::max<qreal>(1, metrics.horizontalAdvance(u'M'));
     m_glyphs.clear();
     m_previousGlyphs.clear();
+    m_markers.clear();
     m_widestLaidOut = 0;
     updateScrollBars();
     updateGeometry();
@@ -318,10 +336,12 @@ void SpotListView::setPreferredLineLength(int characters) {
 
 QSize SpotListView::sizeHint() const {
     QSize wanted = QAbstractScrollArea::sizeHint();
-    // One character more than the lines: the room a selection marks the line break in.
+    // The marker column, and one character more than the lines: the room a selection marks the
+    // line break in.
     if (m_preferredLineLength > 0)
-        wanted.setWidth(static_cast<int>(std::ceil(2 * Margin + (m_preferredLineLength + 1) * m_charWidth)) +
-                        2 * frameWidth() + verticalScrollBar()->sizeHint().width());
+        wanted.setWidth(
+            static_cast<int>(std::ceil(2 * Margin + markerWidth() + (m_preferredLineLength + 1) * m_charWidth)) +
+            2 * frameWidth() + verticalScrollBar()->sizeHint().width());
     return wanted;
 }
 
@@ -331,7 +351,7 @@ void SpotListView::updateScrollBars() {
     vertical->setRange(0, std::max(0, lineCount() - rows));
     vertical->setPageStep(rows);
     vertical->setSingleStep(1);
-    const qreal contentWidth = 2 * Margin + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
+    const qreal contentWidth = 2 * Margin + markerWidth() + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(contentWidth)) - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
@@ -356,6 +376,13 @@ void SpotListView::paintEvent(QPaintEvent* event) {
     const qreal visibleRight = event->rect().right() + 1;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
+    // The colour of each role, worked out once for the paint.
+    constexpr int Roles = int(SpotLineRole::Faded) + 1;
+    QColor roleColours[Roles];
+    for (int role = 0; role < Roles; ++role)
+        roleColours[role] = SpotLineColour(SpotLineRole(role), colours);
+    const qreal markerLeft = left - markerWidth();
+    const bool markersInView = markerLeft < visibleRight && markerLeft + m_charWidth > visibleLeft;
     qreal widest = whole ? 0 : m_widestLaidOut;
     for (int line = lineAt(event->rect().top()); line < lineCount(); ++line) {
         const int top = rowTop(line);
@@ -364,7 +391,10 @@ void SpotListView::paintEvent(QPaintEvent* event) {
         const LineGlyphs& glyphs = glyphsOf(line);
         widest = std::max(widest, glyphs.width());
         const qreal baseline = top + m_ascent;
-        painter.setPen(colours.text().color());
+        const SpotLineRole role = roleOf(line);
+        painter.setPen(roleColours[int(role)]);
+        if (role != SpotLineRole::Plain && markersInView)
+            markerOf(role).draw(painter, markerLeft, baseline, visibleLeft, visibleRight);
         const qsizetype start = m_lineStarts.at(line);
         const qsizetype end = lineEnd(line);
         if (selectedFrom >= selectedTo || selectedTo < start || selectedFrom > end) {
@@ -504,6 +534,21 @@ void SpotListView::wheelEvent(QWheelEvent* event) {
         setFont(larger);
     }
     event->accept();
+}
+
+bool SpotListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    // Over the marker column, the tip says what the line's marker and colour mean.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString meaning = help->pos().x() < textLeft() && help->pos().x() >= textLeft() - markerWidth()
+                                ? SpotLineMeaning(roleOf(lineAt(help->pos().y())))
+                                : QString();
+    if (meaning.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), meaning, viewport());
+    return true;
 }
 
 void SpotListView::contextMenuEvent(QContextMenuEvent* event) {

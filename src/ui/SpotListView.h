@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/SpotLineRole.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 
 class QMenu;
@@ -41,6 +44,9 @@ LinesChange FindLinesChange(const QStringList& shown, const QStringList& next);
 // zooms with Ctrl and the wheel.
 // A selection and the lines in view stay with their text when a new text moves it; a view at
 // the top stays at the top, where new spots come in.
+// Each line is drawn in the colour of its role, with the role's marker in a column of its own in
+// front of the text; the markers are not part of the text, so selecting and copying give the
+// lines as they are.
 class SpotListView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -53,6 +59,10 @@ public:
     void setLines(const QStringList& lines);
     // Shows a text whose lines end in CR LF, LF or a lone CR.
     void setText(const QString& text);
+    // The role of each line shown, in order; lines without one (and every line of a text or lines
+    // set since) are plain.
+    void setRoles(const QList<SpotLineRole>& roles);
+    SpotLineRole roleOf(int line) const { return m_roles.value(line, SpotLineRole::Plain); }
     // The text shown, with its lines separated by line feeds; positions count its characters.
     QString text() const;
     int lineCount() const { return static_cast<int>(m_lines.size()); }
@@ -111,6 +121,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -118,7 +129,12 @@ private:
     qsizetype lineEnd(int line) const;
     int lineOf(qsizetype position) const;
     const LineGlyphs& glyphsOf(int line) const;
+    // The marker of a role, laid out once for the font.
+    const LineGlyphs& markerOf(SpotLineRole role) const;
     qreal textLeft() const;
+    // The width of the marker column: the marker and a blank, in whole pixels so that the text
+    // stays on the pixel grid.
+    qreal markerWidth() const { return std::ceil(2 * m_charWidth); }
     int rowTop(int line) const;
     int lineAt(qreal y) const;
     void selectWordAt(QPointF point);
@@ -129,6 +145,7 @@ private:
     void extendDragTo(QPointF point);
 
     QStringList m_lines{QString()};
+    QList<SpotLineRole> m_roles;
     // Where each line starts in text().
     QList<qsizetype> m_lineStarts{0};
     qsizetype m_longestLine = 0;
@@ -145,6 +162,7 @@ private:
     // Lines laid out for the last paint and since; the lines of paints before are let go.
     mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_glyphs;
     mutable QHash<QString, std::shared_ptr<const LineGlyphs>> m_previousGlyphs;
+    mutable QHash<int, std::shared_ptr<const LineGlyphs>> m_markers;
 
     bool m_dragging = false;
     QBasicTimer m_autoScroll;

@@ -5,14 +5,17 @@
 #include "info/FileCommands.h"
 #include "settings/INIFile.h"
 #include "settings/KeychainPasswordStore.h"
+#include "shell/WindowState.h"
 #include "signon/SotaSignOn.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "spots/QtSoundPlayer.h"
 #include "spots/SpotList.h"
+#include "ui/AlertsTab.h"
 #include "ui/ColumnFlowLayout.h"
 #include "ui/ControlBinder.h"
 #include "ui/GatewayDecisionsView.h"
 #include "ui/KeyboardKeys.h"
+#include "ui/QuickFiltersBox.h"
 #include "ui/SpotListMenu.h"
 #include "ui/SpotListView.h"
 #include "ui_TabGateway.h"
@@ -42,6 +45,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyle>
 #include <QTabWidget>
@@ -281,6 +285,20 @@ void frmTarnlight::buildWindow() {
     FlowIntoColumns(*m_tabSettings->fraFilters->parentWidget());
     m_gatewayDecisions = new GatewayDecisionsView;
     m_tabGateway->layoutGateway->insertWidget(m_tabGateway->layoutGateway->count() - 1, m_gatewayDecisions, 1);
+    m_tabAlerts = new AlertsTab;
+    m_SSTab1->addTab(m_tabAlerts, tr("Alerts"));
+    m_SSTab1->setTabToolTip(TabAlertsIndex, tr("The alerts of the activators, upcoming first"));
+    // The quick filters go above the list, in a frame of their own that scrolls sideways in a
+    // narrow window rather than widening it.
+    auto* quickFilters = new QScrollArea;
+    quickFilters->setWidget(new QuickFiltersBox(m_monitor.controls()));
+    quickFilters->setWidgetResizable(true);
+    quickFilters->setFrameShape(QFrame::NoFrame);
+    quickFilters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    quickFilters->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    quickFilters->setFixedHeight(quickFilters->widget()->sizeHint().height() +
+                                 quickFilters->horizontalScrollBar()->sizeHint().height());
+    m_tabSpots->layoutSpots->insertWidget(0, quickFilters);
 
     m_tabSpots->txtSPOTList->setFont(FixedPitchFont());
     m_tabSpots->txtSPOTList->setPreferredLineLength(static_cast<int>(SpotToListLine(std::make_shared<Spot>()).size()));
@@ -392,7 +410,35 @@ void frmTarnlight::connectCommands() {
             [this](QMenu* menu, int line) { AddSpotActions(*menu, line, *m_tabSpots->txtSPOTList, m_monitor); });
     AddTuneShortcut(*this, *m_tabSpots->txtSPOTList, m_monitor);
     connect(m_tabSpots->txtSPOTList, &SpotListView::selectionActivated, &m_monitor, &Monitor::SpotListDoubleClicked);
+    connectAlertsTab();
     connectFileCommands();
+}
+
+void frmTarnlight::connectAlertsTab() {
+    Controls& controls = m_monitor.controls();
+    connect(&m_monitor, &Monitor::alertsChanged, this,
+            [this] { m_tabAlerts->showAlerts(m_monitor.state().colAlerts); });
+    connect(m_tabAlerts, &AlertsTab::pageRequested, &m_monitor, &Monitor::OpenPageOf);
+    // Shown again when the tab is opened, so that alerts whose time has passed since are greyed.
+    connect(m_SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == TabAlertsIndex)
+            m_tabAlerts->showAlerts(m_monitor.state().colAlerts);
+    });
+    // The widths and the sort live in the controls, which the settings file keeps; the file's are
+    // taken once it has been read.
+    connect(m_tabAlerts, &AlertsTab::layoutChangedByUser, this, [this, &controls] {
+        if (m_monitor.state().prvFormLoading)
+            return;
+        controls.txtAlertsColumnWidths = m_tabAlerts->columnWidths();
+        controls.txtAlertsSort = m_tabAlerts->sort();
+    });
+    connect(&controls, &Controls::changed, this, [this, &controls](const QString& name) {
+        if (name == controls.txtAlertsColumnWidths.name() &&
+            controls.txtAlertsColumnWidths != m_tabAlerts->columnWidths())
+            m_tabAlerts->setColumnWidths(controls.txtAlertsColumnWidths);
+        else if (name == controls.txtAlertsSort.name() && controls.txtAlertsSort != m_tabAlerts->sort())
+            m_tabAlerts->setSort(controls.txtAlertsSort);
+    });
 }
 
 void frmTarnlight::connectFileCommands() {
@@ -498,6 +544,10 @@ void frmTarnlight::SetSpotListText(const QString& text) {
 
 void frmTarnlight::SetSpotListLines(const QStringList& lines) {
     m_tabSpots->txtSPOTList->setLines(lines);
+}
+
+void frmTarnlight::SetSpotListRoles(const QList<SpotLineRole>& roles) {
+    m_tabSpots->txtSPOTList->setRoles(roles);
 }
 
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {

@@ -22,6 +22,7 @@ class TabInformation;
 
 namespace tarnlight {
 
+class AlertsTab;
 class ControlBinder;
 class GatewayDecisionsView;
 
@@ -32,7 +33,7 @@ class frmTarnlight : public QMainWindow, public MonitorView {
     Q_OBJECT
 
 public:
-    enum Tab { TabSpotsIndex, TabSettingsIndex, TabLoggingIndex, TabGatewayIndex, TabInformationIndex };
+    enum Tab { TabSpotsIndex, TabSettingsIndex, TabLoggingIndex, TabGatewayIndex, TabInformationIndex, TabAlertsIndex };
 
     // The window of the application, with the real sound player and the desktop's secret store.
     explicit frmTarnlight(QWidget* parent = nullptr);
@@ -50,6 +51,7 @@ public:
     void SetControlFocus(const QString& objectName) override;
     void SetSpotListText(const QString& text) override;
     void SetSpotListLines(const QStringList& lines) override;
+    void SetSpotListRoles(const QList<SpotLineRole>& roles) override;
     TextSelection SpotListSelection() const override;
     void ShowGatewayDecision(const QString& line) override;
     void SetWebsitesList(const QStringList& lines) override;
@@ -80,6 +82,7 @@ private:
     void buildWindow();
     void connectCommands();
     void connectFileCommands();
+    void connectAlertsTab();
     void onTabChanged(int newTab);
     // Brings the whole window onto the screen's available area.
     void keepOnScreen();
@@ -97,6 +100,7 @@ private:
     // On the RBN Gateway tab, below its frames.
     GatewayDecisionsView* m_gatewayDecisions = nullptr;
     QTabWidget* m_SSTab1 = nullptr;
+    AlertsTab* m_tabAlerts = nullptr;
 
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<PasswordStore> m_ownPasswords;

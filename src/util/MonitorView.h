@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/SpotLineRole.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +37,9 @@ public:
     // Shows the spot list as its lines, which joined with CR LF make its text. A screen that can
     // take lines keeps what it laid out for the lines it showed before.
     virtual void SetSpotListLines(const QStringList& lines) { SetSpotListText(lines.join(QStringLiteral("\r\n"))); }
+    // The role of each line of the spot list, in the order of its lines; a text or lines written
+    // since show as Plain until their roles follow.
+    virtual void SetSpotListRoles(const QList<SpotLineRole>& roles) { Q_UNUSED(roles); }
     // The word a double-click selected in the spot list, with its place in the list's text.
     virtual TextSelection SpotListSelection() const = 0;
     // A decision line of the gateway (see gateway/GatewayDecisions.h) for the list of its recent

@@ -328,7 +328,8 @@ void TestSettingsCatalogue::firstStart_boxesAsWithoutTheirKeys() {
     for (const char* name :
          {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
           "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes", "txtSpotCommentTemplate",
-          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource"})
+          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource",
+          "chkShowRBNSpots"})
         QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 
@@ -367,6 +368,7 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvSOTAAPIEpochIntervalInSeconds, 90);
     QCOMPARE(hidden.prvRigModeData, QStringLiteral("DATA-U"));
     QCOMPARE(hidden.prvRigModeCW, QStringLiteral("CW"));
+    QCOMPARE(hidden.prvMaxAgeForFreshSpotInMinutes, 40);
 }
 
 void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {

@@ -396,6 +396,23 @@ private slots:
             QCOMPARE(h.view.spotListText, BuildSpotListText(h.state().prvColSpots));
     }
 
+    // The spots a pass brings show as new until the next pass, which redraws the list once to say
+    // so even when it brings nothing; a pass after that leaves the list alone.
+    void pass_newSpotsStayNewForOnePass() {
+        RunningMonitor h;
+        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6A")})};
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.view.spotListRoles.size(), 4);
+        QCOMPARE(h.view.spotListRoles.last(), SpotLineRole::New);
+        const int writes = h.view.spotListWrites;
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.view.spotListWrites, writes + 1);
+        QCOMPARE(h.view.spotListRoles.last(), SpotLineRole::Plain);
+        QCOMPARE(h.view.spotListText, BuildSpotListText(h.state().prvColSpots));
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.view.spotListWrites, writes + 1);
+    }
+
     void tick_disarmsDuringThePassAndRearmsAfter() {
         RunningMonitor h;
         bool armedDuringPass = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotList.h"
 #include "support/DefaultLocale.h"
+#include "support/FixedClock.h"
 #include "support/RecordingMonitorView.h"
 #include "support/SpotFixtures.h"
 #include "util/DateHelpers.h"
@@ -9,6 +10,9 @@
 
 using namespace tarnlight;
 using namespace tarnlight::test;
+
+Q_DECLARE_METATYPE(tarnlight::Spot)
+Q_DECLARE_METATYPE(tarnlight::SpotLineRole)
 
 namespace {
 
@@ -155,6 +159,111 @@ private slots:
         check("empty");
         spots = SpotsOf({spot("5", "W6ABC")});
         check("new spots after empty");
+    }
+
+    void spotLineRoleOf_data() {
+        QTest::addColumn<Spot>("spot");
+        QTest::addColumn<bool>("listedThisPass");
+        QTest::addColumn<bool>("faded");
+        QTest::addColumn<SpotLineRole>("role");
+        const Spot plain = fittingSpot();
+        Spot rbnMatched = plain;
+        rbnMatched.IsRBNSpot = true;
+        rbnMatched.IsMatchedToAlert = true;
+        Spot sotawatchMatched = plain;
+        sotawatchMatched.IsMatchedToAlert = true;
+        Spot self = plain;
+        self.IsSelfSpot = true;
+        Spot qrtMode = plain;
+        qrtMode.ModeString = "QRT";
+        Spot qrtComment = plain;
+        qrtComment.Comment = " qrt, thanks all";
+        Spot qrtWordOnly = plain;
+        qrtWordOnly.Comment = "QRTX later";
+        Spot qrtLater = plain;
+        qrtLater.Comment = "QRV, QRT at 14z";
+
+        QTest::newRow("plain") << plain << false << false << SpotLineRole::Plain;
+        QTest::newRow("new") << plain << true << false << SpotLineRole::New;
+        QTest::newRow("RBN matched") << rbnMatched << false << false << SpotLineRole::AlertMatched;
+        QTest::newRow("Sotawatch spot matched") << sotawatchMatched << false << false << SpotLineRole::Plain;
+        QTest::newRow("self-spot") << self << false << false << SpotLineRole::SelfSpot;
+        QTest::newRow("QRT mode") << qrtMode << false << false << SpotLineRole::QRT;
+        QTest::newRow("QRT first word") << qrtComment << false << false << SpotLineRole::QRT;
+        QTest::newRow("QRT inside a word") << qrtWordOnly << false << false << SpotLineRole::Plain;
+        QTest::newRow("QRT later in comment") << qrtLater << false << false << SpotLineRole::Plain;
+        QTest::newRow("new beats matched") << rbnMatched << true << false << SpotLineRole::New;
+        QTest::newRow("QRT beats new") << qrtComment << true << false << SpotLineRole::QRT;
+        QTest::newRow("faded beats all") << qrtMode << true << true << SpotLineRole::Faded;
+    }
+
+    void spotLineRoleOf() {
+        QFETCH(Spot, spot);
+        QFETCH(bool, listedThisPass);
+        QFETCH(bool, faded);
+        QFETCH(SpotLineRole, role);
+        QCOMPARE(SpotLineRoleOf(spot, listedThisPass, faded), role);
+    }
+
+    // Roles go with the lines in their order (the heading plain, hidden spots left out): new for a
+    // pass, faded once older than the fresh age, and RolesChanged tells when the shown ones are out
+    // of date without building anything.
+    void spotListText_rolesFollowPassesAndAge() {
+        const QDateTime spotTime = fittingSpot().LocalDateAndTime;
+        FixedClock clock(spotTime.addSecs(60));
+        SpotListText listText;
+        auto spot = [&](const char* id, int minutesLater, bool hidden = false) {
+            Spot s = fittingSpot();
+            s.ID = id;
+            s.LocalDateAndTime = spotTime.addSecs(60 * minutesLater);
+            s.HiddenFromDisplay = hidden;
+            return MakeSpot(s);
+        };
+        using R = SpotLineRole;
+        const QList<R> heading{R::Plain, R::Plain, R::Plain};
+        SpotCollection spots = SpotsOf({spot("1", 0), spot("hidden", 0, true)});
+
+        QCOMPARE(listText.Lines(spots).size(), 4);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::Plain})); // the list at start-up is not new
+
+        listText.BeginPass();
+        QVERIFY(!listText.RolesChanged());
+        const SpotPtr second = spot("2", 1);
+        spots.AddBefore(1, second, second->ID);
+        QCOMPARE(listText.Lines(spots).size(), 5);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::New, R::Plain}));
+        QVERIFY(!listText.RolesChanged());
+
+        listText.BeginPass();
+        QVERIFY(listText.RolesChanged());
+        listText.Lines(spots);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::Plain, R::Plain}));
+        QVERIFY(!listText.RolesChanged());
+
+        // 15 minutes after the first spot it is still fresh; a second later it is not.
+        clock.set(spotTime.addSecs(15 * 60));
+        QVERIFY(!listText.RolesChanged());
+        clock.advanceSeconds(1);
+        QVERIFY(listText.RolesChanged());
+        listText.Lines(spots);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::Plain, R::Faded}));
+
+        // A longer fresh age brings it back; an empty list has its one empty line, plain.
+        listText.SetMaxAgeForFreshSpotInMinutes(30);
+        listText.Lines(spots);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::Plain, R::Plain}));
+        QCOMPARE(listText.Lines(SpotCollection()).size(), 4);
+        QCOMPARE(listText.Roles(), heading + QList<R>({R::Plain}));
+    }
+
+    void displaySpotList_givesTheRolesAfterTheLines() {
+        FixedClock clock(fittingSpot().LocalDateAndTime);
+        RecordingMonitorView view;
+        SpotListText listText;
+        listText.BeginPass();
+        DisplaySpotList(SpotsOf({MakeSpot(fittingSpot())}), listText, view);
+        QCOMPARE(view.spotListRoles, listText.Roles());
+        QCOMPARE(view.spotListRoles.last(), SpotLineRole::New);
     }
 
     void formatFrequencyColumn_data() {

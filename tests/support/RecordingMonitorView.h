@@ -31,6 +31,7 @@ public:
         spotListText = text;
         ++spotListWrites;
     }
+    void SetSpotListRoles(const QList<SpotLineRole>& roles) override { spotListRoles = roles; }
     TextSelection SpotListSelection() const override { return spotListSelection; }
     void ShowGatewayDecision(const QString& line) override { gatewayDecisions.append(line); }
     void SetWebsitesList(const QStringList& lines) override { websites = lines; }
@@ -84,6 +85,7 @@ public:
     QString spotListText;
     QString rigStatus;
     int spotListWrites = 0;
+    QList<SpotLineRole> spotListRoles;
     QString utcTimeText;
     QString windowTitle;
     QString programTitle;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LineGlyphs.h"
+#include "ui/SpotLineColours.h"
 #include "ui/SpotListView.h"
 
 #include <QAccessible>
@@ -69,7 +70,22 @@ int PixelsOf(const QImage& picture, const QRect& rectangle, QColor colour) {
     return count;
 }
 
+// A theme of the desktop as the list sees it: its background and its text.
+QPalette Theme(QColor base, QColor text) {
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    return palette;
+}
+
+const SpotLineRole AllRoles[] = {SpotLineRole::Plain,    SpotLineRole::New, SpotLineRole::AlertMatched,
+                                 SpotLineRole::SelfSpot, SpotLineRole::QRT, SpotLineRole::Faded};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QPalette)
 
 class TestSpotListView : public QObject {
     Q_OBJECT
@@ -450,6 +466,84 @@ private slots:
         QCOMPARE(PixelsOf(shown, inWindow, view.list.palette().color(QPalette::Base)), above.width() * above.height());
         QCOMPARE(PixelsOf(view.viewport()->grab().toImage(), above, view.list.palette().color(QPalette::Base)),
                  above.width() * above.height());
+    }
+
+    void themes_data() {
+        QTest::addColumn<QPalette>("theme");
+        QTest::newRow("light") << Theme(Qt::white, Qt::black);
+        QTest::newRow("dark") << Theme(QColor(0x1e, 0x1e, 0x1e), QColor(0xdc, 0xdc, 0xdc));
+        QTest::newRow("text as the background") << Theme(QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80));
+        QTest::newRow("pale text on white") << Theme(Qt::white, QColor(0xee, 0xee, 0xee));
+    }
+
+    // Every role's colour reads against the background at 4.5 to 1 or better, whatever the
+    // theme; in the themes people use, each role also has a colour of its own.
+    void roleColours_readableInEveryTheme_data() { themes_data(); }
+    void roleColours_readableInEveryTheme() {
+        QFETCH(QPalette, theme);
+        const QColor base = theme.color(QPalette::Base);
+        QSet<QRgb> seen;
+        for (SpotLineRole role : AllRoles) {
+            const QColor colour = SpotLineColour(role, theme);
+            QVERIFY2(ContrastRatio(colour, base) >= MinimumLineContrast,
+                     qPrintable(QStringLiteral("role %1: %2 on %3").arg(int(role)).arg(colour.name(), base.name())));
+            seen.insert(colour.rgb());
+        }
+        if (QTest::currentDataTag() == QByteArray("light") || QTest::currentDataTag() == QByteArray("dark"))
+            QCOMPARE(seen.size(), int(std::size(AllRoles)));
+    }
+
+    void contrastRatio_knownPairs() {
+        QCOMPARE(ContrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(ContrastRatio(Qt::white, Qt::black), 21.0);
+        QCOMPARE(ContrastRatio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
+        // The grey that just reaches 4.5 to 1 on white.
+        QVERIFY(qAbs(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) - 4.54) < 0.01);
+        QVERIFY(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) < 4.5);
+        QVERIFY(ContrastRatio(WithContrast(QColor(0x77, 0x77, 0x77), Qt::white, 4.5), Qt::white) >= 4.5);
+    }
+
+    // A picture of the list in a theme: each line's characters in its role's colour, its marker in
+    // front in the same colour, nothing in front of a plain line; the text and a copy of it hold
+    // no marker.
+    void paint_linesInTheirRoleColoursWithMarkers_data() { themes_data(); }
+    void paint_linesInTheirRoleColoursWithMarkers() {
+        QFETCH(QPalette, theme);
+        View view(QSize(900, 300));
+        view.list.setPalette(theme);
+        // Large enough for the strokes of a marker to cover whole pixels.
+        QFont large = ListFont();
+        large.setPixelSize(24);
+        view.list.setFont(large);
+        QStringList lines;
+        for (SpotLineRole role : AllRoles)
+            lines.append(QStringLiteral("W6/CT-001 K1ABC %1 ==========").arg(int(role)));
+        view.list.setLines(lines);
+        view.list.setRoles(QList<SpotLineRole>(std::begin(AllRoles), std::end(AllRoles)));
+        const QImage picture = view.viewport()->grab().toImage();
+        const QColor base = theme.color(QPalette::Base);
+        qsizetype start = 0;
+        for (int line = 0; line < lines.size(); ++line) {
+            const SpotLineRole role = AllRoles[line];
+            const QColor colour = SpotLineColour(role, theme);
+            const QRectF first = view.list.characterRect(start);
+            const QRect text = first.toAlignedRect().united(view.list.characterRect(start + 27).toAlignedRect());
+            QVERIFY2(PixelsOf(picture, text, colour) > 20, qPrintable(QString::number(line)));
+            // The marker stands two characters' width in front of the text.
+            const QRect marker = first.translated(-std::ceil(2 * first.width()), 0).toAlignedRect();
+            const int markerPixels = PixelsOf(picture, marker, colour);
+            if (role == SpotLineRole::Plain)
+                QCOMPARE(PixelsOf(picture, marker, base), marker.width() * marker.height());
+            else
+                QVERIFY2(markerPixels > 2, qPrintable(QString::number(line)));
+            start += lines.at(line).size() + 1;
+        }
+
+        view.list.selectAll();
+        QCOMPARE(view.list.selectedText(), lines.join(u'\n'));
+        // New lines drop the roles: a message written in their place is plain.
+        view.list.setText(QStringLiteral("Connecting..."));
+        QCOMPARE(view.list.roleOf(0), SpotLineRole::Plain);
     }
 
     // What is drawn: text on the lines in view, the selection in its colours, a line the fast

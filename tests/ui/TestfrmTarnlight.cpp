@@ -7,6 +7,7 @@
 #include "support/InMemoryPasswordStore.h"
 #include "support/OidcTestProvider.h"
 #include "support/RecordingSoundPlayer.h"
+#include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
 #include "ui/KeyboardKeys.h"
 #include "ui/SpotListView.h"
@@ -19,6 +20,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,9 +32,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <csignal>
@@ -144,6 +148,9 @@ private slots:
         for (const QString& name : controls.names()) {
             switch (controls.member(name)->kind()) {
             case Controls::Kind::Text:
+                // The Alerts tab's layout is kept as text that no box shows.
+                if (name == controls.txtAlertsColumnWidths.name() || name == controls.txtAlertsSort.name())
+                    break;
                 QVERIFY2(control<QLineEdit>(name), qPrintable(name));
                 break;
             case Controls::Kind::Check:
@@ -358,7 +365,7 @@ private slots:
         QFETCH(QString, title);
         started();
         auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
-        const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information"};
+        const QStringList captions{"Spots", "Settings", "Logging", "RBN Gateway", "Information", "Alerts"};
         QCOMPARE(tabs->count(), captions.size());
         QCOMPARE(tabs->tabText(tab).remove(u'&'), captions[tab]);
         auto* box = tabs->widget(tab)->findChild<QGroupBox*>(frame);
@@ -398,6 +405,85 @@ private slots:
                 QCOMPARE(list->topLevelItem(i)->text(1), QStringLiteral("G4ABC/P"));
             }
         QCOMPARE(shown, 100);
+    }
+
+    // The toggles write the same band and mode boxes as the Settings tab edits and show whatever
+    // those boxes hold; a list they cannot show is kept, and marked custom.
+    void quickFilters_writeAndFollowThePatternBoxes() {
+        frmTarnlight& w = started();
+        Controls& controls = w.monitor().controls();
+        auto* band20 = control<QToolButton>(QStringLiteral("tglBand20m"));
+        auto* band40 = control<QToolButton>(QStringLiteral("tglBand40m"));
+        auto* bandCustom = control<QLabel>(QStringLiteral("tglBandCustom"));
+        QVERIFY(band20 && band40 && bandCustom);
+        QVERIFY(band20->isChecked() && band40->isChecked() && !bandCustom->isVisibleTo(&w));
+        QCOMPARE(controls.chkFilterSpotDisplay.value(), 0);
+
+        band20->click();
+        QCOMPARE(controls.txtFilterBand.value(), QStringLiteral("1.8, 3.5, 5, 7, 10, 18, 21, 24, 28, 50, 144, 420"));
+        QCOMPARE(control<QLineEdit>(QStringLiteral("txtFilterBand"))->text(), controls.txtFilterBand.value());
+        QCOMPARE(controls.chkFilterSpotDisplay.value(), 1);
+
+        typeAndLeave(QStringLiteral("txtFilterBand"), QStringLiteral("7,14"));
+        QVERIFY(band20->isChecked() && band40->isChecked());
+        QVERIFY(!control<QToolButton>(QStringLiteral("tglBand80m"))->isChecked());
+
+        typeAndLeave(QStringLiteral("txtFilterBand"), QStringLiteral("14, 3"));
+        QVERIFY(bandCustom->isVisibleTo(&w));
+        QVERIFY(!band20->isEnabled() && !band20->isChecked());
+        QCOMPARE(controls.txtFilterBand.value(), QStringLiteral("14, 3"));
+
+        // The last mode group ticked stays ticked.
+        controls.txtFilterMode = QStringLiteral("CW");
+        auto* cw = control<QToolButton>(QStringLiteral("tglModeCW"));
+        QVERIFY(cw->isChecked());
+        cw->click();
+        QVERIFY(cw->isChecked());
+        QCOMPARE(controls.txtFilterMode.value(), QStringLiteral("CW"));
+        control<QToolButton>(QStringLiteral("tglModeFM"))->click();
+        QCOMPARE(controls.txtFilterMode.value(), QStringLiteral("CW, FM"));
+    }
+
+    // Unticked, the RBN spots leave the list but stay in it, and come back when ticked again.
+    void showRBNSpots_hidesTheirLinesOnly() {
+        frmTarnlight& w = started();
+        Spot rbn;
+        rbn.ID = QStringLiteral("R1");
+        rbn.IsRBNSpot = true;
+        rbn.Station = QStringLiteral("K1RBN");
+        Spot sotawatch;
+        sotawatch.ID = QStringLiteral("S1");
+        sotawatch.Station = QStringLiteral("G4SOTA");
+        SpotCollection& spots = w.monitor().state().prvColSpots;
+        spots = SpotsOf({MakeSpot(rbn), MakeSpot(sotawatch)});
+        auto* box = control<QCheckBox>(QStringLiteral("chkShowRBNSpots"));
+        auto* list = control<SpotListView>(QStringLiteral("txtSPOTList"));
+        QVERIFY(box && box->isChecked());
+        box->click();
+        QVERIFY(!list->text().contains(QStringLiteral("K1RBN")));
+        QVERIFY(list->text().contains(QStringLiteral("G4SOTA")));
+        QCOMPARE(spots.Count(), 2);
+        box->click();
+        QCOMPARE(list->text(), BuildSpotListText(spots).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    // The Alerts tab's column widths and sort, and the RBN box, are there again at the next start.
+    void alertsTabAndToggles_keptForTheNextStart() {
+        frmTarnlight& w = started();
+        auto* table = control<QTableView>(QStringLiteral("tblAlerts"));
+        QVERIFY(table);
+        table->horizontalHeader()->resizeSection(3, 222);
+        table->sortByColumn(1, Qt::DescendingOrder);
+        control<QCheckBox>(QStringLiteral("chkShowRBNSpots"))->click();
+        QVERIFY(w.close());
+        m_window.reset();
+
+        started();
+        table = control<QTableView>(QStringLiteral("tblAlerts"));
+        QCOMPARE(table->horizontalHeader()->sectionSize(3), 222);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(!control<QCheckBox>(QStringLiteral("chkShowRBNSpots"))->isChecked());
     }
 
     void sotawatchSource_theRSSBoxFollowsTheChoice() {
