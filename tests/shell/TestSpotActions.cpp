@@ -86,7 +86,7 @@ void TestSpotActions::doubleClickOnCallsignOrSummit_stillOpensItsPage() {
     h.view.spotListSelection = DoubleClickOn(text, FirstSpotLine, QStringLiteral("LD"));
     h.monitor.SpotListDoubleClicked();
     QCOMPARE(h.view.opened, QStringList({"https://www.qrz.com/db/G4ABC",
-                                         "https://www.sotawatch.org/summits.php?summit=G%2FLD%2D003"}));
+                                         "https://www.sotadata.org.uk/en/summit/G/LD%2D003"}));
     QVERIFY(h.view.rigStatus.isEmpty());
 }
 
@@ -144,7 +144,7 @@ void TestSpotActions::pagesOfASpot_useTheURLTemplates() {
     h.monitor.OpenSummitPage(nullptr);
     h.monitor.OpenCallsignLookup(nullptr);
     QCOMPARE(h.view.opened,
-             QStringList({"https://summits.example/G%2FLD%2D003/page", "https://calls.example/?call=G4ABC"}));
+             QStringList({"https://summits.example/G/LD%2D003/page", "https://calls.example/?call=G4ABC"}));
 }
 
 void TestSpotActions::notification_goesOutWhenTheSoundWould() {

@@ -896,7 +896,7 @@ private slots:
                                          << "";
         QTest::newRow("summit page") << "Open &Summit Page"
                                      << ""
-                                     << "https://www.sotawatch.org/summits.php?summit=G%2FLD-003"
+                                     << "https://www.sotadata.org.uk/en/summit/G/LD-003"
                                      << "";
         QTest::newRow("tune") << "&Tune"
                               << ""
