@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rig/SpotTuner.h"
 #include "spots/SpotList.h"
 #include "support/MonitorHarness.h"
