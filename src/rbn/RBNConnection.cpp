@@ -82,7 +82,6 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
 
         m_WinsockArray.Connect(s.prvWinsockIndex, theHost, thePort);
         stateAfter = m_WinsockArray.State(s.prvWinsockIndex);
-        m_view.SetControlVisible(NoConnectionLabel, false);
 
         // A closed instance has ended its attempt as surely as a failed one: it will not connect.
         WaitUntil(
@@ -106,8 +105,8 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
         WriteToEventLog(QString(), outcome + theHost + QStringLiteral(" Port=") + QString::number(thePort) + u' ' +
                                        Index(s.prvWinsockIndex) + QStringLiteral(" StateAfterConnect=") +
                                        QString::number(m_WinsockArray.State(s.prvWinsockIndex)));
-        // The label was hidden for the attempt; an attempt that ended without a connection shows it
-        // again, also when no socket event said so (a timeout).
+        // The label stays up through an attempt, so a retry does not look like a return; an attempt
+        // that ended without a connection shows it, also when no socket event said so (a timeout).
         if (!s.prvRBNConnected)
             showNoConnection();
     } catch (const std::exception& e) {
