@@ -36,6 +36,7 @@ inline const QString DryRun = QStringLiteral("dry run, would post");
 namespace Rule {
 inline const QString AllChecksPassed = QStringLiteral("all checks passed");
 inline const QString Excluded = QStringLiteral("excluded activator");
+inline const QString DigitalNotSent = QStringLiteral("FT8/FT4 spots not sent");
 inline const QString Repeat = QStringLiteral("repeat within the minimum");
 inline const QString DuplicateOnSotawatch = QStringLiteral("duplicate on Sotawatch");
 inline const QString WithinOneKHz = QStringLiteral("1 kHz rule");

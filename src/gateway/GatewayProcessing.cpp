@@ -81,6 +81,16 @@ public:
         const QString base = GetBaseCallsign(spot->Station);
         Log(QStringLiteral("Begin processing alert matched spot for ") + spot->Station +
             QStringLiteral(" (BaseCallsign=") + base + QStringLiteral("):") + Delimited(spot));
+        const bool digital = IsDigitalSkimmerMode(spot->ModeString.trimmed());
+        if (digital && !Ticked(c.controls.chkPostDigitalRBNSpots)) {
+            LogRefusal(spot, QStringLiteral(" - - - The following spot not submitted because FT8/FT4 spots are not "
+                                            "sent - - -"));
+            Log(QStringLiteral("Spot not submitted because sending FT8/FT4 spots is switched off:") + base);
+            refuse(*spot, Rule::DigitalNotSent,
+                   spot->ModeString.trimmed() +
+                       QStringLiteral(" spots are sent only with \"Send Alert-matched FT8/FT4 Spots Too\" ticked"));
+            return Next::Continue;
+        }
         if (KeyExists(c.colExcludedActivators, base)) {
             LogRefusal(spot, QStringLiteral(" - - - The following spot not submitted because activator is excluded "
                                             "from spotting - - -"));
@@ -96,7 +106,8 @@ public:
         const Next final = finalDupeCheck(spot, base, now, refused);
         if (final != Next::Continue || refused || isRepeat(*spot, base, now))
             return final;
-        return send(spot, base, login, password, errString);
+        return send(spot, base, login, password,
+                    digital ? c.controls.txtDigitalSpotCommentTemplate : c.controls.txtSpotCommentTemplate, errString);
     }
 
     // The spots a batch that ended early leaves undecided are refused for the reason it ended.
@@ -253,7 +264,7 @@ private:
     qint64 keepSeconds() const { return qint64{m_delay} + m_minimumSeconds; }
 
     Next send(const SpotPtr& spot, const QString& base, const QString& login, const QString& password,
-              QString& errString) {
+              const QString& commentTemplate, QString& errString) {
         if (m_dryRun) {
             Log(QStringLiteral("Dry run: the spot would be sent now; nothing is sent."));
             c.decisions.Record(*spot, Verdict::DryRun, Rule::AllChecksPassed, QStringLiteral("nothing was sent"));
@@ -276,8 +287,8 @@ private:
             return Next::Closed;
         }
         Log(QStringLiteral("About to call SendRBNSpotToSotawatch& to send the spot."));
-        const int status = SendRBNSpotToSotawatch(c.submitter, login, password,
-                                                  c.controls.txtSpotCommentTemplate.value().trimmed(), spot, errString);
+        const int status =
+            SendRBNSpotToSotawatch(c.submitter, login, password, commentTemplate.trimmed(), spot, errString);
         Log(QStringLiteral("SendRBNSpotToSotawatch& returned status ") + QString::number(status));
         const QString reason = status > 0 ? errString : c.submitter.DescribeStatus(status);
         const QString detail = QStringLiteral("status ") + QString::number(status) +

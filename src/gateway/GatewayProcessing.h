@@ -16,7 +16,7 @@ class SoundPlayer;
 class SpotSubmitter;
 
 // What gateway processing works with: the controls it reads live (the gateway box, the login,
-// duplicate filtering, the comment template, the dry run box), the window state it reads and keeps,
+// duplicate filtering, the comment templates, the FT8/FT4 box, the dry run box), the window state it reads and keeps,
 // and the parts that post spots, read Sotawatch for the final check, play the gateway sound and
 // record each decision.
 struct GatewayContext {
@@ -36,7 +36,8 @@ struct GatewayContext {
 };
 
 // Decides, spot by spot, which of a pass's new RBN spots to post to Sotawatch, and posts them:
-// only alert-matched CQ spots of activators not excluded, never a duplicate of a spot already on
+// only alert-matched CQ spots of activators not excluded (FT8 and FT4 spots only while
+// chkPostDigitalRBNSpots is ticked, with their own comment template), never a duplicate of a spot already on
 // Sotawatch, never a second post for one station within the minimum interval (a post whose outcome
 // is unknown counts as sent). Every step goes to the event log, the refusals to "GatewaySpotLog.txt",
 // and every alert-matched CQ spot gets exactly one decision (see GatewayDecisionLog), also those

@@ -27,6 +27,13 @@ QString FlagText(bool flag) {
 QString MeasuredText(float value) {
     return value > 0 ? SingleToText(value) : QStringLiteral("?");
 }
+
+// The S/N of a spot as its comment gives it: FT8 and FT4 are decoded far below the noise, so their
+// S/N stands whatever its sign.
+QString SignalToNoiseText(const Spot& spot) {
+    return IsDigitalSkimmerMode(spot.ModeString) ? SingleToText(spot.SignalToNoiseRatio)
+                                                 : MeasuredText(spot.SignalToNoiseRatio);
+}
 } // namespace
 
 bool ReadSpotPostValues(const Spot& spot, SpotPostValues& values) {
@@ -112,8 +119,9 @@ int SendRBNSpotToSotawatch(SpotSubmitter& submitter, const QString& sotawatchCal
             return SubmissionInvalidSpot;
         }
         QString comment = commentTemplate;
+        comment.replace(QStringLiteral("MMM"), objSpot->ModeString.trimmed());
         comment.replace(QStringLiteral("XXX"), MeasuredText(objSpot->Speed));
-        comment.replace(QStringLiteral("YYY"), MeasuredText(objSpot->SignalToNoiseRatio));
+        comment.replace(QStringLiteral("YYY"), SignalToNoiseText(*objSpot));
         comment.replace(QStringLiteral("ZZZ"), objSpot->Spotter.trimmed());
         objSpot->Comment = comment.left(CommentLength);
         return submitter.SendSpotToSotawatch(sotawatchCallsign, sotawatchPassword, objSpot, errString);

@@ -90,8 +90,8 @@ void WriteGatewaySpotLog(const SpotCollection& entry);
 bool IsAlertMatchedRBNCQSpot(const Spot& spot);
 
 // Checks that the spot is an alert-matched RBN CQ spot (else logs why and returns
-// SubmissionInvalidSpot), writes its comment from the template ("XXX" the speed, "YYY" the S/N,
-// "ZZZ" the skimmer, at most 60 characters) and posts it through the submitter.
+// SubmissionInvalidSpot), writes its comment from the template ("MMM" the mode, "XXX" the speed,
+// "YYY" the S/N, "ZZZ" the skimmer, at most 60 characters) and posts it through the submitter.
 int SendRBNSpotToSotawatch(SpotSubmitter& submitter, const QString& sotawatchCallsign, const QString& sotawatchPassword,
                            const QString& commentTemplate, const SpotPtr& objSpot, QString& errString);
 

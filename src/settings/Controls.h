@@ -19,6 +19,8 @@ inline constexpr int SpotPostingViaOptions = 2;
 
 // The comment template of the gateway's posts; its closing mark tells them from self-spots.
 inline const QString DefaultSpotCommentTemplate = QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}");
+// The comment template of the gateway's posts of FT8 and FT4 spots ("MMM" the mode).
+inline const QString DefaultDigitalSpotCommentTemplate = QStringLiteral("MMM at YYY dB {Via Cairnlink}");
 
 // The current value of every window control that the logic reads or sets. Members carry the
 // controls' names; the window binds each widget to the member of the same objectName, both ways.
@@ -123,6 +125,8 @@ public:
     Option optSotawatchSource{this, "optSotawatchSource", 0};
     Check chkSOTAWatchSpotsViaRSS{this, "chkSOTAWatchSpotsViaRSS"};
     Check chkReverseBeaconSpotsEnabled{this, "chkReverseBeaconSpotsEnabled", 1};
+    // The RBN's FT8/FT4 feed, read beside the CW one with the same host and callsign.
+    Check chkRBNDigitalSpotsEnabled{this, "chkRBNDigitalSpotsEnabled"};
     Text txtRBNCallsign{this, "txtRBNCallsign"};
 
     // "Alert Sounds"
@@ -184,6 +188,9 @@ public:
     Text txtSpotCommentTemplate{this, "txtSpotCommentTemplate", DefaultSpotCommentTemplate};
     Text txtSOTAWatchAlertArchivingIntervalInHours{this, "txtSOTAWatchAlertArchivingIntervalInHours",
                                                    QStringLiteral("0")};
+    // FT8 and FT4 spots are posted only while this is ticked, with a comment from their own template.
+    Check chkPostDigitalRBNSpots{this, "chkPostDigitalRBNSpots"};
+    Text txtDigitalSpotCommentTemplate{this, "txtDigitalSpotCommentTemplate", DefaultDigitalSpotCommentTemplate};
 
     // "Rig Control": the program the radio is tuned through (0 none, 1 rigctld, 2 flrig), its host
     // and port (empty: the program's usual port).

@@ -11,6 +11,8 @@ namespace tarnlight {
 // the since-ID, callsign or summit reference.
 inline const QString DefaultRBNHost = QStringLiteral("telnet.reversebeacon.net");
 inline constexpr int DefaultRBNPort = 7000;
+// The port of the RBN's FT8/FT4 feed on the same host.
+inline constexpr int DefaultRBNDigitalPort = 7001;
 inline constexpr int DefaultRBNConnectionTimeout = 5;
 inline constexpr int DefaultRBNSilenceTimeoutInSeconds = 180;
 inline const QString DefaultURLTwitterSearch =
@@ -54,6 +56,7 @@ struct HiddenSettings {
     // "ReverseBeaconNetwork"
     QString prvRBNHost = DefaultRBNHost;
     int prvRBNPort = DefaultRBNPort;
+    int prvRBNDigitalPort = DefaultRBNDigitalPort;
     bool prvRBNShowAllSpottedTypes = false;
     bool prvRBNDontFilter100HzFrequencyErrors = false;
     int prvRBNConnectionTimeout = DefaultRBNConnectionTimeout;

@@ -291,6 +291,7 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.check(General, QStringLiteral("NotifyOnDesktop"), c.chkNotifyOnDesktop);
 
     in.check(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
+    in.check(RBN, QStringLiteral("RBNDigitalSpotsEnabled"), c.chkRBNDigitalSpotsEnabled);
     in.check(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
     const double sotawatchSource = in.optionIndex(General, QStringLiteral("SotawatchSource"));
     in.text(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
@@ -334,6 +335,9 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.wholeNumber(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
                    c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation, 15, Low::BelowOneIsMissing);
     in.text(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate, DefaultSpotCommentTemplate);
+    in.check(Gateway, QStringLiteral("PostDigitalRBNSpots"), c.chkPostDigitalRBNSpots);
+    in.text(Gateway, QStringLiteral("DigitalSpotCommentTemplate"), c.txtDigitalSpotCommentTemplate,
+            DefaultDigitalSpotCommentTemplate);
     in.fraction(Gateway, QStringLiteral("SOTAWatchAlertArchivingIntervalInHours"),
                 c.txtSOTAWatchAlertArchivingIntervalInHours, QStringLiteral("0"));
 
@@ -349,6 +353,8 @@ int ReadSettingsFile(const QString& path, Controls& c, HiddenSettings& h, Passwo
     in.replacement(RBN, QStringLiteral("RBNHost"), h.prvRBNHost);
     in.wholeNumber(RBN, QStringLiteral("RBNPort"), h.prvRBNPort, DefaultRBNPort, Low::BelowOneIsMissing,
                    Rounding::Nearest);
+    in.wholeNumber(RBN, QStringLiteral("RBNDigitalPort"), h.prvRBNDigitalPort, DefaultRBNDigitalPort,
+                   Low::BelowOneIsMissing, Rounding::Nearest);
     in.flag(RBN, QStringLiteral("RBNShowAllSpottedTypes"), h.prvRBNShowAllSpottedTypes);
     in.flag(RBN, QStringLiteral("RBNDontFilter100HzFrequencyErrors"), h.prvRBNDontFilter100HzFrequencyErrors);
     in.wholeNumber(RBN, QStringLiteral("RBNConnectionTimeout"), h.prvRBNConnectionTimeout, DefaultRBNConnectionTimeout,
@@ -503,6 +509,7 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(General, QStringLiteral("AlertsSort"), c.txtAlertsSort);
 
     ini.WriteIntegerKey(RBN, QStringLiteral("RBNSpotsEnabled"), c.chkReverseBeaconSpotsEnabled);
+    ini.WriteIntegerKey(RBN, QStringLiteral("RBNDigitalSpotsEnabled"), c.chkRBNDigitalSpotsEnabled);
     ini.WriteStringKey(RBN, QStringLiteral("RBNCallsign"), c.txtRBNCallsign);
     ini.WriteIntegerKey(General, QStringLiteral("SotawatchSpotsViaRSS"), c.chkSOTAWatchSpotsViaRSS);
     ini.WriteIntegerKey(General, QStringLiteral("SotawatchSource"),
@@ -545,6 +552,8 @@ int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString
     ini.WriteStringKey(Gateway, QStringLiteral("GatewayMinimumSecondsBetweenSpotsOfSameStation"),
                        c.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     ini.WriteStringKey(Gateway, QStringLiteral("SpotCommentTemplate"), c.txtSpotCommentTemplate);
+    ini.WriteIntegerKey(Gateway, QStringLiteral("PostDigitalRBNSpots"), c.chkPostDigitalRBNSpots);
+    ini.WriteStringKey(Gateway, QStringLiteral("DigitalSpotCommentTemplate"), c.txtDigitalSpotCommentTemplate);
     ini.WriteStringKey(Gateway, QStringLiteral("SOTAWatchAlertArchivingIntervalInHours"),
                        c.txtSOTAWatchAlertArchivingIntervalInHours);
 

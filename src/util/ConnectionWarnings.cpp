@@ -18,6 +18,10 @@ const QList<ConnectionWarning>& ConnectionWarnings() {
         {QStringLiteral("lblNoConnectionToRBN"), QStringLiteral("Reverse Beacon Network"),
          QStringLiteral("The Reverse Beacon Network cannot be reached or did not take the login; it is tried again "
                         "at the time shown, after a longer wait each time it fails (at most five minutes).")},
+        {QStringLiteral("lblNoConnectionToRBNDigital"), QStringLiteral("Reverse Beacon Network (FT8/FT4)"),
+         QStringLiteral("The Reverse Beacon Network's FT8/FT4 feed cannot be reached or did not take the login; it "
+                        "is tried again at the time shown, after a longer wait each time it fails (at most five "
+                        "minutes).")},
     };
     return warnings;
 }

@@ -119,6 +119,10 @@ qint16 GetModeCode(const QString& mode) {
     return 0;
 }
 
+bool IsDigitalSkimmerMode(const QString& mode) {
+    return mode.compare(u"FT8", Qt::CaseInsensitive) == 0 || mode.compare(u"FT4", Qt::CaseInsensitive) == 0;
+}
+
 QString GetSpotliteModeName(const QString& mode) {
     static const QStringList accepted = {"AM", "CW", "DATA", "FM", "RTTY", "SSB"};
     const QString name = mode.toUpper();
@@ -126,6 +130,8 @@ QString GetSpotliteModeName(const QString& mode) {
         return mode.toLower();
     if (name == u"PSK" || name == u"BPSK")
         return QStringLiteral("psk");
+    if (IsDigitalSkimmerMode(mode))
+        return QStringLiteral("data");
     return QStringLiteral("other");
 }
 

@@ -14,8 +14,12 @@ float GetBandFromFrequency(float mhz);
 // The mode code of a mode name, trimmed and in any case: 1 CW, 2 SSB, 3 FM, 4 PSK or BPSK, 0 else.
 qint16 GetModeCode(const QString& mode);
 
+// Whether a mode name (in any case, not trimmed) is one the skimmers decode digitally: FT8 or FT4.
+bool IsDigitalSkimmerMode(const QString& mode);
+
 // The mode word of the Spotlite form: the name in lower case for AM, CW, DATA, FM, RTTY and SSB,
-// "psk" for PSK and BPSK, "other" for anything else (the name is not trimmed).
+// "psk" for PSK and BPSK, "data" for FT8 and FT4 (the SOTA site's mode of all data modes), "other"
+// for anything else (the name is not trimmed).
 QString GetSpotliteModeName(const QString& mode);
 
 // The base callsign of a station, in capitals, without country prefix, suffix, "/P" and brackets.

@@ -43,6 +43,9 @@ struct SpotOf {
     float mhz;
     int minutesAgo = 1;
     bool rbn = false;
+    // A spot of FT8 or FT4 has no speed; its S/N may be below 0.
+    QString mode = QStringLiteral("CW");
+    float signal = 14;
 };
 
 SpotPtr MakeSpotOf(const SpotOf& of, const QString& id) {
@@ -55,9 +58,9 @@ SpotPtr MakeSpotOf(const SpotOf& of, const QString& id) {
                      .IsMatchedToAlert = of.rbn,
                      .IsRBNSpot = of.rbn,
                      .LocalDateAndTime = when,
-                     .ModeString = QStringLiteral("CW"),
-                     .SignalToNoiseRatio = 14,
-                     .Speed = 20,
+                     .ModeString = of.mode,
+                     .SignalToNoiseRatio = of.signal,
+                     .Speed = IsDigitalSkimmerMode(of.mode) ? 0.0f : 20.0f,
                      .SpotKey = MakeSpotKey(base, of.mhz),
                      .Spotter = QStringLiteral("DL8LAS"),
                      .SpotTypeString = of.rbn ? QStringLiteral("CQ") : QString(),
@@ -308,6 +311,40 @@ private slots:
         QCOMPARE(log.at(2), S41);
         QCOMPARE(spots.Item(1)->LogLineFollowing, S41);
         QCOMPARE(f.decisions(), QStringList({QStringLiteral("EA8/G4ABC/P refused: excluded activator"),
+                                             QStringLiteral("M0AAA posted: all checks passed")}));
+    }
+
+    void digitalSpots_areSentOnlyWithTheirBox_data() {
+        QTest::addColumn<int>("box");
+        QTest::newRow("box unticked") << 0;
+        QTest::newRow("box ticked") << 1;
+    }
+    void digitalSpots_areSentOnlyWithTheirBox() {
+        QFETCH(int, box);
+        Fixture f;
+        f.controls.chkPostDigitalRBNSpots = box;
+        SpotCollection spots = RBNSpots({{QStringLiteral("G4ABC/P"), 14.074f, 1, true, QStringLiteral("FT8"), -12},
+                                         {QStringLiteral("M0AAA"), 7.032f}});
+        QCOMPARE(f.run(spots), -1);
+        if (box == 0) {
+            QCOMPARE(f.posted(), QStringList{QStringLiteral("M0AAA")});
+            QCOMPARE(f.gatewayLines().at(1),
+                     QStringLiteral("Spot not submitted because sending FT8/FT4 spots is switched off:G4ABC"));
+            QCOMPARE(f.gatewayLog().at(0), QStringLiteral(" - - - The following spot not submitted because FT8/FT4 "
+                                                          "spots are not sent - - -"));
+            QCOMPARE(f.gatewayLogLines().filter(QStringLiteral("G4ABC/P|14074.0|refused")),
+                     QStringList{QStringLiteral("DECISION|2026-12-18T10:00:00Z|G4ABC/P|14074.0|refused|FT8/FT4 spots "
+                                                "not sent|FT8 spots are sent only with \"Send Alert-matched FT8/FT4 "
+                                                "Spots Too\" ticked")});
+            return;
+        }
+        QCOMPARE(f.posted(), QStringList({QStringLiteral("G4ABC/P"), QStringLiteral("M0AAA")}));
+        const QByteArray digital = f.posts().at(0).body;
+        QCOMPARE(spotlite::FormValue(digital, "mode"), QStringLiteral("data"));
+        QCOMPARE(spotlite::FormValue(digital, "comments"), QStringLiteral("FT8 at -12 dB {Via Cairnlink}"));
+        QCOMPARE(spotlite::FormValue(f.posts().at(1).body, "comments"),
+                 QStringLiteral("CQ CQ at 20 wpm. S/N=14 dB at DL8LAS {Via Cairnlink}"));
+        QCOMPARE(f.decisions(), QStringList({QStringLiteral("G4ABC/P posted: all checks passed"),
                                              QStringLiteral("M0AAA posted: all checks passed")}));
     }
 

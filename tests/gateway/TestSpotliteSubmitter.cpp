@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/SpotliteSubmitter.h"
+#include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
 #include "support/SpotFixtures.h"
 #include "support/SpotliteAnswers.h"
@@ -397,30 +398,43 @@ private slots:
 
     void rbnSpot_commentFromTheTemplate_data() {
         QTest::addColumn<QString>("commentTemplate");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<float>("speed");
         QTest::addColumn<float>("signal");
         QTest::addColumn<QString>("comment");
+        QTest::addColumn<QByteArray>("postedMode");
+        const QString cw = QStringLiteral("CW");
         QTest::newRow("default template")
-            << QStringLiteral("CQ CQ at XXX wpm. S/N=YYY dB at ZZZ {Via Cairnlink}") << 22.0f << 12.0f
-            << QStringLiteral("CQ CQ at 22 wpm. S/N=12 dB at DL8LAS {Via Cairnlink}");
+            << DefaultSpotCommentTemplate << cw << 22.0f << 12.0f
+            << QStringLiteral("CQ CQ at 22 wpm. S/N=12 dB at DL8LAS {Via Cairnlink}") << QByteArray("cw");
         QTest::newRow("tokens twice, fractions in their shortest form")
-            << QStringLiteral("XXX/XXX YYY/YYY ZZZ ZZZ") << 17.5f << 3.25f
-            << QStringLiteral("17.5/17.5 3.25/3.25 DL8LAS DL8LAS");
-        QTest::newRow("no speed or S/N") << QStringLiteral("XXX wpm YYY dB") << 0.0f << 0.0f
-                                         << QStringLiteral("? wpm ? dB");
-        QTest::newRow("tokens in lower case stay")
-            << QStringLiteral("xxx yyy zzz") << 22.0f << 12.0f << QStringLiteral("xxx yyy zzz");
+            << QStringLiteral("XXX/XXX YYY/YYY ZZZ ZZZ") << cw << 17.5f << 3.25f
+            << QStringLiteral("17.5/17.5 3.25/3.25 DL8LAS DL8LAS") << QByteArray("cw");
+        QTest::newRow("no speed or S/N") << QStringLiteral("XXX wpm YYY dB") << cw << 0.0f << 0.0f
+                                         << QStringLiteral("? wpm ? dB") << QByteArray("cw");
+        QTest::newRow("tokens in lower case stay") << QStringLiteral("xxx yyy zzz mmm") << cw << 22.0f << 12.0f
+                                                   << QStringLiteral("xxx yyy zzz mmm") << QByteArray("cw");
         QTest::newRow("cut to 60 characters")
-            << QStringLiteral("CQ CQ CQ at XXX wpm heard with S/N=YYY dB by skimmer ZZZ {Via Cairnlink}") << 22.0f
-            << 12.0f << QStringLiteral("CQ CQ CQ at 22 wpm heard with S/N=12 dB by skimmer DL8LAS {V");
+            << QStringLiteral("CQ CQ CQ at XXX wpm heard with S/N=YYY dB by skimmer ZZZ {Via Cairnlink}") << cw << 22.0f
+            << 12.0f << QStringLiteral("CQ CQ CQ at 22 wpm heard with S/N=12 dB by skimmer DL8LAS {V")
+            << QByteArray("cw");
+        QTest::newRow("FT8: the digital template, an S/N below the noise, posted as data")
+            << DefaultDigitalSpotCommentTemplate << QStringLiteral("FT8") << 0.0f << -12.0f
+            << QStringLiteral("FT8 at -12 dB {Via Cairnlink}") << QByteArray("data");
+        QTest::newRow("FT4 at 0 dB, the mode in the CW template")
+            << QStringLiteral("MMM XXX wpm YYY dB") << QStringLiteral("FT4") << 0.0f << 0.0f
+            << QStringLiteral("FT4 ? wpm 0 dB") << QByteArray("data");
     }
     void rbnSpot_commentFromTheTemplate() {
         QFETCH(QString, commentTemplate);
+        QFETCH(QString, mode);
         QFETCH(float, speed);
         QFETCH(float, signal);
         QFETCH(QString, comment);
+        QFETCH(QByteArray, postedMode);
         Fixture f;
         SpotPtr spot = RBNSpot();
+        spot->ModeString = mode;
         spot->Speed = speed;
         spot->SignalToNoiseRatio = signal;
         spot->Spotter = QStringLiteral(" DL8LAS ");
@@ -428,7 +442,9 @@ private slots:
         QCOMPARE(SendRBNSpotToSotawatch(f.submitter, Login, Password, commentTemplate, spot, errString),
                  int(SubmissionAccepted));
         QCOMPARE(spot->Comment, comment);
-        QCOMPARE(spotlite::FormValue(f.server.requests().at(0).body, "comments"), comment.trimmed());
+        const QByteArray body = f.server.requests().at(0).body;
+        QCOMPARE(spotlite::FormValue(body, "comments"), comment.trimmed());
+        QCOMPARE(spotlite::FormValue(body, "mode"), QString::fromLatin1(postedMode));
     }
 
     void rbnSpot_otherThanAnAlertMatchedCQSpot_isRefusedWithALogLine_data() {

@@ -86,6 +86,7 @@ QList<int> hiddenNumbers(const HiddenSettings& h) {
             h.prvLogRawSpots,
             h.prvLogAlertsAfterSelfSpots,
             h.prvRBNPort,
+            h.prvRBNDigitalPort,
             h.prvRBNConnectionTimeout,
             h.prvRBNSilenceTimeoutInSeconds};
 }
@@ -309,6 +310,9 @@ void TestSettingsCatalogue::load_withoutFileKeepsFirstStartValues() {
     QCOMPARE(controls.txtSOTAClientID.value(), QString());
     QCOMPARE(hidden.prvURLSOTASSO, QStringLiteral("https://sso.sota.org.uk/auth/realms/SOTA"));
     QCOMPARE(hidden.prvRBNPort, 7000);
+    QCOMPARE(hidden.prvRBNDigitalPort, 7001);
+    QCOMPARE(controls.chkRBNDigitalSpotsEnabled.value(), 0);
+    QCOMPARE(controls.chkPostDigitalRBNSpots.value(), 0);
     QVERIFY(!QFile::exists(folder.file(SettingsFile)));
 }
 
@@ -328,8 +332,8 @@ void TestSettingsCatalogue::firstStart_boxesAsWithoutTheirKeys() {
     for (const char* name :
          {"txtRBNMaxMinutesBeforeAlertTime", "txtRBNMaxMinutesAfterAlertTime", "txtDuplicateSpotFilteringPeriod",
           "txtSOTAAlertsRefreshInterval", "txtSotawatchDupeSpotMaxAgeInMinutes", "txtSpotCommentTemplate",
-          "txtGatewayMinimumSecondsBetweenSpotsOfSameStation", "chkAlertSpotSourceSotawatch", "optSotawatchSource",
-          "chkShowRBNSpots"})
+          "txtDigitalSpotCommentTemplate", "txtGatewayMinimumSecondsBetweenSpotsOfSameStation",
+          "chkAlertSpotSourceSotawatch", "optSotawatchSource", "chkShowRBNSpots"})
         QVERIFY2(controlValue(firstStart, name) == controlValue(loaded, name), name);
 }
 
@@ -353,6 +357,7 @@ void TestSettingsCatalogue::load_hiddenKeysReplaceBuiltInValues() {
     QCOMPARE(hidden.prvLogAlertsAfterSelfSpots, false);
     QCOMPARE(hidden.prvRBNHost, QStringLiteral("cluster.example.org"));
     QCOMPARE(hidden.prvRBNPort, 8001);
+    QCOMPARE(hidden.prvRBNDigitalPort, 8002);
     QCOMPARE(hidden.prvRBNShowAllSpottedTypes, true);
     QCOMPARE(hidden.prvRBNDontFilter100HzFrequencyErrors, false);
     QCOMPARE(hidden.prvRBNConnectionTimeout, 8);
@@ -381,7 +386,7 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
         folder.write(SettingsFile, "[General]\nMaxAlertAgeInHours=0.5\nMaxWinsockControlInstances=0\n"
                                    "TestMode1=0\nTestButton=0.4\nLogRawSpots=0.5\n"
                                    "[ReverseBeaconNetwork]\nRBNHost=\nRBNPort=0.6\nRBNConnectionTimeout=0.4\n"
-                                   "RBNSilenceTimeoutInSeconds=0.9\n"
+                                   "RBNSilenceTimeoutInSeconds=0.9\nRBNDigitalPort=-3\n"
                                    "RBNShowAllSpottedTypes=2\n"
                                    "[Gateway]\nSpotliteSpotSubmitURL=\n"
                                    "[URLTemplates]\nSummit=\n");
@@ -396,6 +401,7 @@ void TestSettingsCatalogue::load_hiddenValuesOutOfUseKeepBuiltInValues() {
     QCOMPARE(hidden.prvLogRawSpots, false);
     QCOMPARE(hidden.prvRBNHost, builtIn.prvRBNHost);
     QCOMPARE(hidden.prvRBNPort, 7000); // 0.6 is below 1 before it is rounded to 1
+    QCOMPARE(hidden.prvRBNDigitalPort, 7001);
     QCOMPARE(hidden.prvRBNConnectionTimeout, 5);
     QCOMPARE(hidden.prvRBNSilenceTimeoutInSeconds, 180);
     QCOMPARE(hidden.prvRBNShowAllSpottedTypes, false);
@@ -697,8 +703,8 @@ void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
     TempAppFolder fresh;
     QCOMPARE(SaveSettings(controls, passwords, errString), -1);
     const QString written = QString::fromUtf8(fresh.read(SettingsFile));
-    for (const char* hiddenKey : {"RBNHost", "RBNPort", "MaxAlertAgeInHours", "TestButton", "SpotliteSpotSubmitURL",
-                                  "URLTemplates", "LogRawSpots"})
+    for (const char* hiddenKey : {"RBNHost", "RBNPort", "RBNDigitalPort", "MaxAlertAgeInHours", "TestButton",
+                                  "SpotliteSpotSubmitURL", "URLTemplates", "LogRawSpots"})
         QVERIFY2(!written.contains(QLatin1String(hiddenKey)), hiddenKey);
 }
 

@@ -292,6 +292,23 @@ private slots:
                                 << "The Reverse Beacon Network cannot be reached or did not take the login; it is "
                                    "tried again at the time shown, after a longer wait each time it fails (at most "
                                    "five minutes).";
+        QTest::newRow("no rbn ft8/ft4")
+            << "lblNoConnectionToRBNDigital"
+            << "No Connection to Reverse Beacon Network (FT8/FT4)"
+            << "The Reverse Beacon Network's FT8/FT4 feed cannot be reached or did not take "
+               "the login; it is tried again at the time shown, after a longer wait each "
+               "time it fails (at most five minutes).";
+        QTest::newRow("ft8/ft4 spots") << "chkRBNDigitalSpotsEnabled"
+                                       << "Enable RBN FT8/FT4 Spots"
+                                       << "Also read the Reverse Beacon Network's FT8 and FT4 skimmer spots, from its "
+                                          "digital feed on the same host, with your RBN callsign; they go through the "
+                                          "same filters and alert matching as the CW spots.";
+        QTest::newRow("send ft8/ft4 spots")
+            << "chkPostDigitalRBNSpots"
+            << "Send Alert-matched FT8/FT4 Spots Too"
+            << "Alert-matched FT8 and FT4 skimmer spots are sent to Sotawatch as well, with the mode DATA and the "
+               "comment of the FT8/FT4 template below. Unticked, the gateway sends none of them and its decision says "
+               "why.";
         QTest::newRow("rbn callsign notice") << "cmdEnterRBNCallsign"
                                              << "Enter RBN Callsign"
                                              << "Opens the Settings tab at the RBN Callsign box. Enter your own "
@@ -518,9 +535,9 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char('.')), metrics.horizontalAdvance(QLatin1Char('M')));
         QCOMPARE(w.CurrentTab(), 0);
-        for (const char* name :
-             {"lblCheckingForSpots", "lblNoConnectionToSOTAAPI", "lblNoConnectionToRSSFeed", "lblNoConnectionToTwitter",
-              "lblNoSotawatchConnection", "lblNoConnectionToRBN", "picDownload", "cmdGetSPOTS", "cmdTest"})
+        for (const char* name : {"lblCheckingForSpots", "lblNoConnectionToSOTAAPI", "lblNoConnectionToRSSFeed",
+                                 "lblNoConnectionToTwitter", "lblNoSotawatchConnection", "lblNoConnectionToRBN",
+                                 "lblNoConnectionToRBNDigital", "picDownload", "cmdGetSPOTS", "cmdTest"})
             QVERIFY2(control(QString::fromLatin1(name))->isHidden(), name);
         // The user guide comes with the program: both its buttons show from the first start.
         QVERIFY(!control(QStringLiteral("cmdViewUserGuide_0"))->isHidden());

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("AM") << "AM" << 0 << "am";
         QTest::newRow("Rtty keeps its letters lowered") << "Rtty" << 0 << "rtty";
         QTest::newRow("DATA") << "DATA" << 0 << "data";
+        QTest::newRow("FT8 is posted as data") << "FT8" << 0 << "data";
+        QTest::newRow("ft4 is posted as data") << "ft4" << 0 << "data";
         QTest::newRow("empty") << "" << 0 << "other";
         QTest::newRow("non-ASCII") << QString::fromUtf16(u"\u00FC") << 0 << "other";
     }
