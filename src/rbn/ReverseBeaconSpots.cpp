@@ -10,15 +10,14 @@
 #include "util/EventLog.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
-#include "util/StringHelpers.h"
 #include "util/TextHelpers.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -27,94 +26,192 @@ namespace tarnlight {
 namespace {
 constexpr int MaxFieldsPerLine = 51;
 constexpr int FrequencyColumnWidth = 11;
+// Where the fields of a line stand until its S/N; the speed, type and time follow in this order
+// on the CW/RTTY feed.
+constexpr int StationField = 2;
+constexpr int ModeField = 3;
+constexpr int SignalToNoiseField = 4;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
-QStringView TrimmedOfBlanks(QStringView text) {
+using Bytes = QByteArrayView;
+
+Bytes TrimmedOfBlanks(Bytes text) {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
+    while (start < end && text[start] == ' ')
         ++start;
-    while (end > start && text.at(end - 1) == u' ')
+    while (end > start && text[end - 1] == ' ')
         --end;
     return text.sliced(start, end - start);
 }
 
-bool IsLineControl(QChar c) {
-    return c == u'\r' || c == u'\n' || c == u'\a';
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-// A field without carriage returns, line feeds and bell characters, trimmed of blanks: a view of
-// the line itself when it holds none of them, as nearly every field does, else of the cleaned
-// copy kept in storage.
-QStringView CleanField(QStringView field, QString& storage) {
-    if (std::none_of(field.begin(), field.end(), IsLineControl))
-        return TrimmedOfBlanks(field);
-    storage.clear();
-    for (const QChar c : field)
-        if (!IsLineControl(c))
-            storage.append(c);
-    return TrimmedOfBlanks(storage);
+bool EqualsIgnoringCase(Bytes text, Bytes upper) {
+    if (text.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if ((text[i] >= 'a' && text[i] <= 'z' ? text[i] - ('a' - 'A') : text[i]) != upper[i])
+            return false;
+    return true;
 }
 
-// The fields of one line, as views into the text, cut at runs of two or more blanks as far as
-// they are asked for.
+QString Latin1(Bytes text) {
+    return QString::fromLatin1(text);
+}
+
+// What a field of a line is; the reading of each is in ReadField.
+enum class Role : char { Spotter, Frequency, Station, Mode, SignalToNoise, Speed, Type, Time, Other };
+
+// The FT8/FT4 feed's lines, which have no speed field of their own.
+bool IsDigitalMode(Bytes mode) {
+    return EqualsIgnoringCase(mode, "FT8") || EqualsIgnoringCase(mode, "FT4");
+}
+
+bool IsTime(Bytes field) {
+    return field.size() == 5 && std::all_of(field.begin(), field.end() - 1, IsDigit) && field.back() == 'Z';
+}
+
+bool IsSpeed(Bytes field) {
+    const qsizetype digits = std::find_if_not(field.begin(), field.end(), IsDigit) - field.begin();
+    const Bytes unit = field.sliced(digits);
+    return digits > 0 && (unit == " WPM" || unit == " BPS");
+}
+
+// A Maidenhead locator of four or six characters ("FN42", "JO01ab").
+bool IsLocator(Bytes field) {
+    const auto letterUpTo = [](char c, char last) {
+        const char upper = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+        return upper >= 'A' && upper <= last;
+    };
+    return (field.size() == 4 || field.size() == 6) && letterUpTo(field[0], 'R') && letterUpTo(field[1], 'R') &&
+           IsDigit(field[2]) && IsDigit(field[3]) &&
+           (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
+}
+
+// The fields of one spot line, as views into the line, cut at runs of two or more blanks as far
+// as they are asked for; each is without carriage returns and line feeds and trimmed of blanks.
 class LineFields {
 public:
-    explicit LineFields(QStringView line) : m_cutter(line, u"  ") {}
+    explicit LineFields(Bytes line) : m_text(line), m_end(line.size()), m_firstLineBreak(FirstLineBreak(line)) {}
 
-    QStringView operator[](int j) {
+    Bytes operator[](int j) {
         cutTo(j);
-        return j < m_fields.size() ? m_fields[j] : QStringView();
-    }
-    QString clean(int j) {
-        QString storage;
-        return CleanField((*this)[j], storage).toString();
+        return j < m_fields.size() ? m_fields[j] : Bytes();
     }
     int count() {
         cutTo(MaxFieldsPerLine - 1);
         return static_cast<int>(m_fields.size());
     }
 
-private:
-    void cutTo(int j) {
-        while (m_fields.size() <= j && m_fields.size() < MaxFieldsPerLine && m_cutter.hasNext())
-            m_fields.append(m_cutter.next());
-    }
-
-    TextCutter m_cutter;
-    // Room for the fields of a spot line; a longer line takes more.
-    QVarLengthArray<QStringView, 10> m_fields;
-};
-
-// The keys of a text collection folded as the collection compares them, so that looking up a
-// view of a line needs no copy of it.
-class FoldedKeys {
-public:
-    explicit FoldedKeys(const TextCollection& collection) {
-        for (const TextCollection::Entry& entry : collection.entries())
-            if (!entry.key.isEmpty())
-                m_keys.insert(entry.key.toCaseFolded());
-    }
-
-    bool contains(QStringView key) const {
-        if (m_keys.isEmpty() || key.isEmpty())
-            return false;
-        m_folded.resize(key.size());
-        QChar* out = m_folded.data();
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const char16_t c = key[i].unicode();
-            if (c > 0x7f) {
-                m_folded = key.toString().toCaseFolded();
-                break;
+    // On the CW/RTTY feed the fields stand in a fixed order. The FT8/FT4 feed's lines have no
+    // speed: after the S/N come a speed, a locator, the type and the time, each known by its form
+    // but the type, the first field that is none of the others.
+    Role role(int j) {
+        static constexpr Role order[] = {Role::Spotter,       Role::Frequency, Role::Station, Role::Mode,
+                                         Role::SignalToNoise, Role::Speed,     Role::Type,    Role::Time};
+        if (j <= SignalToNoiseField || !isDigital())
+            return j < int(std::size(order)) ? order[j] : Role::Other;
+        if (m_digitalRoles.isEmpty()) {
+            // Each role is taken by the first field of its form; a second one is just a field.
+            const auto first = [this](Role r) {
+                return std::find(m_digitalRoles.begin(), m_digitalRoles.end(), r) == m_digitalRoles.end();
+            };
+            for (int k = 0; k < count(); ++k) {
+                const Bytes field = m_fields[k];
+                Role r = Role::Other;
+                if (k <= SignalToNoiseField)
+                    r = order[k];
+                else if (IsTime(field))
+                    r = first(Role::Time) ? Role::Time : Role::Other;
+                else if (IsSpeed(field))
+                    r = first(Role::Speed) ? Role::Speed : Role::Other;
+                else if (!IsLocator(field) && first(Role::Type))
+                    r = Role::Type;
+                m_digitalRoles.append(r);
             }
-            out[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
         }
-        return m_keys.contains(m_folded);
+        return j < m_digitalRoles.size() ? m_digitalRoles[j] : Role::Other;
+    }
+    Bytes type() {
+        for (int j = SignalToNoiseField + 1; j < (isDigital() ? count() : MaxFieldsPerLine); ++j)
+            if (role(j) == Role::Type)
+                return (*this)[j];
+        return {};
     }
 
 private:
-    QSet<QString> m_keys;
-    mutable QString m_folded;
+    bool isDigital() {
+        if (!m_digital)
+            m_digital = IsDigitalMode((*this)[ModeField]);
+        return *m_digital;
+    }
+
+    void cutTo(int j) {
+        while (m_fields.size() <= j && m_fields.size() < MaxFieldsPerLine && m_start >= 0 && !m_text.isEmpty())
+            m_fields.append(clean(next()));
+    }
+
+    // The next piece up to a run of blanks; what is left loses its blanks at both ends.
+    Bytes next() {
+        const char* text = m_text.data();
+        qsizetype at = m_start;
+        // Two blanks begin at a character only when the one after it is a blank: a character
+        // followed by one that is not lets the search skip both.
+        while (at + 1 < m_end) {
+            if (text[at + 1] != ' ')
+                at += 2;
+            else if (text[at] == ' ')
+                break;
+            else
+                ++at;
+        }
+        if (at + 1 >= m_end) {
+            const Bytes last = m_text.sliced(m_start, m_end - m_start);
+            m_start = -1;
+            return last;
+        }
+        const Bytes piece = m_text.sliced(m_start, at - m_start);
+        qsizetype start = at + 2;
+        while (m_end > start && text[m_end - 1] == ' ')
+            --m_end;
+        while (start < m_end && text[start] == ' ')
+            ++start;
+        m_start = start;
+        return piece;
+    }
+
+    // A piece that reaches the first line break of the line loses its line breaks in a copy kept
+    // here; every other piece is a view of the line.
+    Bytes clean(Bytes piece) {
+        if (piece.data() + piece.size() <= m_firstLineBreak)
+            return TrimmedOfBlanks(piece);
+        QByteArray& copy = m_cleaned.emplace_back();
+        for (const char c : piece)
+            if (c != '\r' && c != '\n')
+                copy += c;
+        return TrimmedOfBlanks(copy);
+    }
+
+    static const char* FirstLineBreak(Bytes line) {
+        const char* end = line.data() + line.size();
+        const void* carriageReturn = std::memchr(line.data(), '\r', line.size());
+        // A line ends at its first line feed.
+        const char* lineFeed = !line.isEmpty() && line.back() == '\n' ? end - 1 : end;
+        return carriageReturn ? std::min(static_cast<const char*>(carriageReturn), lineFeed) : lineFeed;
+    }
+
+    Bytes m_text;
+    qsizetype m_start = 0; // the rest is m_text[m_start, m_end); -1 once the last piece is cut
+    qsizetype m_end;
+    const char* m_firstLineBreak;
+    // Room for the fields of a spot line; a longer line takes more.
+    QVarLengthArray<Bytes, 10> m_fields;
+    QVarLengthArray<QByteArray, 1> m_cleaned;
+    std::optional<bool> m_digital;
+    QVarLengthArray<Role, 10> m_digitalRoles;
 };
 
 // The frequency field read as MHz, band and list column.
@@ -134,101 +231,176 @@ Frequency ReadFrequency(const QString& kHzText) {
     return f;
 }
 
+QString Without(QString field, const QString& unwanted) {
+    field.remove(unwanted);
+    qsizetype start = 0;
+    qsizetype end = field.size();
+    while (start < end && field.at(start) == u' ')
+        ++start;
+    while (end > start && field.at(end - 1) == u' ')
+        --end;
+    return field.sliced(start, end - start);
+}
+
+// One field as the spot takes it: the text it adds to the spot's text, and the value it gives.
+struct FieldReading {
+    QString text;
+    QString value;
+    float number = 0;
+    qint16 code = 0;
+};
+
+FieldReading ReadField(Role role, const QString& field) {
+    FieldReading r{field, field};
+    switch (role) {
+    case Role::Spotter:
+        r.text = r.value = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
+        break;
+    case Role::Station:
+        r.value = GetBaseCallsign(field);
+        break;
+    case Role::Mode:
+        r.code = GetModeCode(field);
+        break;
+    case Role::SignalToNoise:
+        r.text = Without(field, QStringLiteral("dB"));
+        r.number = SingleValue(LeadingNumber(r.text));
+        break;
+    case Role::Speed:
+        r.text = Without(field, QStringLiteral("WPM"));
+        r.number = SingleValue(LeadingNumber(r.text));
+        break;
+    case Role::Type:
+        r.text = r.value = field.toUpper();
+        break;
+    case Role::Time:
+        r.value.clear();
+        if (const qsizetype z = field.indexOf(u'Z'); z >= 1) {
+            r.text.truncate(z);
+            const QString time = r.text.trimmed();
+            r.value = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
+        }
+        break;
+    case Role::Frequency:
+    case Role::Other:
+        break;
+    }
+    return r;
+}
+
+// A spot key with its folded form, which the duplicate window is asked for and filled under.
+struct SpotKey {
+    QString key;
+    QString folded;
+};
+
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
-// frequency, so its base callsign, its frequency and its spot key are worked out once a text.
+// frequency, so its base callsign, its frequency, its spot key and its fields are worked out once
+// a text.
 class Readings {
 public:
-    QStringView baseCallsign(QStringView station) {
-        if (IsPlainCallsign(station))
-            return station;
-        return cached(m_baseCallsigns, station, [](const QString& s) { return GetBaseCallsign(s); });
+    // The base callsign of a station, valid until the next call.
+    const QString& baseCallsign(Bytes station) {
+        if (std::all_of(station.begin(), station.end(), [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c); })) {
+            m_plain.resize(station.size());
+            std::copy(station.begin(), station.end(), m_plain.begin());
+            return m_plain;
+        }
+        return cached(m_baseCallsigns, Role::Station, station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
     }
-    const Frequency& frequency(QStringView kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
-    const QString& spotKey(QStringView baseCallsign, QStringView kHzText) {
+    const Frequency& frequency(Bytes kHzText) {
+        return cached(m_frequencies, Role::Frequency, kHzText, [](Bytes s) { return ReadFrequency(Latin1(s)); });
+    }
+    const SpotKey& spotKey(const QString& baseCallsign, Bytes kHzText) {
         const float mhz = frequency(kHzText).mhz;
         m_pair.resize(0);
-        m_pair.append(baseCallsign).append(u'\n').append(kHzText);
+        m_pair.append(baseCallsign).append(u'\n').append(QLatin1StringView(kHzText));
         auto it = m_spotKeys.constFind(m_pair);
-        if (it == m_spotKeys.constEnd())
-            it = m_spotKeys.insert(m_pair, MakeSpotKey(baseCallsign.toString(), mhz));
+        if (it == m_spotKeys.constEnd()) {
+            SpotKey key{MakeSpotKey(baseCallsign, mhz), QString()};
+            FoldCollectionKey(key.key, key.folded);
+            it = m_spotKeys.insert(m_pair, key);
+        }
         return *it;
+    }
+    const FieldReading& field(Role role, Bytes text) {
+        return cached(m_fields, role, text, [role](Bytes s) { return ReadField(role, Latin1(s)); });
     }
 
 private:
     template <typename Value, typename Read>
-    const Value& cached(QHash<QString, Value>& cache, QStringView key, Read read) {
+    const Value& cached(QHash<QByteArray, Value>& cache, Role role, Bytes text, Read read) {
         // The key is copied into a buffer kept for the purpose: a lookup allocates nothing.
-        m_key.resize(0);
-        m_key.append(key);
+        m_key.resize(text.size() + 1);
+        m_key[0] = char(role);
+        std::copy(text.begin(), text.end(), m_key.begin() + 1);
         auto it = cache.constFind(m_key);
         if (it == cache.constEnd())
-            it = cache.insert(m_key, read(m_key));
+            it = cache.insert(m_key, read(text));
         return *it;
     }
 
-    QHash<QString, QString> m_baseCallsigns;
-    QHash<QString, Frequency> m_frequencies;
-    QHash<QString, QString> m_spotKeys;
-    QString m_key;
+    QHash<QByteArray, QString> m_baseCallsigns;
+    QHash<QByteArray, Frequency> m_frequencies;
+    QHash<QByteArray, FieldReading> m_fields;
+    QHash<QString, SpotKey> m_spotKeys;
+    QByteArray m_key;
+    QString m_plain;
     QString m_pair;
 };
 
-QString Without(QString field, const QString& unwanted) {
-    return TrimmedOfBlanks(field.remove(unwanted)).toString();
-}
-
 // The spot of a line: every field read, and the spot text of the fields as read, ending with the
 // number of the piece.
-Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex) {
+Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings) {
     Spot s;
-    for (int j = 0; j < fields.count(); ++j) {
-        QString field = fields.clean(j);
-        switch (j) {
-        case 0:
-            field = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
-            s.Spotter = field;
+    const int count = fields.count();
+    qsizetype length = 16;
+    for (int j = 0; j < count; ++j)
+        length += fields[j].size() + 2;
+    s.Spot.reserve(length);
+    for (int j = 0; j < count; ++j) {
+        const Role role = fields.role(j);
+        const FieldReading& field = readings.field(role, fields[j]);
+        switch (role) {
+        case Role::Spotter:
+            s.Spotter = field.value;
             break;
-        case 1:
+        case Role::Frequency:
             s.FrequencyString = frequency.mhzText;
             s.FrequencyInMhz = frequency.mhz;
             s.BandInMhz = frequency.band;
             s.FormattedFrequencyString = frequency.column;
             break;
-        case 2:
-            s.Station = field;
-            s.stationBaseCallsign = GetBaseCallsign(field);
+        case Role::Station:
+            s.Station = field.text;
+            s.stationBaseCallsign = field.value;
             break;
-        case 3:
-            s.ModeString = field;
-            s.mode = GetModeCode(field);
+        case Role::Mode:
+            s.ModeString = field.value;
+            s.mode = field.code;
             break;
-        case 4:
-            field = Without(field, QStringLiteral("dB"));
-            s.SignalToNoiseRatio = SingleValue(LeadingNumber(field));
+        case Role::SignalToNoise:
+            s.SignalToNoiseRatio = field.number;
             break;
-        case 5:
-            field = Without(field, QStringLiteral("WPM"));
-            s.Speed = SingleValue(LeadingNumber(field));
+        case Role::Speed:
+            s.Speed = field.number;
             break;
-        case 6:
-            field = field.toUpper();
-            s.SpotTypeString = field;
+        case Role::Type:
+            s.SpotTypeString = field.value;
             break;
-        case 7:
-            if (const qsizetype z = field.indexOf(u'Z'); z >= 1) {
-                field.truncate(z);
-                const QString time = field.trimmed();
-                s.UTCTime = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
-            }
+        case Role::Time:
+            s.UTCTime = field.value;
             break;
-        default:
+        case Role::Other:
             break;
         }
         if (j > 0)
-            s.Spot += QStringLiteral("  ");
-        s.Spot += field;
+            s.Spot += QLatin1StringView("  ");
+        s.Spot += field.text;
     }
-    s.Spot += QStringLiteral(" ---- <") + QString::number(pieceIndex) + u'>';
+    s.Spot += QLatin1StringView(" ---- <");
+    s.Spot += QString::number(pieceIndex);
+    s.Spot += u'>';
     return s;
 }
 
@@ -299,19 +471,26 @@ private:
     const QDateTime m_utcNow;
     QHash<QString, Match> m_matches;
 };
+
+// The spot line a line of the stream is, once its control characters are gone: what follows
+// "DX de" at its start (after blanks), trimmed of blanks; nothing for any other line.
+std::optional<Bytes> SpotLine(Bytes line, QByteArray& storage) {
+    const Bytes clean = StripControlCharacters(line, storage, true);
+    qsizetype start = 0;
+    while (start < clean.size() && clean[start] == ' ')
+        ++start;
+    if (!clean.sliced(start).startsWith(RBNSpotMarker))
+        return std::nullopt;
+    return TrimmedOfBlanks(clean.sliced(start + RBNSpotMarker.size()));
+}
 } // namespace
 
-int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSpotFilter,
+int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
                             SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
     rawLineCount = 0;
     errString.clear();
-    // No control character of the stream (a terminal escape, a NUL) goes any further.
-    const QString theText = StripControlCharacters(receivedText, true);
-    const QStringView marker(RBNSpotMarker);
-    if (!theText.startsWith(marker))
-        return -1;
     // The entries of one call are written together: one opening of the log instead of one each.
     QStringList logEntries;
     std::optional<Failure> failure;
@@ -319,37 +498,46 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
         const SpotFilter& f = objSpotFilter;
         // One text is read at one moment: the window is purged and every spot is dated by it.
         const QDateTime now = clock().LocalNow();
-        PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
-        const FoldedKeys alertStations(colAlertStations);
+        bool purged = false;
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
         Readings readings;
+        QByteArray lineStorage;
+        QString folded;
 
-        const QStringView text(theText);
         qint32 orderReceived = 0;
-        qsizetype pieceStart = 0;
-        for (int pieceIndex = 0; pieceStart <= text.size(); ++pieceIndex) {
-            const qsizetype next = FindText(text, marker, pieceStart);
-            const qsizetype pieceEnd = next < 0 ? text.size() : next;
-            const QStringView piece = TrimmedOfBlanks(text.sliced(pieceStart, pieceEnd - pieceStart));
-            pieceStart = next < 0 ? text.size() + 1 : next + marker.size();
-            if (piece.isEmpty())
+        int pieceIndex = 0;
+        const char* at = theText.data();
+        const char* const end = at + theText.size();
+        while (at < end) {
+            const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
+            const std::optional<Bytes> piece = SpotLine(Bytes(at, lineEnd - at), lineStorage);
+            at = lineEnd;
+            if (!piece)
+                continue;
+            ++pieceIndex;
+            if (!purged) {
+                PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
+                purged = true;
+            }
+            if (piece->isEmpty())
                 continue;
 
             // The tests are decided on views of the line; the spot is read only once it is kept.
-            LineFields fields(piece);
+            LineFields fields(*piece);
             ++orderReceived;
             ++rawLineCount;
-            QString stationStorage, typeStorage, frequencyStorage;
-            const QStringView station = CleanField(fields[2], stationStorage);
-            const QStringView baseCallsign = readings.baseCallsign(station);
+            const Bytes station = fields[StationField];
+            const QString& baseCallsign = readings.baseCallsign(station);
+            FoldCollectionKey(baseCallsign, folded);
 
             SOTAAlertPtr alert;
-            if (alertStations.contains(baseCallsign)) {
-                const AlertMatches::Match& match = alertMatches.of(baseCallsign.toString());
+            if (colAlertStations.ContainsFolded(folded)) {
+                const AlertMatches::Match& match = alertMatches.of(baseCallsign);
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
                     logEntries << QString()
-                               << RoutineName + QStringLiteral(" - Spot received for ") + station.toString() +
+                               << RoutineName + QStringLiteral(" - Spot received for ") + Latin1(station) +
                                       QStringLiteral(" who has ") + QString::number(match.unmatchedAlertCount) +
                                       QStringLiteral(" alerts in Sotawatch but none of them are within ") +
                                       QString::number(f.MaxMinutesBeforeAlertTime) +
@@ -360,38 +548,42 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
             std::optional<bool> known;
             auto knownActivator = [&] {
                 if (!known)
-                    known = KeyExists(colKnownActivators, baseCallsign.toString());
+                    known = colKnownActivators.ContainsFolded(folded);
                 return *known;
             };
             // Spot type CQ, known activator, alert match: the verdict is all these tests give, so
             // the cheapest goes first and a line dropped by it is cut no further.
-            const bool accepted =
-                (!f.FilterSotawatchMatchingAlert || alert) && (!f.FilterKnownActivators || knownActivator()) &&
-                (f.IncludeAllSpotTypes || CleanField(fields[6], typeStorage).compare(u"CQ", Qt::CaseInsensitive) == 0);
+            const bool accepted = (!f.FilterSotawatchMatchingAlert || alert) &&
+                                  (!f.FilterKnownActivators || knownActivator()) &&
+                                  (f.IncludeAllSpotTypes || EqualsIgnoringCase(fields.type(), "CQ"));
             if (!accepted)
                 continue;
 
-            const QStringView kHzText = CleanField(fields[1], frequencyStorage);
+            const Bytes kHzText = fields[1];
             const Frequency& frequency = readings.frequency(kHzText);
-            const QString spotKey = readings.spotKey(baseCallsign, kHzText);
-            if (f.FilterDuplicateSpots && ObjectKeyExists(prvColRecentRBNSpots, spotKey))
+            const SpotKey& spotKey = readings.spotKey(baseCallsign, kHzText);
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
                 continue;
-            auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex));
+            const bool isKnownActivator = knownActivator();
+            auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex, readings));
             Spot& s = *spot;
-            const QString spotterBaseCallsign = GetBaseCallsign(s.Spotter);
+            const auto spotterFails = [&](const QString& patterns, bool excluding) {
+                return !patterns.isEmpty() && MatchesPatternList(patterns, GetBaseCallsign(s.Spotter)) == excluding;
+            };
             if (FailsPatterns(f.RBNStation, s.stationBaseCallsign) ||
-                FailsPatterns(f.RBNBand, SingleToText(s.BandInMhz)) || FailsPatterns(f.RBNMode, s.ModeString) ||
-                FailsPatterns(f.RBNSpotter, spotterBaseCallsign) ||
-                (!f.RBNSpotterExclude.isEmpty() && MatchesPatternList(f.RBNSpotterExclude, spotterBaseCallsign)))
+                (!f.RBNBand.isEmpty() && !MatchesPatternList(f.RBNBand, SingleToText(s.BandInMhz))) ||
+                FailsPatterns(f.RBNMode, s.ModeString) || spotterFails(f.RBNSpotter, false) ||
+                spotterFails(f.RBNSpotterExclude, true))
                 continue;
 
-            s.ID = s.UTCTime + QString::number(orderReceived) + s.Station + s.Spotter;
-            s.SpotKey = spotKey;
+            s.ID.reserve(s.UTCTime.size() + 10 + s.Station.size() + s.Spotter.size());
+            s.ID.append(s.UTCTime).append(QString::number(orderReceived)).append(s.Station).append(s.Spotter);
+            s.SpotKey = spotKey.key;
             s.OrderReceived = orderReceived;
             s.LocalDateAndTime = now;
             s.IsRBNSpot = true;
             s.IsMatchedToAlert = alert != nullptr;
-            s.IsKnownActivator = knownActivator();
+            s.IsKnownActivator = isKnownActivator;
             if (alert) {
                 s.SummitDesignator = alert->SummitDesignator;
                 s.SummitName = alert->SummitName;
@@ -406,8 +598,8 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
             }
 
             AddToCollection(spot, s.ID, colNewSpots);
-            if (!ObjectKeyExists(prvColRecentRBNSpots, spotKey))
-                AddToCollection(spot, spotKey, prvColRecentRBNSpots);
+            if (!prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
+                prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
             if (s.IsMatchedToAlert)
                 logEntries << QString() << RoutineName + QStringLiteral(" - Alert-matched spot received:")
                            << SpotToDelimitedText(spot, QStringLiteral("|"));

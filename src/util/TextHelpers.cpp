@@ -122,23 +122,61 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword) {
     return SingleValue(LeadingNumber(number));
 }
 
-QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
-    const auto isControl = [keepLineBreaks](char16_t c) {
-        if (keepLineBreaks && (c == u'\r' || c == u'\n'))
-            return false;
-        return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    };
-    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c.unicode()); }))
-        return text;
-    QString clean;
+namespace {
+// A control character: C0, DEL or C1; the line breaks only where they are not kept. A Latin-1 byte
+// is the character of its value.
+bool IsControlCharacter(char16_t c, bool keepLineBreaks) {
+    if (keepLineBreaks && (c == u'\r' || c == u'\n'))
+        return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+char16_t UnitOf(QChar c) {
+    return c.unicode();
+}
+char16_t UnitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// The text without control characters, a tab (and a line break that is not kept) turned into a
+// blank: QString from a QStringView, QByteArray from Latin-1 bytes.
+template <typename Text, typename View> void AppendStripped(View text, bool keepLineBreaks, Text& clean) {
+    using Char = typename Text::value_type;
     clean.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\t' || (!keepLineBreaks && (c == u'\r' || c == u'\n')))
-            clean += u' ';
-        else if (!isControl(c.unicode()))
+    for (const Char c : text) {
+        const char16_t unit = UnitOf(c);
+        if (unit == u'\t' || (!keepLineBreaks && (unit == u'\r' || unit == u'\n')))
+            clean += Char(' ');
+        else if (!IsControlCharacter(unit, keepLineBreaks))
             clean += c;
     }
+}
+} // namespace
+
+QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [&](QChar c) { return IsControlCharacter(c.unicode(), keepLineBreaks); }))
+        return text;
+    QString clean;
+    AppendStripped(QStringView(text), keepLineBreaks, clean);
     return clean;
+}
+
+QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks) {
+    // The same test without branches or an early exit, which the compiler turns into vector
+    // code: a clean line, by far the most common, is checked many bytes at a time.
+    const unsigned char breaksAreControls = keepLineBreaks ? 0 : 1;
+    unsigned char any = 0;
+    for (const char c : latin1) {
+        const auto u = static_cast<unsigned char>(c);
+        const unsigned char lineBreak = (u == '\r') | (u == '\n');
+        any |= ((u < 0x20) & ((lineBreak ^ 1) | breaksAreControls)) | (static_cast<unsigned char>(u - 0x7F) <= 0x20);
+    }
+    if (!any)
+        return latin1;
+    storage.clear();
+    AppendStripped(latin1, keepLineBreaks, storage);
+    return storage;
 }
 
 QString CapLength(const QString& text, qsizetype maxCharacters) {
