@@ -19,11 +19,13 @@ enum class SpotOrigin : quint8 {
     SotawatchViaSMS,
     // A skimmer spot of the Reverse Beacon Network.
     RBN,
+    // A skimmer spot of the Reverse Beacon Network's FT8/FT4 feed.
+    RBNDigital,
 };
 
-// Whether the spot came from the Reverse Beacon Network.
+// Whether the spot came from the Reverse Beacon Network, from either of its feeds.
 constexpr bool IsRBN(SpotOrigin origin) {
-    return origin == SpotOrigin::RBN;
+    return origin == SpotOrigin::RBN || origin == SpotOrigin::RBNDigital;
 }
 
 // One spot, from whichever source: an RSS item, a Twitter item or an RBN "DX de" line.
