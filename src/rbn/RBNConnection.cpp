@@ -64,6 +64,13 @@ int RBNConnection::Connect(QString& errString) {
     return OpenRBNConnection(m_settings.host, m_settings.port, errString);
 }
 
+int RBNConnection::Close(QString& errString) {
+    errString.clear();
+    if (!m_settings.logName.isEmpty() && !m_settings.enabled && !m_state.prvRBNConnected)
+        return -1;
+    return CloseRBNConnection(errString);
+}
+
 int RBNConnection::Poll(SpotPass& pass, SpotCollection& colNewSpots, QString& errString) {
     return ServiceRBNConnection(pass.objSpotFilter, pass.colKnownActivators, pass.colAlertStations, pass.colAlerts,
                                 colNewSpots, errString);
@@ -71,7 +78,8 @@ int RBNConnection::Poll(SpotPass& pass, SpotCollection& colNewSpots, QString& er
 
 int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& errString) {
     RBNConnectionState& s = m_state;
-    m_view.SetControlEnabled(m_settings.reloadButton, false);
+    if (!m_settings.reloadButton.isEmpty())
+        m_view.SetControlEnabled(m_settings.reloadButton, false);
     const bool timerWasEnabled = m_tmrCheckSpots.isActive();
     m_tmrCheckSpots.stop();
     errString.clear();
@@ -225,6 +233,9 @@ int RBNConnection::parse(QByteArrayView received, const SpotFilter& objSpotFilte
     const QByteArray text = TakeWholeRBNLines(m_unfinishedLine, received);
     const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
                                                m_colRecentRBNSpots, colNewSpots, rawLineCount, errString);
+    for (const SpotPtr& spot : colNewSpots)
+        if (spot)
+            spot->Origin = m_settings.origin;
     if (rawLineCount > 0) {
         m_state.prvLastRawRBNSpotTime = clock().LocalNow();
         // A connection that delivers spots is a good one: the next failure waits the shortest time.
@@ -287,7 +298,8 @@ void RBNConnection::WinsockArray_Connect(int index) {
     log(QStringLiteral("WinsockArray_Connect(") + QString::number(index) + QStringLiteral(") ") + stateText(index));
     m_state.prvRBNConnected = true;
     m_view.SetControlVisible(m_settings.noConnectionLabel, false);
-    m_view.SetControlEnabled(m_settings.reloadButton, true);
+    if (!m_settings.reloadButton.isEmpty())
+        m_view.SetControlEnabled(m_settings.reloadButton, true);
 }
 
 void RBNConnection::keepWhatItHolds(int index) {

@@ -37,8 +37,10 @@ struct RBNSourceSettings {
     // The status label shown while there is no connection, and its caption.
     QString noConnectionLabel;
     QString noConnectionText;
-    // The control disabled while a connection is awaited and enabled once it is up.
+    // The control disabled while a connection is awaited and enabled once it is up; none when empty.
     QString reloadButton;
+    // Where its spots come from.
+    SpotOrigin origin = SpotOrigin::RBN;
 };
 
 // The telnet-style connection to an RBN cluster, one source of spots: connecting with a bounded
@@ -75,7 +77,9 @@ public:
     void Begin() override;
     // Opens the connection when the source is enabled and has a callsign.
     int Connect(QString& errString) override;
-    int Close(QString& errString) override { return CloseRBNConnection(errString); }
+    // Closes the connection. A feed with a log name of its own that is off and down has nothing to
+    // close and writes nothing; the first feed's lines are written as they always were.
+    int Close(QString& errString) override;
     int Poll(SpotPass& pass, SpotCollection& colNewSpots, QString& errString) override;
 
     // Connects the instance in use (a fresh one when the peer left it stuck) and waits until it

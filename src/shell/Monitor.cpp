@@ -13,6 +13,7 @@
 #include "info/SpotListLinks.h"
 #include "info/WebsitesList.h"
 #include "rbn/RBNConnection.h"
+#include "rbn/RBNFeeds.h"
 #include "rig/SpotTuner.h"
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
@@ -95,6 +96,9 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
     auto rbn = std::make_unique<RBNConnection>(rbnSettings(), m_view, m_tmrCheckSpots);
     m_rbn = rbn.get();
     m_sources.push_back(std::move(rbn));
+    auto rbnDigital = std::make_unique<RBNConnection>(rbnDigitalSettings(), m_view, m_tmrCheckSpots);
+    m_rbnDigital = rbnDigital.get();
+    m_sources.push_back(std::move(rbnDigital));
 
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
@@ -317,9 +321,33 @@ RBNSourceSettings Monitor::rbnSettings() const {
     };
 }
 
+RBNSourceSettings Monitor::rbnDigitalSettings() const {
+    RBNSourceSettings digital =
+        DigitalRBNFeedSettings(rbnSettings(), m_state->prvRBNDigitalPort, Ticked(m_controls.chkRBNDigitalSpotsEnabled));
+    digital.enabled = digital.enabled && !rbnDigitalStreamIsTheCWFeeds();
+    return digital;
+}
+
+bool Monitor::rbnDigitalStreamIsTheCWFeeds() const {
+    const RBNSourceSettings cw = rbnSettings();
+    return cw.enabled && ReadTheSameStream(cw, DigitalRBNFeedSettings(cw, m_state->prvRBNDigitalPort, true));
+}
+
+void Monitor::noteSharedRBNStream() {
+    const bool shared = Ticked(m_controls.chkRBNDigitalSpotsEnabled) && rbnDigitalStreamIsTheCWFeeds();
+    if (std::exchange(m_rbnStreamShared, shared) == shared || !shared)
+        return;
+    const RBNSourceSettings& digital = m_rbnDigital->settings();
+    WriteToEventLog(QString(), digital.logName + QStringLiteral(" Not opened: its host and port, ") + digital.host +
+                                   QStringLiteral(" port ") + QString::number(digital.port) +
+                                   QStringLiteral(", are the CW feed's, which takes their lines"));
+}
+
 void Monitor::useSourceSettings() {
     m_sotawatch->UseReader(chosenSotawatchSource());
     m_rbn->UseSettings(rbnSettings());
+    m_rbnDigital->UseSettings(rbnDigitalSettings());
+    noteSharedRBNStream();
 }
 
 void Monitor::rbnSwitched(RBNConnection& rbn) {
@@ -331,8 +359,14 @@ void Monitor::rbnSwitched(RBNConnection& rbn) {
                        QStringLiteral("You must first enter your Reverse Beacon Network Login Callsign before "
                                       "enabling spots from Reverse Beacon Network."),
                        MonitorView::Icon::Exclamation);
-    m_controls.chkReverseBeaconSpotsEnabled = 0;
-    rbn.UseSettings(rbnSettings());
+    const bool digital = &rbn == m_rbnDigital;
+    (digital ? m_controls.chkRBNDigitalSpotsEnabled : m_controls.chkReverseBeaconSpotsEnabled) = 0;
+    rbn.UseSettings(digital ? rbnDigitalSettings() : rbnSettings());
+}
+
+void Monitor::followCWFeed() {
+    reloadRBNSource(*m_rbnDigital, m_rbnDigital->settings(), rbnDigitalSettings());
+    noteSharedRBNStream();
 }
 
 void Monitor::reloadRBNSource(RBNConnection& rbn, const RBNSourceSettings& before, const RBNSourceSettings& after) {
@@ -776,11 +810,13 @@ QStringList Monitor::ReloadSettingsAndLists() {
     } else {
         const QStringList changed = ChangedControls(m_controls, fresh) + ChangedHiddenSettings(s, freshHidden);
         const RBNSourceSettings rbnBefore = rbnSettings();
+        const RBNSourceSettings rbnDigitalBefore = rbnDigitalSettings();
         TakeControls(fresh, m_controls);
         static_cast<HiddenSettings&>(s) = freshHidden;
         if (s.prvInitDelayPending == 0)
             m_tmrCheckSpots.setInterval(checkIntervalMs(m_controls));
         reloadRBNSource(*m_rbn, rbnBefore, rbnSettings());
+        reloadRBNSource(*m_rbnDigital, rbnDigitalBefore, rbnDigitalSettings());
         // Without a window the title is what tells whether gateway mode is on.
         m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
         lines.append(prefix + SettingsFileName +
@@ -815,6 +851,15 @@ void Monitor::ReverseBeaconSpotsEnabledClick() {
         return;
     m_rbn->UseSettings(rbnSettings());
     rbnSwitched(*m_rbn);
+    followCWFeed();
+}
+
+void Monitor::RBNDigitalSpotsEnabledClick() {
+    if (m_state->prvFormLoading)
+        return;
+    m_rbnDigital->UseSettings(rbnDigitalSettings());
+    rbnSwitched(*m_rbnDigital);
+    noteSharedRBNStream();
 }
 
 void Monitor::FormQueryUnload() {

@@ -54,6 +54,7 @@ public:
     const std::vector<std::unique_ptr<SpotSource>>& sources() const { return m_sources; }
     SotawatchSpotSource& sotawatchSource() { return *m_sotawatch; }
     RBNConnection& rbnSource() { return *m_rbn; }
+    RBNConnection& rbnDigitalSource() { return *m_rbnDigital; }
 
     // Window events.
     void FormLoad(const QString& commandLine);
@@ -80,6 +81,7 @@ public:
     void ReloadExcludedActivatorsFile();
     void ReloadTrustedSpottersFile();
     void ReverseBeaconSpotsEnabledClick();
+    void RBNDigitalSpotsEnabledClick();
 
     // The Information tab and the spot list's links. A double-click on a spot's frequency tunes
     // the radio to the spot; on a summit or callsign it opens the page.
@@ -156,10 +158,17 @@ private:
     SpotPass makePass(const SpotFilter& filter, const TestSettings& testSettings) const;
     // The settings of the RBN source as the controls and hidden settings give them now.
     RBNSourceSettings rbnSettings() const;
+    // The same for the RBN's FT8/FT4 feed, which stays off while the CW feed reads the same stream.
+    RBNSourceSettings rbnDigitalSettings() const;
+    bool rbnDigitalStreamIsTheCWFeeds() const;
+    // Says once, each time it comes to be so, that the FT8/FT4 feed stays closed for that reason.
+    void noteSharedRBNStream();
     // Hands every source its settings as they are now.
     void useSourceSettings();
-    // The user switched the RBN source on or off; without a callsign it cannot be switched on.
+    // The user switched an RBN source on or off; without a callsign it cannot be switched on.
     void rbnSwitched(RBNConnection& rbn);
+    // The FT8/FT4 feed's settings put in force after the CW feed's changed, which may switch it.
+    void followCWFeed();
     // Puts an RBN source's reloaded settings in force: switched on or off as by the user, or its
     // connection closed (to be opened by the next pass) when its server or callsign changed.
     void reloadRBNSource(RBNConnection& rbn, const RBNSourceSettings& before, const RBNSourceSettings& after);
@@ -205,10 +214,14 @@ private:
     std::unique_ptr<SpotTuner> m_tuner;
     std::unique_ptr<DesktopNotifier> m_notifier;
     FetchEpisodes m_fetchEpisodes;
-    // The sources in the order a pass asks them: the Sotawatch spots, then the RBN.
+    // The sources in the order a pass asks them: the Sotawatch spots, then the RBN's CW and FT8/FT4
+    // feeds.
     std::vector<std::unique_ptr<SpotSource>> m_sources;
     SotawatchSpotSource* m_sotawatch = nullptr;
     RBNConnection* m_rbn = nullptr;
+    RBNConnection* m_rbnDigital = nullptr;
+    // Whether the FT8/FT4 feed was last found to read the CW feed's stream.
+    bool m_rbnStreamShared = false;
     QString m_countdownShown;
     bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.

@@ -378,6 +378,8 @@ void frmTarnlight::connectCommands() {
             &Monitor::ReloadTrustedSpottersFile);
     connect(m_tabSettings->chkReverseBeaconSpotsEnabled, &QCheckBox::clicked, &m_monitor,
             &Monitor::ReverseBeaconSpotsEnabledClick);
+    connect(m_tabSettings->chkRBNDigitalSpotsEnabled, &QCheckBox::clicked, &m_monitor,
+            &Monitor::RBNDigitalSpotsEnabledClick);
     connect(m_tabSettings->cmdEditAlertDurationOverridesFile, &QPushButton::clicked, this,
             [this] { EditAlertDurationOverrides(*this); });
     connect(&m_monitor, &Monitor::closeRequested, this, &QWidget::close);
@@ -488,8 +490,9 @@ void frmTarnlight::onLostFocus(QObject* edit) {
 
 void frmTarnlight::showWhatTheSettingsMean() {
     const Controls& controls = m_monitor.controls();
-    SetControlVisible(QStringLiteral("fraRBNCallsignNotice"), Ticked(controls.chkReverseBeaconSpotsEnabled) &&
-                                                                  controls.txtRBNCallsign.value().trimmed().isEmpty());
+    SetControlVisible(QStringLiteral("fraRBNCallsignNotice"),
+                      (Ticked(controls.chkReverseBeaconSpotsEnabled) || Ticked(controls.chkRBNDigitalSpotsEnabled)) &&
+                          controls.txtRBNCallsign.value().trimmed().isEmpty());
     m_tabInformation->lblTermsOfUse->setText(
         QStringLiteral("Tarnlight is provided as is, without warranty of any kind. The spots and alerts it shows come "
                        "from Sotawatch, through %1, and from the Reverse Beacon Network; their terms of use apply. In "

@@ -1131,10 +1131,16 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
     }
 
+    void commands_rbnBoxWithoutCallsignAsksForOne_data() {
+        QTest::addColumn<QString>("boxName");
+        QTest::newRow("CW feed") << "chkReverseBeaconSpotsEnabled";
+        QTest::newRow("FT8/FT4 feed") << "chkRBNDigitalSpotsEnabled";
+    }
     void commands_rbnBoxWithoutCallsignAsksForOne() {
+        QFETCH(QString, boxName);
         started();
         m_window->SetCurrentTab(frmTarnlight::TabSettingsIndex);
-        auto* box = control<QCheckBox>(QStringLiteral("chkReverseBeaconSpotsEnabled"));
+        auto* box = control<QCheckBox>(boxName);
         control<QLineEdit>(QStringLiteral("txtRBNCallsign"))->clear();
         MessageBoxAnswerer answerer;
         if (box->isChecked())
