@@ -59,6 +59,7 @@ QStringList ChangedHiddenSettings(const HiddenSettings& before, const HiddenSett
     compare("SOTAAPIEpochIntervalInSeconds", a.prvSOTAAPIEpochIntervalInSeconds, b.prvSOTAAPIEpochIntervalInSeconds);
     compare("RBNHost", a.prvRBNHost, b.prvRBNHost);
     compare("RBNPort", a.prvRBNPort, b.prvRBNPort);
+    compare("RBNDigitalPort", a.prvRBNDigitalPort, b.prvRBNDigitalPort);
     compare("RBNShowAllSpottedTypes", a.prvRBNShowAllSpottedTypes, b.prvRBNShowAllSpottedTypes);
     compare("RBNDontFilter100HzFrequencyErrors", a.prvRBNDontFilter100HzFrequencyErrors,
             b.prvRBNDontFilter100HzFrequencyErrors);

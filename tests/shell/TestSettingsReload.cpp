@@ -166,25 +166,33 @@ private slots:
 
     // A new RBN server (or callsign) takes effect at the next pass: the old connection is closed
     // and the pass connects to the new one.
+    void reload_ofAnotherRBNServer_movesTheConnectionThere_data() {
+        QTest::addColumn<QByteArray>("switches");
+        QTest::addColumn<QString>("portKey");
+        QTest::newRow("CW feed") << QByteArray("RBNSpotsEnabled=1\r\n") << "RBNPort";
+        QTest::newRow("FT8/FT4 feed") << QByteArray("RBNSpotsEnabled=0\r\nRBNDigitalSpotsEnabled=1\r\n")
+                                      << "RBNDigitalPort";
+    }
     void reload_ofAnotherRBNServer_movesTheConnectionThere() {
+        QFETCH(QByteArray, switches);
+        QFETCH(QString, portKey);
         TempAppFolder folder;
         TelnetTestServer first;
         TelnetTestServer second;
         RecordingMonitorView view;
         RecordingSoundPlayer sound;
         InMemoryPasswordStore passwords;
-        const QString path =
-            folder.write(QStringLiteral("Tarnlight.INI"),
-                         "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=G4XYZ\r\n"
-                         "RBNHost=127.0.0.1\r\nRBNPort=" +
-                             QByteArray::number(first.port()) + "\r\n" + UnreachableSotawatchAddresses);
+        const QString path = folder.write(
+            QStringLiteral("Tarnlight.INI"),
+            "[ReverseBeaconNetwork]\r\n" + switches + "RBNCallsign=G4XYZ\r\nRBNHost=127.0.0.1\r\n" +
+                portKey.toLatin1() + "=" + QByteArray::number(first.port()) + "\r\n" + UnreachableSotawatchAddresses);
         Monitor monitor(view, sound, passwords);
         monitor.FormLoad(QString());
         QVERIFY(first.waitForLogin());
 
-        QVERIFY(WriteINIValue(path, QStringLiteral("ReverseBeaconNetwork"), QStringLiteral("RBNPort"),
-                              QString::number(second.port())));
-        QCOMPARE(monitor.ReloadSettingsAndLists().first(), QStringLiteral("Reload - Tarnlight.INI changed: RBNPort"));
+        QVERIFY(WriteINIValue(path, QStringLiteral("ReverseBeaconNetwork"), portKey, QString::number(second.port())));
+        QCOMPARE(monitor.ReloadSettingsAndLists().first(),
+                 QStringLiteral("Reload - Tarnlight.INI changed: ") + portKey);
         monitor.tmrCheckSpots_Timer();
 
         QVERIFY(second.waitForLogin());
