@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(f.digital.connections(), 0);
         QCOMPARE(f.spotListLines(QStringLiteral("G4ABC/P"), QStringLiteral("7.032")).size(), 1);
         QCOMPARE(f.spotListLines(QStringLiteral("G4DUP"), QStringLiteral("10.14")).size(), 1);
-        QCOMPARE(TwoFeeds::listed(monitor, QStringLiteral("G4DUP"), 10.14f)->Origin, SpotOrigin::RBN);
+        const SpotPtr ft4 = TwoFeeds::listed(monitor, QStringLiteral("G4DUP"), 10.14f);
+        QVERIFY(ft4 && ft4->Origin == SpotOrigin::RBN);
         QCOMPARE(f.log().filter(DigitalLog).size(), 1);
         QCOMPARE(f.log().filter(DigitalLog).at(0),
                  DigitalLog + QStringLiteral("Not opened: its host and port, 127.0.0.1 port ") +
@@ -242,7 +243,7 @@ private slots:
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed.at(0).contains(QStringLiteral(" CW ")));
         const SpotPtr spot = TwoFeeds::listed(monitor, QStringLiteral("G4ABC/P"), 7.032f);
-        QCOMPARE(spot->Origin, SpotOrigin::RBNDigital);
+        QVERIFY(spot && spot->Origin == SpotOrigin::RBNDigital);
         QCOMPARE(spot->Speed, 22.0f);
         const QString spotLog = QString::fromUtf8(f.folder.read(QStringLiteral("SOTASpotLog.txt")));
         QCOMPARE(spotLog.count(QStringLiteral("G4ABC/P")), 1);
