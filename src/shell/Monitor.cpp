@@ -46,7 +46,6 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 
@@ -58,19 +57,13 @@ constexpr int DefaultSecondsBetweenChecks = 5;
 constexpr int CurrentSotawatchSpotsCap = 200;
 constexpr int ReloadWaitSeconds = 5;
 
-const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
 }
 
-// A field's number as a 32-bit argument; a value beyond that range takes the nearer end.
-int fitted(qint64 value) {
-    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 int wholeNumber(const Controls::Text& box) {
-    return fitted(WholePart(SafeVal(box.value())));
+    return ClampToInt32(WholePart(SafeVal(box.value())));
 }
 
 // The check timer's period: the seconds-between-checks field when it is 1 to 64, else 5 seconds.
@@ -447,7 +440,7 @@ void Monitor::refreshAlertsWhenDue() {
         return;
 
     QString errString;
-    const int maxMinutesAfter = fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
+    const int maxMinutesAfter = ClampToInt32(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
     const int result =
         chosenSotawatchSource() == SotawatchSource::SOTAAPI
             ? s.prvSotaApiAlerts.GetAlertsFromSotaApi(s.prvSotaApiAccess, maxMinutesAfter, s.prvMaxAlertAgeInHours,
@@ -483,9 +476,6 @@ void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSetti
     if (result != -1 || newSpots.isEmpty())
         return;
 
-    const int dupeAge = wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes);
-    const int finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
-    const int sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     QString errString;
     GatewayContext gateway{m_controls,
                            s.colExcludedActivators,
@@ -497,8 +487,10 @@ void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSetti
                            *m_dupeCheckSource,
                            m_sound,
                            *m_gatewayDecisions};
-    PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
-                             sameStation < 5 ? 5 : sameStation, m_controls.txtGatewaySound.value().trimmed(),
+    PerformGatewayProcessing(gateway, newSpots, wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes),
+                             wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend),
+                             wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation),
+                             m_controls.txtGatewaySound.value().trimmed(),
                              Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
                              Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
@@ -526,7 +518,7 @@ int Monitor::trimSpotList() {
     const int before = spots.Count();
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
     if (maximum > 0)
-        TrimCollection(fitted(maximum), spots);
+        TrimCollection(ClampToInt32(maximum), spots);
     return before - spots.Count();
 }
 
@@ -562,7 +554,7 @@ void Monitor::LoadInitialSpots() {
 void Monitor::TabChanged(int previousTab, int) {
     if (previousTab >= 1 && previousTab <= 3) {
         QString errString;
-        SaveSettings(m_controls, m_passwords, errString);
+        SaveSettings(AppFilePath(SettingsFileName), m_controls, m_passwords, errString);
     }
 }
 
@@ -836,7 +828,7 @@ void Monitor::FormUnload() {
     WriteToEventLog(QString(), QStringLiteral("Form_Unload Begin"));
     m_tmrCheckSpots.stop();
     QString errString;
-    SaveSettings(m_controls, m_passwords, errString);
+    SaveSettings(AppFilePath(SettingsFileName), m_controls, m_passwords, errString);
     for (const std::unique_ptr<SpotSource>& source : m_sources)
         source->Close(errString);
     WriteToEventLog(QString(), QStringLiteral("Form_Unload End"));

@@ -174,7 +174,7 @@ private slots:
         // RBN spots reach the list, but not the recent Sotawatch spots.
         QVERIFY(h.view.spotListText.contains(QStringLiteral("G4ABC/P")));
         for (const SpotPtr& spot : h.state().prvColCurrentSotawatchSpots)
-            QVERIFY(!spot->IsRBNSpot);
+            QVERIFY(!IsRBN(spot->Origin));
     }
 
     // The gateway waits at least 5 seconds between two spots of one station; beyond 32 bits the
