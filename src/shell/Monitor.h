@@ -50,8 +50,7 @@ public:
     const FetchEpisodes& fetchEpisodes() const { return m_fetchEpisodes; }
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
-    // The sources of spots, in the order a pass asks them.
-    const std::vector<std::unique_ptr<SpotSource>>& sources() const { return m_sources; }
+    // Two of the sources of spots: the Sotawatch readers and the RBN link.
     SotawatchSpotSource& sotawatchSource() { return *m_sotawatch; }
     RBNConnection& rbnSource() { return *m_rbn; }
 
