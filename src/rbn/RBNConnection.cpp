@@ -47,8 +47,12 @@ QString RBNConnection::stateText(int index) const {
     return QStringLiteral("State=") + QString::number(m_WinsockArray.State(index));
 }
 
+QString RBNConnection::named(const QString& text) const {
+    return m_settings.logName.isEmpty() ? text : m_settings.logName + u' ' + text;
+}
+
 void RBNConnection::log(const QString& message) const {
-    WriteToEventLog(QString(), m_settings.logName.isEmpty() ? message : m_settings.logName + u' ' + message);
+    WriteToEventLog(QString(), named(message));
 }
 
 void RBNConnection::Begin() {
@@ -170,9 +174,7 @@ int RBNConnection::CloseRBNConnection(QString& errString) {
         log(QStringLiteral("CloseRBNConnection successful"));
     } catch (const std::exception& e) {
         const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
-        LogFailure(m_settings.logName.isEmpty() ? QStringLiteral("CloseRBNConnection")
-                                                : m_settings.logName + QStringLiteral(" CloseRBNConnection"),
-                   failure, &errString);
+        LogFailure(named(QStringLiteral("CloseRBNConnection")), failure, &errString);
         result = failure.number;
     }
     m_state.prvRBNLoggedIn = false;

@@ -132,6 +132,8 @@ private:
               const TextCollection& colAlertStations, const AlertCollection& colAlerts, SpotCollection& colNewSpots,
               qint32& rawLineCount, QString& errString);
     QString stateText(int index) const;
+    // The text with the source's log name in front, for its event-log lines.
+    QString named(const QString& text) const;
     void log(const QString& message) const;
 
     RBNSourceSettings m_settings;

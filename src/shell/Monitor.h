@@ -50,8 +50,7 @@ public:
     const FetchEpisodes& fetchEpisodes() const { return m_fetchEpisodes; }
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
-    // The sources of spots, in the order a pass asks them.
-    const std::vector<std::unique_ptr<SpotSource>>& sources() const { return m_sources; }
+    // Two of the sources of spots: the Sotawatch readers and the RBN link.
     SotawatchSpotSource& sotawatchSource() { return *m_sotawatch; }
     RBNConnection& rbnSource() { return *m_rbn; }
     RBNConnection& rbnDigitalSource() { return *m_rbnDigital; }
@@ -174,6 +173,8 @@ private:
     void reloadRBNSource(RBNConnection& rbn, const RBNSourceSettings& before, const RBNSourceSettings& after);
     // Asks one source for its new spots and takes them; a source that fails leaves the others their turn.
     void takeSpotsOf(SpotSource& source, SpotPass& pass, const TestSettings& testSettings, SpotFilter& filter);
+    // Applies the SOTA API's edits to the lists, then filters, logs and lists the new Sotawatch
+    // spots, which also become the recent Sotawatch spots the gateway checks against.
     void takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter);
     // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; true when
     // the spot list changed.

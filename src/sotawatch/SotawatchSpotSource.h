@@ -41,7 +41,6 @@ public:
     SotaApiSpotChanges TakeSpotChanges();
 
     const QString& LatestSpotID() const { return m_latestSpotID; }
-    void SetLatestSpotID(const QString& id) { m_latestSpotID = id; }
 
 private:
     int read(SpotPass& pass, const QString& sinceID, SpotCollection& colNewSpots, QString& errString);

@@ -14,6 +14,7 @@
 #include "support/TempAppFolder.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -348,6 +349,42 @@ private slots:
         }
         QCOMPARE(c.server.connections(), 1);
         QVERIFY(c.log().filter(QStringLiteral("ServiceRBNConnection - ")).isEmpty());
+    }
+
+    // A second link is a second instance with its own settings: the one that cannot connect shows
+    // its own label and logs under its own name; the spots of the other reach only the other's
+    // duplicate window.
+    void twoLinks_keepTheirOwnStateLabelAndLogLines() {
+        Connection c;
+        RBNSourceSettings secondSettings = c.settings;
+        secondSettings.name = secondSettings.logName = QStringLiteral("Second feed");
+        secondSettings.port = TelnetTestServer::RefusedPort();
+        secondSettings.noConnectionLabel = QStringLiteral("lblNoConnectionToSecondFeed");
+        RBNConnection second(secondSettings, c.view, c.timer);
+
+        QVERIFY(c.openAndLogIn());
+        QString errString;
+        QCOMPARE(second.Connect(errString), -1);
+        QVERIFY(c.state.prvRBNConnected);
+        QVERIFY(!second.state().prvRBNConnected);
+        QVERIFY(c.view.isVisible(QStringLiteral("lblNoConnectionToSecondFeed")));
+        QVERIFY(!c.view.isVisible(NoConnection, true));
+        const QStringList log = c.log();
+        QCOMPARE(log.filter(QStringLiteral("Second feed OpenRBNConnection NOT Successful, Host=127.0.0.1 Port=") +
+                            QString::number(secondSettings.port))
+                     .size(),
+                 1);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^OpenRBNConnection Successful, Host=127.0.0.1 Port=") +
+                                               QString::number(c.settings.port)))
+                     .size(),
+                 1);
+
+        c.server.send(SpotLine);
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size() + SpotLine.size()));
+        QCOMPARE(c.service(), -1);
+        QCOMPARE(c.spots.Count(), 1);
+        QCOMPARE(c.rbn.recentSpots().Count(), 1);
+        QVERIFY(second.recentSpots().isEmpty());
     }
 
     // A line cut by the network reaches the parser once, whole.

@@ -213,19 +213,22 @@ private slots:
         QCOMPARE(h.rbn.connections(), 0);
     }
 
-    // The since-ID is the newest ID the reader gave, not the newest spot the list holds.
+    // The since-ID is the newest ID the reader gave, whether or not its spot passed the display
+    // filter, and not the newest spot the list holds.
     void sinceID_isTheReadersLatestIDNotWhatTheListHolds() {
         RunningMonitor h;
-        h.monitor.sotawatchSource().SetLatestSpotID(QStringLiteral("5"));
-        h.serveSotaApiSpots({h.apiSpot(6, "W6F"), h.apiSpot(5, "W6E"), h.apiSpot(4, "W6D")});
+        h.controls().chkFilterSpotDisplay = 1;
+        h.controls().txtFilterStation = QStringLiteral("K*");
+        h.serveSotaApiSpots({h.apiSpot(6, "W6F"), h.apiSpot(5, "W6E")});
         h.passAMinuteLater();
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"6"});
+        QVERIFY(h.state().prvColSpots.isEmpty());
         QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("6"));
 
+        h.controls().chkFilterSpotDisplay = 0;
         h.state().prvColSpots.Add(listedSpot("9", "W6I"), QStringLiteral("9"));
-        h.serveSotaApiSpots({h.apiSpot(7, "W6G"), h.apiSpot(6, "W6F")});
+        h.serveSotaApiSpots({h.apiSpot(7, "W6G"), h.apiSpot(6, "W6F"), h.apiSpot(5, "W6E")});
         h.passAMinuteLater();
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"7", "6", "9"}));
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"7", "9"}));
     }
 
     // The status label of the reader in use shows while it cannot be reached and goes when it
