@@ -4,6 +4,7 @@
 #include "util/NumberHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarnlight {
 
@@ -151,11 +152,46 @@ template <typename Text, typename View> void AppendStripped(View text, bool keep
             clean += c;
     }
 }
+
+bool MayHoldControlUnits(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
+}
+
+} // namespace
+
+bool MayHoldControlCharacters(QByteArrayView latin1) {
+    // Eight bytes at a time: a byte below a blank sets its highest bit in (x - 0x20) & ~x, one
+    // above "~" in (x + 1) | x. A borrow or carry can mark a later byte too, but only where an
+    // earlier one is marked already.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highBits = 0x8080808080808080ull;
+    const char* at = latin1.data();
+    const char* const end = at + latin1.size();
+    quint64 marked = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        marked |= ((x - 0x20 * ones) & ~x) | (x + ones) | x;
+    }
+    bool outside = (marked & highBits) != 0;
+    for (; at < end; ++at)
+        outside |= static_cast<unsigned char>(*at) < 0x20 || static_cast<unsigned char>(*at) > 0x7E;
+    return outside;
+}
+
+namespace {
+bool MayHoldControlUnits(QByteArrayView latin1) {
+    return MayHoldControlCharacters(latin1);
+}
+
+template <typename View> bool HoldsControlCharacters(View text, bool keepLineBreaks) {
+    return MayHoldControlUnits(text) &&
+           std::any_of(text.begin(), text.end(), [&](auto c) { return IsControlCharacter(UnitOf(c), keepLineBreaks); });
+}
 } // namespace
 
 QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
-    if (std::none_of(text.cbegin(), text.cend(),
-                     [&](QChar c) { return IsControlCharacter(c.unicode(), keepLineBreaks); }))
+    if (!HoldsControlCharacters(QStringView(text), keepLineBreaks))
         return text;
     QString clean;
     AppendStripped(QStringView(text), keepLineBreaks, clean);
@@ -163,16 +199,7 @@ QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
 }
 
 QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks) {
-    // The same test without branches or an early exit, which the compiler turns into vector
-    // code: a clean line, by far the most common, is checked many bytes at a time.
-    const unsigned char breaksAreControls = keepLineBreaks ? 0 : 1;
-    unsigned char any = 0;
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        const unsigned char lineBreak = (u == '\r') | (u == '\n');
-        any |= ((u < 0x20) & ((lineBreak ^ 1) | breaksAreControls)) | (static_cast<unsigned char>(u - 0x7F) <= 0x20);
-    }
-    if (!any)
+    if (!HoldsControlCharacters(latin1, keepLineBreaks))
         return latin1;
     storage.clear();
     AppendStripped(latin1, keepLineBreaks, storage);
