@@ -408,15 +408,16 @@ public:
     void takeStation(Bytes station) {
         m_station = station;
         m_stationText = QString();
-        m_folded.clear();
+        m_foldedTaken = false;
         m_plain = IsPlainCallsign(station);
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
     // The base callsign folded as collections compare keys.
     const QString& foldedBase() {
-        if (m_folded.isEmpty() && !m_station.isEmpty())
+        if (!m_foldedTaken)
             FoldCollectionKey(baseCallsign(), m_folded);
+        m_foldedTaken = true;
         return m_folded;
     }
     // The station taken last, and its base callsign: the same text for a plain callsign.
@@ -467,7 +468,9 @@ private:
     Bytes m_station;
     QString m_stationText;
     bool m_plain = false;
+    // The folded base callsign, kept in one buffer.
     QString m_folded;
+    bool m_foldedTaken = false;
 };
 
 // The spot of a line: every field read, and the spot text of the fields as read, ending with the
