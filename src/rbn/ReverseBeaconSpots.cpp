@@ -112,9 +112,12 @@ quint64 Word(const char* at) {
 // are both several characters long.
 const char* FindTwoBlanks(const char* from, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
-        for (; end - from >= 9; from += 8)
-            if (const quint64 pairs = BlankBytes(Word(from)) & BlankBytes(Word(from + 1)))
+        // Seven places a word: the blank after the eighth byte is not in it.
+        for (; end - from >= 8; from += 7) {
+            const quint64 blanks = BlankBytes(Word(from));
+            if (const quint64 pairs = blanks & (blanks >> 8) & 0x00FFFFFFFFFFFFFFull)
                 return from + std::countr_zero(pairs) / 8;
+        }
     }
     for (; end - from >= 2; ++from)
         if (from[0] == ' ' && from[1] == ' ')
@@ -431,8 +434,25 @@ public:
             return GetBaseCallsign(Latin1(s));
         });
     }
-    SpotKey spotKey(const QString& baseCallsign, const Frequency& frequency) {
-        return {baseCallsign + frequency.spotKeyEnd, foldedBase() + frequency.spotKeyEnd};
+    // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
+    // callsign takes no string of its own.
+    const QString& baseCallsignToLookUp() {
+        if (!m_plain)
+            return baseCallsign();
+        m_lookup.resize(m_station.size());
+        std::copy(m_station.begin(), m_station.end(), m_lookup.begin());
+        return m_lookup;
+    }
+    // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
+    // until the next call.
+    const QString& foldedSpotKey(const Frequency& frequency) {
+        m_foldedKey.resize(0);
+        m_foldedKey += foldedBase();
+        m_foldedKey += frequency.spotKeyEnd;
+        return m_foldedKey;
+    }
+    SpotKey spotKey(const Frequency& frequency) {
+        return {baseCallsign() + frequency.spotKeyEnd, foldedSpotKey(frequency)};
     }
     const Frequency& frequency(Bytes kHzText) {
         return cached(m_frequencies, Role::Frequency, kHzText, [](Bytes s) { return ReadFrequency(Latin1(s)); });
@@ -468,8 +488,10 @@ private:
     Bytes m_station;
     QString m_stationText;
     bool m_plain = false;
-    // The folded base callsign, kept in one buffer.
+    // The folded base callsign, kept in one buffer; the buffers of the lookups.
     QString m_folded;
+    QString m_lookup;
+    QString m_foldedKey;
     bool m_foldedTaken = false;
 };
 
@@ -590,8 +612,8 @@ public:
         : m_alerts(colAlerts), m_stations(colAlertStations), m_filter(filter), m_utcNow(clock().UTCNow()) {}
 
     const Match& of(const QString& stationBaseCallsign) {
-        auto it = m_matches.find(stationBaseCallsign);
-        if (it == m_matches.end()) {
+        auto it = m_matches.constFind(stationBaseCallsign);
+        if (it == m_matches.constEnd()) {
             Match match;
             QString errString;
             match.alert = GetBestMatchedAlert(stationBaseCallsign, m_utcNow, m_alerts, m_stations, m_filter,
@@ -700,7 +722,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             SOTAAlertPtr alert;
             if (readings.plain() ? alertCallsigns.contains(station)
                                  : colAlertStations.ContainsFolded(readings.foldedBase())) {
-                const AlertMatches::Match& match = alertMatches.of(readings.baseCallsign());
+                const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
                     logEntries << QString()
@@ -727,9 +749,9 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 continue;
 
             const Frequency& frequency = readings.frequency(fields[1]);
-            const SpotKey spotKey = readings.spotKey(readings.baseCallsign(), frequency);
-            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
+            const SpotKey spotKey = readings.spotKey(frequency);
             const bool isKnownActivator = knownActivator();
             auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex, readings));
             Spot& s = *spot;

@@ -165,17 +165,20 @@ bool MayHoldControlCharacters(QByteArrayView latin1) {
     // earlier one is marked already.
     constexpr quint64 ones = 0x0101010101010101ull;
     constexpr quint64 highBits = 0x8080808080808080ull;
-    const char* at = latin1.data();
-    const char* const end = at + latin1.size();
-    quint64 marked = 0;
-    for (; end - at >= 8; at += 8) {
+    const auto marks = [](const char* at) {
         quint64 x;
         std::memcpy(&x, at, sizeof x);
-        marked |= ((x - 0x20 * ones) & ~x) | (x + ones) | x;
-    }
-    bool outside = (marked & highBits) != 0;
-    for (; at < end; ++at)
-        outside |= static_cast<unsigned char>(*at) < 0x20 || static_cast<unsigned char>(*at) > 0x7E;
+        return ((x - 0x20 * ones) & ~x) | (x + ones) | x;
+    };
+    const qsizetype size = latin1.size();
+    const char* const at = latin1.data();
+    if (size < 8)
+        return std::any_of(at, at + size, [](char c) { return static_cast<unsigned char>(c - 0x20) > 0x5E; });
+    // The last word may overlap the one before it.
+    quint64 marked = marks(at + size - 8);
+    for (qsizetype i = 0; i + 8 <= size; i += 8)
+        marked |= marks(at + i);
+    const bool outside = (marked & highBits) != 0;
     return outside;
 }
 
