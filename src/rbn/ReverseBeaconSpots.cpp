@@ -495,10 +495,9 @@ private:
     bool m_foldedTaken = false;
 };
 
-// The spot of a line: every field read, and the spot text of the fields as read, ending with the
+// Reads a line into a spot: every field, and the spot text of the fields as read, ending with the
 // number of the piece.
-Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings) {
-    Spot s;
+void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
     const int count = fields.count();
     qsizetype length = 24;
     for (int j = 0; j < count; ++j)
@@ -553,7 +552,6 @@ Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
     s.Spot += QLatin1StringView(" ---- <");
     AppendNumber(s.Spot, pieceIndex);
     s.Spot += u'>';
-    return s;
 }
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
@@ -753,8 +751,9 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 continue;
             const SpotKey spotKey = readings.spotKey(frequency);
             const bool isKnownActivator = knownActivator();
-            auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex, readings));
+            auto spot = std::make_shared<Spot>();
             Spot& s = *spot;
+            ReadSpot(fields, frequency, pieceIndex, readings, s);
             const auto spotterFails = [&](const QString& patterns, bool excluding) {
                 return !patterns.isEmpty() && MatchesPatternList(patterns, GetBaseCallsign(s.Spotter)) == excluding;
             };

@@ -153,8 +153,23 @@ template <typename Text, typename View> void AppendStripped(View text, bool keep
     }
 }
 
+// The same test for UTF-16, four units at a time.
 bool MayHoldControlUnits(QStringView text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
+    constexpr quint64 ones = 0x0001000100010001ull;
+    constexpr quint64 highBits = 0x8000800080008000ull;
+    const auto marks = [](const char16_t* at) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + 0x7F81 * ones) | x;
+    };
+    const qsizetype size = text.size();
+    const char16_t* const at = text.utf16();
+    if (size < 4)
+        return std::any_of(at, at + size, [](char16_t c) { return char16_t(c - 0x20) > 0x5E; });
+    quint64 marked = marks(at + size - 4);
+    for (qsizetype i = 0; i + 4 <= size; i += 4)
+        marked |= marks(at + i);
+    return (marked & highBits) != 0;
 }
 
 } // namespace
