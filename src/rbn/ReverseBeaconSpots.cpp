@@ -771,7 +771,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             s.SpotKey = spotKey.key;
             s.OrderReceived = orderReceived;
             s.LocalDateAndTime = now;
-            s.IsRBNSpot = true;
+            s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
             s.IsKnownActivator = isKnownActivator;
             if (alert) {
