@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -91,19 +93,63 @@ bool IsLocator(Bytes field) {
            (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
 }
 
+// The bytes of a word that are blanks, each marked by its highest bit.
+quint64 BlankBytes(quint64 word) {
+    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+    const quint64 x = word ^ 0x2020202020202020ull; // a blank becomes 0
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+quint64 Word(const char* at) {
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Where the first two blanks in a row begin in [from, end), or end when there are none, and
+// where the first character that is not a blank stands. Eight characters are looked at a time
+// where the bytes of a word stand in reading order, as a line's fields and its runs of blanks
+// are both several characters long.
+const char* FindTwoBlanks(const char* from, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Seven places a word: the blank after the eighth byte is not in it.
+        for (; end - from >= 8; from += 7) {
+            const quint64 blanks = BlankBytes(Word(from));
+            if (const quint64 pairs = blanks & (blanks >> 8) & 0x00FFFFFFFFFFFFFFull)
+                return from + std::countr_zero(pairs) / 8;
+        }
+    }
+    for (; end - from >= 2; ++from)
+        if (from[0] == ' ' && from[1] == ' ')
+            return from;
+    return end;
+}
+const char* SkipBlanks(const char* from, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - from >= 8; from += 8)
+            if (const quint64 others = ~BlankBytes(Word(from)) & 0x8080808080808080ull)
+                return from + std::countr_zero(others) / 8;
+    }
+    while (from < end && *from == ' ')
+        ++from;
+    return from;
+}
+
 // The fields of one spot line, as views into the line, cut at runs of two or more blanks as far
 // as they are asked for; each is without carriage returns and line feeds and trimmed of blanks.
+// No carriage return or line feed stands in the line before firstLineBreak.
 class LineFields {
 public:
-    explicit LineFields(Bytes line) : m_text(line), m_end(line.size()), m_firstLineBreak(FirstLineBreak(line)) {}
+    LineFields(Bytes line, const char* firstLineBreak, QByteArray& storage)
+        : m_text(line), m_end(line.size()), m_firstLineBreak(firstLineBreak), m_storage(storage) {}
 
     Bytes operator[](int j) {
         cutTo(j);
-        return j < m_fields.size() ? m_fields[j] : Bytes();
+        return j < m_count ? m_fields[j].view() : Bytes();
     }
     int count() {
         cutTo(MaxFieldsPerLine - 1);
-        return static_cast<int>(m_fields.size());
+        return m_count;
     }
 
     // On the CW/RTTY feed the fields stand in a fixed order. The FT8/FT4 feed's lines have no
@@ -120,7 +166,7 @@ public:
                 return std::find(m_digitalRoles.begin(), m_digitalRoles.end(), r) == m_digitalRoles.end();
             };
             for (int k = 0; k < count(); ++k) {
-                const Bytes field = m_fields[k];
+                const Bytes field = m_fields[k].view();
                 Role r = Role::Other;
                 if (k <= SignalToNoiseField)
                     r = order[k];
@@ -150,24 +196,14 @@ private:
     }
 
     void cutTo(int j) {
-        while (m_fields.size() <= j && m_fields.size() < MaxFieldsPerLine && m_start >= 0 && !m_text.isEmpty())
-            m_fields.append(clean(next()));
+        while (m_count <= j && m_count < MaxFieldsPerLine && m_start >= 0 && !m_text.isEmpty())
+            m_fields[m_count++] = Span::of(clean(next()));
     }
 
     // The next piece up to a run of blanks; what is left loses its blanks at both ends.
     Bytes next() {
         const char* text = m_text.data();
-        qsizetype at = m_start;
-        // Two blanks begin at a character only when the one after it is a blank: a character
-        // followed by one that is not lets the search skip both.
-        while (at + 1 < m_end) {
-            if (text[at + 1] != ' ')
-                at += 2;
-            else if (text[at] == ' ')
-                break;
-            else
-                ++at;
-        }
+        const qsizetype at = FindTwoBlanks(text + m_start, text + m_end) - text;
         if (at + 1 >= m_end) {
             const Bytes last = m_text.sliced(m_start, m_end - m_start);
             m_start = -1;
@@ -177,57 +213,67 @@ private:
         qsizetype start = at + 2;
         while (m_end > start && text[m_end - 1] == ' ')
             --m_end;
-        while (start < m_end && text[start] == ' ')
-            ++start;
-        m_start = start;
+        m_start = SkipBlanks(text + start, text + m_end) - text;
         return piece;
     }
 
-    // A piece that reaches the first line break of the line loses its line breaks in a copy kept
-    // here; every other piece is a view of the line.
+    // A piece that reaches the first line break of the line loses its line breaks in a copy made
+    // in the storage, which has room for them all; every other piece is a view of the line.
     Bytes clean(Bytes piece) {
+        // A piece ends before a run of blanks, or at the end of the line, which has none.
         if (piece.data() + piece.size() <= m_firstLineBreak)
-            return TrimmedOfBlanks(piece);
-        QByteArray& copy = m_cleaned.emplace_back();
+            return piece;
+        if (!m_storageTaken) {
+            // Never more than the line: the views of earlier copies stay valid.
+            m_storage.resize(0);
+            m_storage.reserve(m_text.size());
+            m_storageTaken = true;
+        }
+        const qsizetype start = m_storage.size();
         for (const char c : piece)
             if (c != '\r' && c != '\n')
-                copy += c;
-        return TrimmedOfBlanks(copy);
-    }
-
-    static const char* FirstLineBreak(Bytes line) {
-        const char* end = line.data() + line.size();
-        const void* carriageReturn = std::memchr(line.data(), '\r', line.size());
-        // A line ends at its first line feed.
-        const char* lineFeed = !line.isEmpty() && line.back() == '\n' ? end - 1 : end;
-        return carriageReturn ? std::min(static_cast<const char*>(carriageReturn), lineFeed) : lineFeed;
+                m_storage += c;
+        return TrimmedOfBlanks(Bytes(m_storage).sliced(start));
     }
 
     Bytes m_text;
     qsizetype m_start = 0; // the rest is m_text[m_start, m_end); -1 once the last piece is cut
     qsizetype m_end;
     const char* m_firstLineBreak;
-    // Room for the fields of a spot line; a longer line takes more.
-    QVarLengthArray<Bytes, 10> m_fields;
-    QVarLengthArray<QByteArray, 1> m_cleaned;
+    // A field, left unset until it is cut.
+    struct Span {
+        const char* data;
+        qsizetype size;
+        static Span of(Bytes bytes) { return {bytes.data(), bytes.size()}; }
+        Bytes view() const { return Bytes(data, size); }
+    };
+    Span m_fields[MaxFieldsPerLine];
+    int m_count = 0;
+    QByteArray& m_storage;
+    bool m_storageTaken = false;
     std::optional<bool> m_digital;
     QVarLengthArray<Role, 10> m_digitalRoles;
 };
 
-// The frequency field read as MHz, band and list column.
+// The frequency field read as MHz, band and list column, and the end of the spot key of a station
+// on it (a spot key is the base callsign followed by it).
 struct Frequency {
+    QString kHzText;
     QString mhzText;
     float mhz = 0;
     float band = 0;
     QString column;
+    QString spotKeyEnd;
 };
 
 Frequency ReadFrequency(const QString& kHzText) {
     Frequency f;
+    f.kHzText = kHzText;
     f.mhzText = FormatKHzAsMHz(kHzText, f.mhz);
     f.band = GetBandFromFrequency(f.mhz);
     // The column's text gives the value the spot keeps.
     f.column = FormatFrequencyColumn(f.mhzText, f.mhz, FrequencyColumnWidth);
+    f.spotKeyEnd = MakeSpotKey(QString(), f.mhz);
     return f;
 }
 
@@ -256,9 +302,6 @@ FieldReading ReadField(Role role, const QString& field) {
     case Role::Spotter:
         r.text = r.value = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
         break;
-    case Role::Station:
-        r.value = GetBaseCallsign(field);
-        break;
     case Role::Mode:
         r.code = GetModeCode(field);
         break;
@@ -282,11 +325,70 @@ FieldReading ReadField(Role role, const QString& field) {
         }
         break;
     case Role::Frequency:
+    case Role::Station:
     case Role::Other:
         break;
     }
     return r;
 }
+
+// Letters A to Z and digits only, as nearly every station of a line is.
+bool IsPlainCallsign(Bytes station) {
+    return std::all_of(station.begin(), station.end(), [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c); });
+}
+
+// The keys of a text collection that fold to lower-case letters and digits, for looking up a plain
+// callsign of a line without making a string of it: its folded form is that of each letter with
+// the bit 0x20 set, which leaves a digit as it is.
+class PlainCallsignSet {
+public:
+    explicit PlainCallsignSet(const TextCollection& collection) {
+        QList<QByteArray> keys;
+        QString folded;
+        for (const TextCollection::Entry& entry : collection.entries()) {
+            FoldCollectionKey(entry.key, folded);
+            if (!folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) {
+                    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+                }))
+                keys.append(folded.toLatin1());
+        }
+        // Open addressing in a table at most half full.
+        qsizetype size = 1;
+        while (size < 2 * keys.size())
+            size *= 2;
+        m_slots.resize(keys.isEmpty() ? 0 : size);
+        for (QByteArray& key : keys) {
+            qsizetype slot = Hash(key) & (m_slots.size() - 1);
+            while (!m_slots[slot].isNull() && m_slots[slot] != key)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = std::move(key);
+        }
+    }
+
+    bool contains(Bytes plainCallsign) const {
+        if (m_slots.isEmpty() || plainCallsign.isEmpty())
+            return false;
+        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const QByteArray& key = m_slots[slot];
+            if (key.isNull())
+                return false;
+            if (key.size() == plainCallsign.size() && std::equal(key.begin(), key.end(), plainCallsign.begin(),
+                                                                 [](char k, char c) { return k == (c | 0x20); }))
+                return true;
+        }
+    }
+
+private:
+    // FNV-1a of the folded bytes.
+    static qsizetype Hash(Bytes text) {
+        quint64 hash = 14695981039346656037ull;
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 1099511628211ull;
+        return static_cast<qsizetype>(hash >> 1);
+    }
+
+    QList<QByteArray> m_slots;
+};
 
 // A spot key with its folded form, which the duplicate window is asked for and filled under.
 struct SpotKey {
@@ -294,37 +396,75 @@ struct SpotKey {
     QString folded;
 };
 
+void AppendNumber(QString& text, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text += QLatin1StringView(digits, end - digits);
+}
+
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
-// frequency, so its base callsign, its frequency, its spot key and its fields are worked out once
-// a text.
+// frequency, and skimmers, modes, S/N, speeds, types and times recur, so each is worked out once a
+// text.
 class Readings {
 public:
-    // The base callsign of a station, valid until the next call.
-    const QString& baseCallsign(Bytes station) {
-        if (std::all_of(station.begin(), station.end(), [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c); })) {
-            m_plain.resize(station.size());
-            std::copy(station.begin(), station.end(), m_plain.begin());
-            return m_plain;
-        }
-        return cached(m_baseCallsigns, Role::Station, station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
+    // Takes the station of a line; what follows is about it until the next one is taken.
+    void takeStation(Bytes station) {
+        m_station = station;
+        m_stationText = QString();
+        m_foldedTaken = false;
+        m_plain = IsPlainCallsign(station);
+    }
+    // Whether the station is a plain callsign, its own base callsign.
+    bool plain() const { return m_plain; }
+    // The base callsign folded as collections compare keys.
+    const QString& foldedBase() {
+        if (!m_foldedTaken)
+            FoldCollectionKey(baseCallsign(), m_folded);
+        m_foldedTaken = true;
+        return m_folded;
+    }
+    // The station taken last, and its base callsign: the same text for a plain callsign.
+    const QString& station() {
+        if (m_stationText.isNull())
+            m_stationText = Latin1(m_station);
+        return m_stationText;
+    }
+    const QString& baseCallsign() {
+        return m_plain ? station() : cached(m_baseCallsigns, Role::Station, m_station, [](Bytes s) {
+            return GetBaseCallsign(Latin1(s));
+        });
+    }
+    // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
+    // callsign takes no string of its own.
+    const QString& baseCallsignToLookUp() {
+        if (!m_plain)
+            return baseCallsign();
+        m_lookup.resize(m_station.size());
+        std::copy(m_station.begin(), m_station.end(), m_lookup.begin());
+        return m_lookup;
+    }
+    // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
+    // until the next call.
+    const QString& foldedSpotKey(const Frequency& frequency) {
+        m_foldedKey.resize(0);
+        m_foldedKey += foldedBase();
+        m_foldedKey += frequency.spotKeyEnd;
+        return m_foldedKey;
+    }
+    SpotKey spotKey(const Frequency& frequency) {
+        return {baseCallsign() + frequency.spotKeyEnd, foldedSpotKey(frequency)};
     }
     const Frequency& frequency(Bytes kHzText) {
         return cached(m_frequencies, Role::Frequency, kHzText, [](Bytes s) { return ReadFrequency(Latin1(s)); });
     }
-    const SpotKey& spotKey(const QString& baseCallsign, Bytes kHzText) {
-        const float mhz = frequency(kHzText).mhz;
-        m_pair.resize(0);
-        m_pair.append(baseCallsign).append(u'\n').append(QLatin1StringView(kHzText));
-        auto it = m_spotKeys.constFind(m_pair);
-        if (it == m_spotKeys.constEnd()) {
-            SpotKey key{MakeSpotKey(baseCallsign, mhz), QString()};
-            FoldCollectionKey(key.key, key.folded);
-            it = m_spotKeys.insert(m_pair, key);
-        }
-        return *it;
-    }
     const FieldReading& field(Role role, Bytes text) {
         return cached(m_fields, role, text, [role](Bytes s) { return ReadField(role, Latin1(s)); });
+    }
+    const QString& numberText(float value) {
+        auto it = m_numbers.constFind(value);
+        if (it == m_numbers.constEnd())
+            it = m_numbers.insert(value, SingleToText(value));
+        return *it;
     }
 
 private:
@@ -343,37 +483,49 @@ private:
     QHash<QByteArray, QString> m_baseCallsigns;
     QHash<QByteArray, Frequency> m_frequencies;
     QHash<QByteArray, FieldReading> m_fields;
-    QHash<QString, SpotKey> m_spotKeys;
+    QHash<float, QString> m_numbers;
     QByteArray m_key;
-    QString m_plain;
-    QString m_pair;
+    Bytes m_station;
+    QString m_stationText;
+    bool m_plain = false;
+    // The folded base callsign, kept in one buffer; the buffers of the lookups.
+    QString m_folded;
+    QString m_lookup;
+    QString m_foldedKey;
+    bool m_foldedTaken = false;
 };
 
-// The spot of a line: every field read, and the spot text of the fields as read, ending with the
+// Reads a line into a spot: every field, and the spot text of the fields as read, ending with the
 // number of the piece.
-Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings) {
-    Spot s;
+void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
     const int count = fields.count();
-    qsizetype length = 16;
+    qsizetype length = 24;
     for (int j = 0; j < count; ++j)
         length += fields[j].size() + 2;
     s.Spot.reserve(length);
     for (int j = 0; j < count; ++j) {
+        if (j > 0)
+            s.Spot += QLatin1StringView("  ");
         const Role role = fields.role(j);
-        const FieldReading& field = readings.field(role, fields[j]);
-        switch (role) {
-        case Role::Spotter:
-            s.Spotter = field.value;
-            break;
-        case Role::Frequency:
+        if (role == Role::Frequency) {
+            s.Spot += frequency.kHzText;
             s.FrequencyString = frequency.mhzText;
             s.FrequencyInMhz = frequency.mhz;
             s.BandInMhz = frequency.band;
             s.FormattedFrequencyString = frequency.column;
-            break;
-        case Role::Station:
-            s.Station = field.text;
-            s.stationBaseCallsign = field.value;
+            continue;
+        }
+        if (role == Role::Station) {
+            s.Station = readings.station();
+            s.stationBaseCallsign = readings.baseCallsign();
+            s.Spot += s.Station;
+            continue;
+        }
+        const FieldReading& field = readings.field(role, fields[j]);
+        s.Spot += field.text;
+        switch (role) {
+        case Role::Spotter:
+            s.Spotter = field.value;
             break;
         case Role::Mode:
             s.ModeString = field.value;
@@ -391,17 +543,15 @@ Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
         case Role::Time:
             s.UTCTime = field.value;
             break;
+        case Role::Frequency:
+        case Role::Station:
         case Role::Other:
             break;
         }
-        if (j > 0)
-            s.Spot += QLatin1StringView("  ");
-        s.Spot += field.text;
     }
     s.Spot += QLatin1StringView(" ---- <");
-    s.Spot += QString::number(pieceIndex);
+    AppendNumber(s.Spot, pieceIndex);
     s.Spot += u'>';
-    return s;
 }
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
@@ -427,13 +577,20 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
         prvColRecentRBNSpots = std::move(kept);
 }
 
-QString RBNComment(const Spot& s) {
-    QString comment = QStringLiteral("Via RBN");
+QString RBNComment(const Spot& s, Readings& readings) {
+    QString comment;
+    comment.reserve(64);
+    comment += QLatin1StringView("Via RBN");
     if (s.IsMatchedToAlert)
-        comment += QStringLiteral("/Sotawatch Alert Match");
-    comment += QStringLiteral("  S/N=") + SingleToText(s.SignalToNoiseRatio) + QStringLiteral(" dB");
-    if (s.Speed > 0)
-        comment += QStringLiteral(", Speed=") + SingleToText(s.Speed) + QStringLiteral(" WPM");
+        comment += QLatin1StringView("/Sotawatch Alert Match");
+    comment += QLatin1StringView("  S/N=");
+    comment += readings.numberText(s.SignalToNoiseRatio);
+    comment += QLatin1StringView(" dB");
+    if (s.Speed > 0) {
+        comment += QLatin1StringView(", Speed=");
+        comment += readings.numberText(s.Speed);
+        comment += QLatin1StringView(" WPM");
+    }
     return comment;
 }
 
@@ -453,8 +610,8 @@ public:
         : m_alerts(colAlerts), m_stations(colAlertStations), m_filter(filter), m_utcNow(clock().UTCNow()) {}
 
     const Match& of(const QString& stationBaseCallsign) {
-        auto it = m_matches.find(stationBaseCallsign);
-        if (it == m_matches.end()) {
+        auto it = m_matches.constFind(stationBaseCallsign);
+        if (it == m_matches.constEnd()) {
             Match match;
             QString errString;
             match.alert = GetBestMatchedAlert(stationBaseCallsign, m_utcNow, m_alerts, m_stations, m_filter,
@@ -472,16 +629,45 @@ private:
     QHash<QString, Match> m_matches;
 };
 
-// The spot line a line of the stream is, once its control characters are gone: what follows
-// "DX de" at its start (after blanks), trimmed of blanks; nothing for any other line.
-std::optional<Bytes> SpotLine(Bytes line, QByteArray& storage) {
-    const Bytes clean = StripControlCharacters(line, storage, true);
-    qsizetype start = 0;
-    while (start < clean.size() && clean[start] == ' ')
-        ++start;
-    if (!clean.sliced(start).startsWith(RBNSpotMarker))
+// A spot line of the stream, once its control characters are gone: what follows "DX de" at its
+// start (after blanks), trimmed of blanks, and where its first carriage return or line feed is.
+struct SpotLine {
+    Bytes piece;
+    const char* firstLineBreak = nullptr;
+};
+
+// The spot line a line of the stream (ending at its first line feed, if any) is; nothing for any
+// other line. The line end is left out of the check for control characters, so that a line
+// without any is passed without a closer look.
+std::optional<SpotLine> ReadSpotLine(Bytes line, QByteArray& storage) {
+    qsizetype bodyLength = line.size();
+    if (bodyLength > 0 && line[bodyLength - 1] == '\n')
+        --bodyLength;
+    if (bodyLength > 0 && line[bodyLength - 1] == '\r')
+        --bodyLength;
+    const Bytes body = line.first(bodyLength);
+    Bytes clean = line;
+    const char* firstLineBreak = line.data() + bodyLength;
+    if (MayHoldControlCharacters(body)) {
+        clean = StripControlCharacters(body, storage, true);
+        if (clean.data() != body.data()) {
+            bodyLength = clean.size();
+            storage.append(line.sliced(body.size()));
+            clean = storage;
+        } else {
+            clean = line;
+        }
+        // A carriage return may stand inside the line as well.
+        const void* carriageReturn = bodyLength > 0 ? std::memchr(clean.data(), '\r', bodyLength) : nullptr;
+        firstLineBreak = carriageReturn ? static_cast<const char*>(carriageReturn) : clean.data() + bodyLength;
+    }
+    const char* const end = clean.data() + clean.size();
+    const char* const start = SkipBlanks(clean.data(), end);
+    if (end - start < RBNSpotMarker.size() || std::memcmp(start, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
         return std::nullopt;
-    return TrimmedOfBlanks(clean.sliced(start + RBNSpotMarker.size()));
+    const char* const afterMarker = start + RBNSpotMarker.size();
+    const Bytes rest(SkipBlanks(afterMarker, end), end);
+    return SpotLine{TrimmedOfBlanks(rest), firstLineBreak};
 }
 } // namespace
 
@@ -500,9 +686,10 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         const QDateTime now = clock().LocalNow();
         bool purged = false;
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
+        const PlainCallsignSet alertCallsigns(colAlertStations);
         Readings readings;
         QByteArray lineStorage;
-        QString folded;
+        QByteArray fieldStorage;
 
         qint32 orderReceived = 0;
         int pieceIndex = 0;
@@ -511,29 +698,29 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         while (at < end) {
             const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', end - at));
             const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
-            const std::optional<Bytes> piece = SpotLine(Bytes(at, lineEnd - at), lineStorage);
+            const std::optional<SpotLine> line = ReadSpotLine(Bytes(at, lineEnd - at), lineStorage);
             at = lineEnd;
-            if (!piece)
+            if (!line)
                 continue;
             ++pieceIndex;
             if (!purged) {
                 PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
                 purged = true;
             }
-            if (piece->isEmpty())
+            if (line->piece.isEmpty())
                 continue;
 
             // The tests are decided on views of the line; the spot is read only once it is kept.
-            LineFields fields(*piece);
+            LineFields fields(line->piece, line->firstLineBreak, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
             const Bytes station = fields[StationField];
-            const QString& baseCallsign = readings.baseCallsign(station);
-            FoldCollectionKey(baseCallsign, folded);
+            readings.takeStation(station);
 
             SOTAAlertPtr alert;
-            if (colAlertStations.ContainsFolded(folded)) {
-                const AlertMatches::Match& match = alertMatches.of(baseCallsign);
+            if (readings.plain() ? alertCallsigns.contains(station)
+                                 : colAlertStations.ContainsFolded(readings.foldedBase())) {
+                const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
                     logEntries << QString()
@@ -548,7 +735,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             std::optional<bool> known;
             auto knownActivator = [&] {
                 if (!known)
-                    known = colKnownActivators.ContainsFolded(folded);
+                    known = colKnownActivators.ContainsFolded(readings.foldedBase());
                 return *known;
             };
             // Spot type CQ, known activator, alert match: the verdict is all these tests give, so
@@ -559,14 +746,14 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             if (!accepted)
                 continue;
 
-            const Bytes kHzText = fields[1];
-            const Frequency& frequency = readings.frequency(kHzText);
-            const SpotKey& spotKey = readings.spotKey(baseCallsign, kHzText);
-            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
+            const Frequency& frequency = readings.frequency(fields[1]);
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
+            const SpotKey spotKey = readings.spotKey(frequency);
             const bool isKnownActivator = knownActivator();
-            auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex, readings));
+            auto spot = std::make_shared<Spot>();
             Spot& s = *spot;
+            ReadSpot(fields, frequency, pieceIndex, readings, s);
             const auto spotterFails = [&](const QString& patterns, bool excluding) {
                 return !patterns.isEmpty() && MatchesPatternList(patterns, GetBaseCallsign(s.Spotter)) == excluding;
             };
@@ -576,8 +763,11 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 spotterFails(f.RBNSpotterExclude, true))
                 continue;
 
-            s.ID.reserve(s.UTCTime.size() + 10 + s.Station.size() + s.Spotter.size());
-            s.ID.append(s.UTCTime).append(QString::number(orderReceived)).append(s.Station).append(s.Spotter);
+            s.ID.reserve(s.UTCTime.size() + 12 + s.Station.size() + s.Spotter.size());
+            s.ID += s.UTCTime;
+            AppendNumber(s.ID, orderReceived);
+            s.ID += s.Station;
+            s.ID += s.Spotter;
             s.SpotKey = spotKey.key;
             s.OrderReceived = orderReceived;
             s.LocalDateAndTime = now;
@@ -591,7 +781,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 s.SummitDescription = alert->SummitDescription;
                 s.OperatorName = alert->OperatorName;
             }
-            s.Comment = RBNComment(s);
+            s.Comment = RBNComment(s, readings);
             if (QString rejection; !AdmitOutsideSpot(s, rejection)) {
                 logEntries << RoutineName + QStringLiteral(" - ") + rejection;
                 continue;

@@ -4,6 +4,7 @@
 #include "util/NumberHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarnlight {
 
@@ -151,11 +152,64 @@ template <typename Text, typename View> void AppendStripped(View text, bool keep
             clean += c;
     }
 }
+
+// The same test for UTF-16, four units at a time.
+bool MayHoldControlUnits(QStringView text) {
+    constexpr quint64 ones = 0x0001000100010001ull;
+    constexpr quint64 highBits = 0x8000800080008000ull;
+    const auto marks = [](const char16_t* at) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + 0x7F81 * ones) | x;
+    };
+    const qsizetype size = text.size();
+    const char16_t* const at = text.utf16();
+    if (size < 4)
+        return std::any_of(at, at + size, [](char16_t c) { return char16_t(c - 0x20) > 0x5E; });
+    quint64 marked = marks(at + size - 4);
+    for (qsizetype i = 0; i + 4 <= size; i += 4)
+        marked |= marks(at + i);
+    return (marked & highBits) != 0;
+}
+
+} // namespace
+
+bool MayHoldControlCharacters(QByteArrayView latin1) {
+    // Eight bytes at a time: a byte below a blank sets its highest bit in (x - 0x20) & ~x, one
+    // above "~" in (x + 1) | x. A borrow or carry can mark a later byte too, but only where an
+    // earlier one is marked already.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highBits = 0x8080808080808080ull;
+    const auto marks = [](const char* at) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + ones) | x;
+    };
+    const qsizetype size = latin1.size();
+    const char* const at = latin1.data();
+    if (size < 8)
+        return std::any_of(at, at + size, [](char c) { return static_cast<unsigned char>(c - 0x20) > 0x5E; });
+    // The last word may overlap the one before it.
+    quint64 marked = marks(at + size - 8);
+    for (qsizetype i = 0; i + 8 <= size; i += 8)
+        marked |= marks(at + i);
+    const bool outside = (marked & highBits) != 0;
+    return outside;
+}
+
+namespace {
+bool MayHoldControlUnits(QByteArrayView latin1) {
+    return MayHoldControlCharacters(latin1);
+}
+
+template <typename View> bool HoldsControlCharacters(View text, bool keepLineBreaks) {
+    return MayHoldControlUnits(text) &&
+           std::any_of(text.begin(), text.end(), [&](auto c) { return IsControlCharacter(UnitOf(c), keepLineBreaks); });
+}
 } // namespace
 
 QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
-    if (std::none_of(text.cbegin(), text.cend(),
-                     [&](QChar c) { return IsControlCharacter(c.unicode(), keepLineBreaks); }))
+    if (!HoldsControlCharacters(QStringView(text), keepLineBreaks))
         return text;
     QString clean;
     AppendStripped(QStringView(text), keepLineBreaks, clean);
@@ -163,16 +217,7 @@ QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
 }
 
 QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks) {
-    // The same test without branches or an early exit, which the compiler turns into vector
-    // code: a clean line, by far the most common, is checked many bytes at a time.
-    const unsigned char breaksAreControls = keepLineBreaks ? 0 : 1;
-    unsigned char any = 0;
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        const unsigned char lineBreak = (u == '\r') | (u == '\n');
-        any |= ((u < 0x20) & ((lineBreak ^ 1) | breaksAreControls)) | (static_cast<unsigned char>(u - 0x7F) <= 0x20);
-    }
-    if (!any)
+    if (!HoldsControlCharacters(latin1, keepLineBreaks))
         return latin1;
     storage.clear();
     AppendStripped(latin1, keepLineBreaks, storage);

@@ -32,6 +32,9 @@ QString StripControlCharacters(const QString& text, bool keepLineBreaks = false)
 // itself when it holds no control character, as nearly every line does, else of the cleaned copy
 // made in storage.
 QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks = false);
+// False when the Latin-1 text holds nothing but the characters from a blank to "~": no control
+// character, no line break; a quick test that reads many bytes at a time.
+bool MayHoldControlCharacters(QByteArrayView latin1);
 
 // The most characters a field from outside keeps: one item never puts more than a few kB into
 // a file.

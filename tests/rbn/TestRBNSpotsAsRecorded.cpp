@@ -192,7 +192,7 @@ QString SpotLine(const Spot& s) {
                        s.Comment,
                        s.IsMatchedToAlert ? "alert" : "-",
                        s.IsKnownActivator ? "known" : "-",
-                       IsRBN(s.Origin) ? "rbn" : "-",
+                       s.Origin == SpotOrigin::RBN ? "rbn" : "-",
                        s.SummitDesignator,
                        s.LocalDateAndTime.toString(Qt::ISODate)}
         .join(u'|');

@@ -5,6 +5,7 @@
 #include "support/AlertFixtures.h"
 #include "support/FixedClock.h"
 #include "support/TempAppFolder.h"
+#include "util/TextHelpers.h"
 
 #include <QTest>
 #include <algorithm>
@@ -245,6 +246,48 @@ private slots:
         if (!log.isEmpty())
             QVERIFY2(log.first().startsWith(u"ParseReverseBeaconSpots - The spot of station \""),
                      qPrintable(log.first()));
+    }
+
+    // Lines of 10,000 characters with NUL bytes and escape sequences in every field, from
+    // activators known and alerted so that their spots are logged too: no spot field and no log
+    // line holds a control character, and none holds more than a field's worth of the line.
+    void hostileLines_reachNoSpotAndNoLogRaw() {
+        const QByteArray junk = QByteArray("\x1b]0;owned\x07\x1b[2J\0\x9b31m") + QByteArray(9000, 'Q');
+        const QByteArray fields[] = {"EA5XX-#:", "7032.0", "G4ABC", "CW", "18 dB", "22 WPM", "CQ", "1000Z"};
+        QByteArray text;
+        for (int spoiled = 0; spoiled < int(std::size(fields)); ++spoiled) {
+            QByteArray line = "DX de";
+            for (int j = 0; j < int(std::size(fields)); ++j) {
+                QByteArray field = j == spoiled ? fields[j] + junk : fields[j];
+                line += "  " + (j == 2 ? field.insert(2, '\0') : field);
+            }
+            text += line + "\r\n";
+        }
+        Parse p;
+        p.alerts = AlertsOf({MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-18 10:00:00"))});
+        p.alertStations = StationsOf(p.alerts);
+        p.known.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
+        SpotFilter filter = OpenFilter();
+        filter.MaxMinutesBeforeAlertTime = 60;
+        filter.MaxMinutesAfterAlertTime = 60;
+        p.run(text, filter);
+        QCOMPARE(p.result, -1);
+        QCOMPARE(p.raw, int(std::size(fields)));
+        QVERIFY(p.spots.Count() > 0);
+        const auto raw = [](const QString& t) {
+            return std::any_of(t.cbegin(), t.cend(),
+                               [](QChar c) { return c < u' ' || (c >= u'\x7f' && c <= u'\x9f'); });
+        };
+        for (const SpotPtr& spot : p.spots) {
+            QVERIFY2(!raw(spot->ID), qPrintable(spot->ID.left(80)));
+            for (const QString& field : {spot->Spot, spot->Spotter, spot->Station, spot->ModeString,
+                                         spot->SpotTypeString, spot->UTCTime, spot->Comment})
+                QVERIFY2(!raw(field) && field.size() <= MaxOutsideFieldLength, qPrintable(field.left(80)));
+        }
+        const QStringList log = EventLogMessages(*m_folder);
+        QVERIFY(!log.isEmpty());
+        for (const QString& line : log)
+            QVERIFY2(!raw(line), qPrintable(line.left(80)));
     }
 
     void fieldQuirks_data() {
