@@ -37,7 +37,8 @@ const QString DigitalLog = QStringLiteral("RBN FT8/FT4 feed: ");
 // with the gateway on (see GatewayScenario), the clock half a minute after the skimmers heard the
 // activators.
 struct TwoFeeds {
-    enum class Digital { OwnCluster, CWCluster, Nowhere };
+    // Where the FT8/FT4 feed points; Alone: at its own cluster, with the CW feed off.
+    enum class Digital { OwnCluster, CWCluster, Nowhere, Alone };
 
     TempAppFolder folder;
     FixedClock clock{QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30))};
@@ -52,9 +53,11 @@ struct TwoFeeds {
     explicit TwoFeeds(const QByteArray& gateway = {}, Digital at = Digital::OwnCluster) : m_at(at) {
         scenario.serve(web);
         QByteArray ini = scenario.settings(web, cw, {}, gateway);
-        const quint16 digitalPort = at == Digital::OwnCluster  ? digital.port()
-                                    : at == Digital::CWCluster ? cw.port()
-                                                               : TelnetTestServer::RefusedPort();
+        const quint16 digitalPort = at == Digital::CWCluster ? cw.port()
+                                    : at == Digital::Nowhere ? TelnetTestServer::RefusedPort()
+                                                             : digital.port();
+        if (at == Digital::Alone)
+            ini.replace("RBNSpotsEnabled=1", "RBNSpotsEnabled=0");
         ini.replace("[ReverseBeaconNetwork]\r\n",
                     "[ReverseBeaconNetwork]\r\nRBNDigitalSpotsEnabled=1\r\nRBNDigitalPort=" +
                         QByteArray::number(digitalPort) + "\r\n");
@@ -65,7 +68,9 @@ struct TwoFeeds {
     // Starts the program and lets the feeds log in; false when one did not.
     bool start(Monitor& monitor) {
         monitor.FormLoad(QString());
-        const bool loggedIn = cw.waitForLogin() && (m_at != Digital::OwnCluster || digital.waitForLogin());
+        const bool digitalOwnCluster = m_at == Digital::OwnCluster || m_at == Digital::Alone;
+        const bool loggedIn =
+            (m_at == Digital::Alone || cw.waitForLogin()) && (!digitalOwnCluster || digital.waitForLogin());
         QTest::qWait(200);
         return loggedIn;
     }
@@ -152,6 +157,22 @@ private slots:
             QCOMPARE(spotlite::FormValue(body, "comments"), QStringLiteral("FT8 at -12 dB {Via Cairnlink}"));
             QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC/P|14074.0|posted|all checks passed")});
         }
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
+    }
+
+    // With the CW feed off, the alerts are still read for the FT8/FT4 feed's spots.
+    void ft8FeedAlone_hasItsSpotsMatchedToAlerts() {
+        TwoFeeds f({}, TwoFeeds::Digital::Alone);
+        Monitor monitor(f.view, f.sound, f.passwords);
+        QVERIFY(f.start(monitor));
+        f.pass(monitor, f.digital, FT8LineOfG4ABC);
+
+        QCOMPARE(f.cw.connections(), 0);
+        const SpotPtr spot = TwoFeeds::listed(monitor, QStringLiteral("G4ABC/P"), 14.074f);
+        QVERIFY(spot && spot->IsMatchedToAlert);
+        QCOMPARE(spot->SummitDesignator, QStringLiteral("G/LD-003"));
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC/P|14074.0|refused|FT8/FT4 spots not sent")});
         monitor.FormQueryUnload();
         monitor.FormUnload();
     }
