@@ -113,6 +113,19 @@ private slots:
                 QVERIFY2(!f.folder.read(name).contains(token.toUtf8()), qPrintable(name));
     }
 
+    // FT8 and FT4 spots go to the API with the mode it gives all data modes.
+    void post_ofAnFT8Spot_givesTheDataMode() {
+        Fixture f(provider());
+        SpotPtr spot = Spot40m();
+        spot->ModeString = QStringLiteral("FT8");
+        QString error;
+        QCOMPARE(f.send(spot, error), int(SubmissionAccepted));
+        const QJsonArray posts = newPosts(f);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(OidcTestProvider::BodyOf(posts.at(0).toObject()).value(QLatin1String("mode")).toString(),
+                 QStringLiteral("data"));
+    }
+
     void post_afterTheAccessTokenRanOut_refreshesFirst() {
         FixedClock clock{QDateTime::currentDateTime()};
         Fixture f(provider());
