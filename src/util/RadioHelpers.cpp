@@ -4,6 +4,7 @@
 #include "util/NumberHelpers.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -138,12 +139,18 @@ QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
 }
 
+namespace {
+bool IsPlainCallsignCharacter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+} // namespace
+
 bool IsPlainCallsign(QStringView callsign) {
-    for (const QChar c : callsign) {
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
+    return std::all_of(callsign.begin(), callsign.end(), [](QChar c) { return IsPlainCallsignCharacter(c.unicode()); });
+}
+
+bool IsPlainCallsign(QByteArrayView callsign) {
+    return std::all_of(callsign.begin(), callsign.end(), [](char c) { return IsPlainCallsignCharacter(c); });
 }
 
 int CountDigits(const QString& text) {
