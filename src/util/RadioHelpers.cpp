@@ -139,18 +139,8 @@ QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
 }
 
-namespace {
-bool IsPlainCallsignCharacter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-} // namespace
-
 bool IsPlainCallsign(QStringView callsign) {
     return std::all_of(callsign.begin(), callsign.end(), [](QChar c) { return IsPlainCallsignCharacter(c.unicode()); });
-}
-
-bool IsPlainCallsign(QByteArrayView callsign) {
-    return std::all_of(callsign.begin(), callsign.end(), [](char c) { return IsPlainCallsignCharacter(c); });
 }
 
 int CountDigits(const QString& text) {

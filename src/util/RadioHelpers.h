@@ -26,9 +26,18 @@ QString GetSpotliteModeName(const QString& mode);
 QString GetBaseCallsign(const QString& callsign, QString& secondCallsign);
 QString GetBaseCallsign(const QString& callsign);
 // True for a callsign of capitals A to Z and digits alone, which is its own base callsign; the
-// second form reads Latin-1 bytes, one character each.
+// second form reads Latin-1 bytes, one character each, and is quick enough for every line of a
+// stream.
 bool IsPlainCallsign(QStringView callsign);
-bool IsPlainCallsign(QByteArrayView callsign);
+inline bool IsPlainCallsignCharacter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+inline bool IsPlainCallsign(QByteArrayView callsign) {
+    for (const char c : callsign)
+        if (!IsPlainCallsignCharacter(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
 
 // The number of characters 0 to 9 in the text.
 int CountDigits(const QString& text);
