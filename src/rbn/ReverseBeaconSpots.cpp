@@ -2,6 +2,7 @@
 #include "rbn/ReverseBeaconSpots.h"
 
 #include "alerts/AlertMatching.h"
+#include "rbn/RBNLine.h"
 #include "rbn/RBNText.h"
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
@@ -14,9 +15,7 @@
 
 #include <QHash>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -26,234 +25,18 @@
 namespace tarnlight {
 
 namespace {
-constexpr int MaxFieldsPerLine = 51;
 constexpr int FrequencyColumnWidth = 11;
-// Where the fields of a line stand until its S/N; the speed, type and time follow in this order
-// on the CW/RTTY feed.
+constexpr int FrequencyField = 1;
 constexpr int StationField = 2;
-constexpr int ModeField = 3;
-constexpr int SignalToNoiseField = 4;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
 using Bytes = QByteArrayView;
-
-Bytes TrimmedOfBlanks(Bytes text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == ' ')
-        ++start;
-    while (end > start && text[end - 1] == ' ')
-        --end;
-    return text.sliced(start, end - start);
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool EqualsIgnoringCase(Bytes text, Bytes upper) {
-    if (text.size() != upper.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if ((text[i] >= 'a' && text[i] <= 'z' ? text[i] - ('a' - 'A') : text[i]) != upper[i])
-            return false;
-    return true;
-}
+using Role = RBNField;
+using LineFields = RBNLineFields;
 
 QString Latin1(Bytes text) {
     return QString::fromLatin1(text);
 }
-
-// What a field of a line is; the reading of each is in ReadField.
-enum class Role : char { Spotter, Frequency, Station, Mode, SignalToNoise, Speed, Type, Time, Other };
-
-// The FT8/FT4 feed's lines, which have no speed field of their own.
-bool IsDigitalMode(Bytes mode) {
-    return EqualsIgnoringCase(mode, "FT8") || EqualsIgnoringCase(mode, "FT4");
-}
-
-bool IsTime(Bytes field) {
-    return field.size() == 5 && std::all_of(field.begin(), field.end() - 1, IsDigit) && field.back() == 'Z';
-}
-
-bool IsSpeed(Bytes field) {
-    const qsizetype digits = std::find_if_not(field.begin(), field.end(), IsDigit) - field.begin();
-    const Bytes unit = field.sliced(digits);
-    return digits > 0 && (unit == " WPM" || unit == " BPS");
-}
-
-// A Maidenhead locator of four or six characters ("FN42", "JO01ab").
-bool IsLocator(Bytes field) {
-    const auto letterUpTo = [](char c, char last) {
-        const char upper = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
-        return upper >= 'A' && upper <= last;
-    };
-    return (field.size() == 4 || field.size() == 6) && letterUpTo(field[0], 'R') && letterUpTo(field[1], 'R') &&
-           IsDigit(field[2]) && IsDigit(field[3]) &&
-           (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
-}
-
-// The bytes of a word that are blanks, each marked by its highest bit.
-quint64 BlankBytes(quint64 word) {
-    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
-    const quint64 x = word ^ 0x2020202020202020ull; // a blank becomes 0
-    return ~(((x & low7) + low7) | x | low7);
-}
-
-quint64 Word(const char* at) {
-    quint64 word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// Where the first two blanks in a row begin in [from, end), or end when there are none, and
-// where the first character that is not a blank stands. Eight characters are looked at a time
-// where the bytes of a word stand in reading order, as a line's fields and its runs of blanks
-// are both several characters long.
-const char* FindTwoBlanks(const char* from, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        // Seven places a word: the blank after the eighth byte is not in it.
-        for (; end - from >= 8; from += 7) {
-            const quint64 blanks = BlankBytes(Word(from));
-            if (const quint64 pairs = blanks & (blanks >> 8) & 0x00FFFFFFFFFFFFFFull)
-                return from + std::countr_zero(pairs) / 8;
-        }
-    }
-    for (; end - from >= 2; ++from)
-        if (from[0] == ' ' && from[1] == ' ')
-            return from;
-    return end;
-}
-const char* SkipBlanks(const char* from, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end - from >= 8; from += 8)
-            if (const quint64 others = ~BlankBytes(Word(from)) & 0x8080808080808080ull)
-                return from + std::countr_zero(others) / 8;
-    }
-    while (from < end && *from == ' ')
-        ++from;
-    return from;
-}
-
-// The fields of one spot line, as views into the line, cut at runs of two or more blanks as far
-// as they are asked for; each is without carriage returns and line feeds and trimmed of blanks.
-// No carriage return or line feed stands in the line before firstLineBreak.
-class LineFields {
-public:
-    LineFields(Bytes line, const char* firstLineBreak, QByteArray& storage)
-        : m_text(line), m_end(line.size()), m_firstLineBreak(firstLineBreak), m_storage(storage) {}
-
-    Bytes operator[](int j) {
-        cutTo(j);
-        return j < m_count ? m_fields[j].view() : Bytes();
-    }
-    int count() {
-        cutTo(MaxFieldsPerLine - 1);
-        return m_count;
-    }
-
-    // On the CW/RTTY feed the fields stand in a fixed order. The FT8/FT4 feed's lines have no
-    // speed: after the S/N come a speed, a locator, the type and the time, each known by its form
-    // but the type, the first field that is none of the others.
-    Role role(int j) {
-        static constexpr Role order[] = {Role::Spotter,       Role::Frequency, Role::Station, Role::Mode,
-                                         Role::SignalToNoise, Role::Speed,     Role::Type,    Role::Time};
-        if (j <= SignalToNoiseField || !isDigital())
-            return j < int(std::size(order)) ? order[j] : Role::Other;
-        if (m_digitalRoles.isEmpty()) {
-            // Each role is taken by the first field of its form; a second one is just a field.
-            const auto first = [this](Role r) {
-                return std::find(m_digitalRoles.begin(), m_digitalRoles.end(), r) == m_digitalRoles.end();
-            };
-            for (int k = 0; k < count(); ++k) {
-                const Bytes field = m_fields[k].view();
-                Role r = Role::Other;
-                if (k <= SignalToNoiseField)
-                    r = order[k];
-                else if (IsTime(field))
-                    r = first(Role::Time) ? Role::Time : Role::Other;
-                else if (IsSpeed(field))
-                    r = first(Role::Speed) ? Role::Speed : Role::Other;
-                else if (!IsLocator(field) && first(Role::Type))
-                    r = Role::Type;
-                m_digitalRoles.append(r);
-            }
-        }
-        return j < m_digitalRoles.size() ? m_digitalRoles[j] : Role::Other;
-    }
-    Bytes type() {
-        for (int j = SignalToNoiseField + 1; j < (isDigital() ? count() : MaxFieldsPerLine); ++j)
-            if (role(j) == Role::Type)
-                return (*this)[j];
-        return {};
-    }
-
-private:
-    bool isDigital() {
-        if (!m_digital)
-            m_digital = IsDigitalMode((*this)[ModeField]);
-        return *m_digital;
-    }
-
-    void cutTo(int j) {
-        while (m_count <= j && m_count < MaxFieldsPerLine && m_start >= 0 && !m_text.isEmpty())
-            m_fields[m_count++] = Span::of(clean(next()));
-    }
-
-    // The next piece up to a run of blanks; what is left loses its blanks at both ends.
-    Bytes next() {
-        const char* text = m_text.data();
-        const qsizetype at = FindTwoBlanks(text + m_start, text + m_end) - text;
-        if (at + 1 >= m_end) {
-            const Bytes last = m_text.sliced(m_start, m_end - m_start);
-            m_start = -1;
-            return last;
-        }
-        const Bytes piece = m_text.sliced(m_start, at - m_start);
-        qsizetype start = at + 2;
-        while (m_end > start && text[m_end - 1] == ' ')
-            --m_end;
-        m_start = SkipBlanks(text + start, text + m_end) - text;
-        return piece;
-    }
-
-    // A piece that reaches the first line break of the line loses its line breaks in a copy made
-    // in the storage, which has room for them all; every other piece is a view of the line.
-    Bytes clean(Bytes piece) {
-        // A piece ends before a run of blanks, or at the end of the line, which has none.
-        if (piece.data() + piece.size() <= m_firstLineBreak)
-            return piece;
-        if (!m_storageTaken) {
-            // Never more than the line: the views of earlier copies stay valid.
-            m_storage.resize(0);
-            m_storage.reserve(m_text.size());
-            m_storageTaken = true;
-        }
-        const qsizetype start = m_storage.size();
-        for (const char c : piece)
-            if (c != '\r' && c != '\n')
-                m_storage += c;
-        return TrimmedOfBlanks(Bytes(m_storage).sliced(start));
-    }
-
-    Bytes m_text;
-    qsizetype m_start = 0; // the rest is m_text[m_start, m_end); -1 once the last piece is cut
-    qsizetype m_end;
-    const char* m_firstLineBreak;
-    // A field, left unset until it is cut.
-    struct Span {
-        const char* data;
-        qsizetype size;
-        static Span of(Bytes bytes) { return {bytes.data(), bytes.size()}; }
-        Bytes view() const { return Bytes(data, size); }
-    };
-    Span m_fields[MaxFieldsPerLine];
-    int m_count = 0;
-    QByteArray& m_storage;
-    bool m_storageTaken = false;
-    std::optional<bool> m_digital;
-    QVarLengthArray<Role, 10> m_digitalRoles;
-};
 
 // The frequency field read as MHz, band and list column, and the end of the spot key of a station
 // on it (a spot key is the base callsign followed by it).
@@ -330,11 +113,6 @@ FieldReading ReadField(Role role, const QString& field) {
         break;
     }
     return r;
-}
-
-// Letters A to Z and digits only, as nearly every station of a line is.
-bool IsPlainCallsign(Bytes station) {
-    return std::all_of(station.begin(), station.end(), [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c); });
 }
 
 // The keys of a text collection that fold to lower-case letters and digits, for looking up a plain
@@ -629,46 +407,6 @@ private:
     QHash<QString, Match> m_matches;
 };
 
-// A spot line of the stream, once its control characters are gone: what follows "DX de" at its
-// start (after blanks), trimmed of blanks, and where its first carriage return or line feed is.
-struct SpotLine {
-    Bytes piece;
-    const char* firstLineBreak = nullptr;
-};
-
-// The spot line a line of the stream (ending at its first line feed, if any) is; nothing for any
-// other line. The line end is left out of the check for control characters, so that a line
-// without any is passed without a closer look.
-std::optional<SpotLine> ReadSpotLine(Bytes line, QByteArray& storage) {
-    qsizetype bodyLength = line.size();
-    if (bodyLength > 0 && line[bodyLength - 1] == '\n')
-        --bodyLength;
-    if (bodyLength > 0 && line[bodyLength - 1] == '\r')
-        --bodyLength;
-    const Bytes body = line.first(bodyLength);
-    Bytes clean = line;
-    const char* firstLineBreak = line.data() + bodyLength;
-    if (MayHoldControlCharacters(body)) {
-        clean = StripControlCharacters(body, storage, true);
-        if (clean.data() != body.data()) {
-            bodyLength = clean.size();
-            storage.append(line.sliced(body.size()));
-            clean = storage;
-        } else {
-            clean = line;
-        }
-        // A carriage return may stand inside the line as well.
-        const void* carriageReturn = bodyLength > 0 ? std::memchr(clean.data(), '\r', bodyLength) : nullptr;
-        firstLineBreak = carriageReturn ? static_cast<const char*>(carriageReturn) : clean.data() + bodyLength;
-    }
-    const char* const end = clean.data() + clean.size();
-    const char* const start = SkipBlanks(clean.data(), end);
-    if (end - start < RBNSpotMarker.size() || std::memcmp(start, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
-        return std::nullopt;
-    const char* const afterMarker = start + RBNSpotMarker.size();
-    const Bytes rest(SkipBlanks(afterMarker, end), end);
-    return SpotLine{TrimmedOfBlanks(rest), firstLineBreak};
-}
 } // namespace
 
 int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFilter,
@@ -698,7 +436,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         while (at < end) {
             const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', end - at));
             const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
-            const std::optional<SpotLine> line = ReadSpotLine(Bytes(at, lineEnd - at), lineStorage);
+            const std::optional<RBNSpotLine> line = ReadRBNSpotLine(Bytes(at, lineEnd - at), lineStorage);
             at = lineEnd;
             if (!line)
                 continue;
@@ -711,7 +449,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 continue;
 
             // The tests are decided on views of the line; the spot is read only once it is kept.
-            LineFields fields(line->piece, line->firstLineBreak, fieldStorage);
+            LineFields fields(*line, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
             const Bytes station = fields[StationField];
@@ -742,11 +480,11 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             // the cheapest goes first and a line dropped by it is cut no further.
             const bool accepted = (!f.FilterSotawatchMatchingAlert || alert) &&
                                   (!f.FilterKnownActivators || knownActivator()) &&
-                                  (f.IncludeAllSpotTypes || EqualsIgnoringCase(fields.type(), "CQ"));
+                                  (f.IncludeAllSpotTypes || EqualsIgnoringAsciiCase(fields.type(), "CQ"));
             if (!accepted)
                 continue;
 
-            const Frequency& frequency = readings.frequency(fields[1]);
+            const Frequency& frequency = readings.frequency(fields[FrequencyField]);
             if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
             const SpotKey spotKey = readings.spotKey(frequency);
