@@ -3,7 +3,8 @@
 // platform, the display filter boxes set, both spot logs on, RBN spots enabled. The new spots of
 // a pass are three quarters Sotawatch and one quarter RBN spots; they are filtered, logged, merged
 // into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
-// decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
+// decision runs. Sizes: 200 new spots into 1,000, 10,000 and 50,000; 500 into 10,000; and passes
+// that bring nothing. "bytes per list spot" is the heap the filled list holds, window included.
 #include "GuiBenchmarkMain.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace tarnlight;
 
@@ -110,9 +112,12 @@ void BM_CheckCycle(benchmark::State& state) {
     controls.txtFilterPoints = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
     window.show();
     // The list is filled and shown before the timed passes.
+    QApplication::processEvents();
+    const size_t heapBefore = mallinfo2().uordblks;
     services.sotawatch = makeSpots(0, listSize, false);
     monitor.CheckForSpots();
     QApplication::processEvents();
+    const double bytesPerSpot = (double(mallinfo2().uordblks) - double(heapBefore)) / listSize;
 
     int next = listSize;
     for (auto _ : state) {
@@ -127,13 +132,17 @@ void BM_CheckCycle(benchmark::State& state) {
         state.SkipWithError("the list did not keep its size");
     state.counters["per list spot"] =
         benchmark::Counter(listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes per list spot"] = bytesPerSpot;
 }
 BENCHMARK(BM_CheckCycle)
     ->ArgNames({"list", "new"})
     ->Args({1000, 200})
+    ->Args({10000, 200})
+    ->Args({50000, 200})
     ->Args({10000, 500})
     ->Args({1000, 0})
     ->Args({10000, 0})
+    ->Args({50000, 0})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "settings/Controls.h"
 #include "spots/Spot.h"
 #include "spots/SpotList.h"
+#include "spots/SpotNews.h"
 #include "util/FetchEpisodes.h"
 
 #include <QObject>
@@ -151,9 +152,9 @@ private:
     // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
     SpotIntakeState intakeState(const SpotFilter& filter) const;
     void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
-    // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; true when
-    // the spot list changed.
-    bool takeSotaApiSpotChanges();
+    // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; the list
+    // shows them at the end of the pass.
+    void takeSotaApiSpotChanges();
     void refreshAlertsWhenDue();
     void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
     // Merges a filtered batch into the spot list, redraws it when that changed it and lets the
@@ -161,10 +162,12 @@ private:
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
     // The sound, the window's restore and the desktop notification of an alert.
     void actOnNews(const NewsAlert& news, const SpotFilter& filter);
-    // Trims the spot list to the maximum-spots field (when above 0); the number of spots cut.
-    int trimSpotList();
+    // Trims the spot list to the maximum-spots field (when above 0).
+    void trimSpotList();
     // Trims the spot list and redraws it.
     void trimAndShowSpotList();
+    // Brings the shown list up to date with the spot list, changing only what changed.
+    void showSpotList();
     // Empties a callsign list, loads its file into it again and shows the outcome.
     void reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
                             void (*report)(MonitorView&, int, const QString&));
@@ -195,6 +198,8 @@ private:
     bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.
     SpotListText m_spotListText;
+    // The news decision's index of the spot list, kept from one batch to the next.
+    SpotNewsIndex m_newsIndex;
     FetchEpisodes m_fetchEpisodes;
 };
 

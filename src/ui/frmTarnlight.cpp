@@ -550,6 +550,11 @@ void frmTarnlight::SetSpotListRoles(const QList<SpotLineRole>& roles) {
     m_tabSpots->txtSPOTList->setRoles(roles);
 }
 
+void frmTarnlight::SpliceSpotListLines(const QList<SpotListSplice>& splices) {
+    for (const SpotListSplice& splice : splices)
+        m_tabSpots->txtSPOTList->spliceLines(splice.at, splice.removed, splice.lines, splice.roles);
+}
+
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};

@@ -384,6 +384,7 @@ private slots:
         QFETCH(bool, redrawn);
         RunningMonitor h;
         h.state().prvColSpots = SpotsOf({sotawatchSpot("S2", "W6B"), sotawatchSpot("S1", "W6A")});
+        h.monitor.MaximumSpotsInListLostFocus(); // the list shows them before the pass
         h.controls().txtMaximumSpotsInList = maximum;
         SpotCollection batch;
         for (const QString& id : newIDs)
