@@ -292,13 +292,17 @@ void SpotListText::relist(qint64 now) {
 }
 
 void SpotListText::splice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles) {
-    m_lines.remove(at, removed);
-    m_roles.remove(at, removed);
-    if (!lines.isEmpty()) {
-        m_lines.insert(at, lines.size(), QString());
-        std::copy(lines.begin(), lines.end(), m_lines.begin() + at);
-        m_roles.insert(at, roles.size(), SpotLineRole::Plain);
-        std::copy(roles.begin(), roles.end(), m_roles.begin() + at);
+    // The lines replaced take their new texts where they are; only the rest move the lines below.
+    const qsizetype replaced = std::min<qsizetype>(removed, lines.size());
+    std::copy_n(lines.begin(), replaced, m_lines.begin() + at);
+    std::copy_n(roles.begin(), replaced, m_roles.begin() + at);
+    m_lines.remove(at + replaced, removed - replaced);
+    m_roles.remove(at + replaced, removed - replaced);
+    if (lines.size() > replaced) {
+        m_lines.insert(at + replaced, lines.size() - replaced, QString());
+        std::copy(lines.begin() + replaced, lines.end(), m_lines.begin() + at + replaced);
+        m_roles.insert(at + replaced, lines.size() - replaced, SpotLineRole::Plain);
+        std::copy(roles.begin() + replaced, roles.end(), m_roles.begin() + at + replaced);
     }
     if (m_whole)
         return;
