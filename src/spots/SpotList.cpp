@@ -204,7 +204,7 @@ SpotLineRole SpotLineRoleOf(const Spot& spot, bool listedThisPass, bool faded) {
         return SpotLineRole::QRT;
     if (listedThisPass)
         return SpotLineRole::New;
-    if (spot.IsRBNSpot && spot.IsMatchedToAlert)
+    if (IsRBN(spot.Origin) && spot.IsMatchedToAlert)
         return SpotLineRole::AlertMatched;
     return spot.IsSelfSpot ? SpotLineRole::SelfSpot : SpotLineRole::Plain;
 }
@@ -221,7 +221,7 @@ void SpotListText::SetMaxAgeForFreshSpotInMinutes(int minutes) {
 }
 
 bool SpotListText::isShown(const Spot& spot) const {
-    return !spot.HiddenFromDisplay && (m_showRBNSpots || !spot.IsRBNSpot);
+    return !spot.HiddenFromDisplay && (m_showRBNSpots || !IsRBN(spot.Origin));
 }
 
 qint64 SpotListText::fadesAtOf(const Spot& spot) const {

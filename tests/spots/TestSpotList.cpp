@@ -183,7 +183,7 @@ private slots:
                 Spot s = fittingSpot();
                 s.ID = QString::number(serial);
                 s.Station = stations.at(random.bounded(int(stations.size())));
-                s.IsRBNSpot = random.bounded(3) == 0;
+                s.Origin = random.bounded(3) == 0 ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
                 s.IsMatchedToAlert = random.bounded(2) == 0;
                 s.IsSelfSpot = random.bounded(4) == 0;
                 s.HiddenFromDisplay = random.bounded(8) == 0;
@@ -226,7 +226,7 @@ private slots:
                 QList<R> roles(3, R::Plain);
                 const qint64 now = clock.LocalNow().toMSecsSinceEpoch();
                 for (const SpotPtr& spot : spots)
-                    if (!spot->HiddenFromDisplay && (showRBN || !spot->IsRBNSpot))
+                    if (!spot->HiddenFromDisplay && (showRBN || !IsRBN(spot->Origin)))
                         roles.append(SpotLineRoleOf(
                             *spot, pass > 0 && passOf.value(spot->ID) == pass,
                             now > spot->LocalDateAndTime.toMSecsSinceEpoch() + qint64(maxAge) * 60000));
@@ -251,7 +251,7 @@ private slots:
         QTest::addColumn<SpotLineRole>("role");
         const Spot plain = fittingSpot();
         Spot rbnMatched = plain;
-        rbnMatched.IsRBNSpot = true;
+        rbnMatched.Origin = SpotOrigin::RBN;
         rbnMatched.IsMatchedToAlert = true;
         Spot sotawatchMatched = plain;
         sotawatchMatched.IsMatchedToAlert = true;
