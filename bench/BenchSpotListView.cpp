@@ -57,10 +57,12 @@ template <typename Box, typename Show> void RunPasses(benchmark::State& state, S
     int newest = lines;
     show(box, ListLines(newest, lines));
     QApplication::processEvents();
+    // Kept out of the loop, so that letting go of the pass before is not timed.
+    QStringList shown;
     for (auto _ : state) {
         state.PauseTiming();
         newest += fresh;
-        const QStringList shown = ListLines(newest, lines);
+        shown = ListLines(newest, lines);
         state.ResumeTiming();
         show(box, shown);
         QApplication::processEvents();
@@ -87,8 +89,7 @@ void BM_SpotListViewSpliced(benchmark::State& state) {
             return;
         }
         // The pass's new lines go in under the heading, and as many go at the bottom.
-        view.spliceLines(3, 0, lines.mid(3, fresh), QList<SpotLineRole>(fresh, SpotLineRole::New));
-        view.spliceLines(int(lines.size()), fresh, {}, {});
+        view.spliceLines({{3, 0, lines.mid(3, fresh), {}}, {int(lines.size()), fresh, {}, {}}});
     });
 }
 

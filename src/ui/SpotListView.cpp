@@ -163,6 +163,21 @@ void SpotListView::countLength(const QString& line, qsizetype change) {
 }
 
 void SpotListView::spliceLines(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles) {
+    spliceLines({SpotListSplice{at, removed, lines, roles}});
+}
+
+void SpotListView::spliceLines(const QList<SpotListSplice>& splices) {
+    int first = firstVisibleLine();
+    for (const SpotListSplice& splice : splices)
+        first = applySplice(splice.at, splice.removed, splice.lines, splice.roles, first);
+    // The scroll range follows once, whatever the number of splices.
+    updateScrollBars();
+    verticalScrollBar()->setValue(first);
+    viewport()->update();
+}
+
+int SpotListView::applySplice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles,
+                              int first) {
     at = std::clamp(at, 0, lineCount());
     removed = std::clamp(removed, 0, lineCount() - at);
     m_roles.resize(m_lines.size(), SpotLineRole::Plain);
@@ -171,8 +186,7 @@ void SpotListView::spliceLines(int at, int removed, const QStringList& lines, co
         std::equal(lines.begin(), lines.end(), m_lines.begin() + at, m_lines.begin() + at + removed, SameLine)) {
         for (qsizetype i = 0; i < lines.size(); ++i)
             m_roles[at + i] = roleAt(i);
-        viewport()->update();
-        return;
+        return first;
     }
 
     // The characters the change covers: from the start of its first line to the start of the line
@@ -182,7 +196,6 @@ void SpotListView::spliceLines(int at, int removed, const QStringList& lines, co
     const qsizetype from = at == lines0 ? textSize() : m_lineStarts.at(at) - (toTheEnd && at > 0 ? 1 : 0);
     const qsizetype oldTo = toTheEnd ? textSize() : m_lineStarts.at(at + removed);
     const QString oldText = QAccessible::isActive() ? textBetween(from, oldTo) : QString();
-    const int first = firstVisibleLine();
     const int cursorLine = lineOf(m_cursor);
     const int anchorLine = lineOf(m_anchor);
     const qsizetype cursorColumn = m_cursor - m_lineStarts.at(cursorLine);
@@ -243,9 +256,7 @@ void SpotListView::spliceLines(int at, int removed, const QStringList& lines, co
         QAccessible::updateAccessibility(&updated);
     }
     const int nextFirst = first == 0 ? 0 : movedLine(first);
-    updateScrollBars();
-    verticalScrollBar()->setValue(nextFirst < 0 ? lineCount() - 1 : nextFirst);
-    viewport()->update();
+    return nextFirst < 0 ? lineCount() - 1 : nextFirst;
 }
 
 void SpotListView::setRoles(const QList<SpotLineRole>& roles) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/MonitorView.h"
 #include "util/SpotLineRole.h"
 
 #include <QAbstractScrollArea>
@@ -65,6 +66,8 @@ public:
     // text only takes its new role. A selection and the lines in view stay with their text, as
     // with setLines: one on lines that go moves to the end.
     void spliceLines(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles);
+    // The splices one after the other, as one change of what is shown.
+    void spliceLines(const QList<SpotListSplice>& splices);
     // The role of each line shown, in order; lines without one (and every line of a text or lines
     // set since) are plain.
     void setRoles(const QList<SpotLineRole>& roles);
@@ -151,6 +154,8 @@ private:
     void extendDragTo(QPointF point);
     qsizetype longestLine() const { return m_lineLengths.isEmpty() ? 0 : m_lineLengths.lastKey(); }
     void countLength(const QString& line, qsizetype change);
+    // One splice; the first line in view before it in, where that line is after it out.
+    int applySplice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles, int first);
 
     QStringList m_lines{QString()};
     QList<SpotLineRole> m_roles;

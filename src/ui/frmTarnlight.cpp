@@ -551,8 +551,7 @@ void frmTarnlight::SetSpotListRoles(const QList<SpotLineRole>& roles) {
 }
 
 void frmTarnlight::SpliceSpotListLines(const QList<SpotListSplice>& splices) {
-    for (const SpotListSplice& splice : splices)
-        m_tabSpots->txtSPOTList->spliceLines(splice.at, splice.removed, splice.lines, splice.roles);
+    m_tabSpots->txtSPOTList->spliceLines(splices);
 }
 
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
