@@ -4,7 +4,6 @@
 #include "spots/SpotFilter.h"
 #include "util/RadioHelpers.h"
 
-
 namespace tarnlight {
 
 namespace {
