@@ -102,7 +102,8 @@ SpotCollection makeSpots(int first, int count) {
         spot->Comment = QStringLiteral("QRV now, thanks for the contacts");
         spot->Spotter = QStringLiteral("G4XYZ");
         spot->UTCTime = QStringLiteral("12:34");
-        spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34));
+        // A second apart, the newest at the start: they grow old one by one, as listed spots do.
+        spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34)).addSecs(n - (first + count - 1));
         spots.Add(spot, spot->ID);
     }
     return spots;
@@ -165,9 +166,8 @@ void BM_CheckCycle(benchmark::State& state) {
     const double bytesPerSpot = (double(mallinfo2().uordblks) - double(heapBefore)) / listSize;
 
     int next = listSize;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // A minute on: the SOTA API's epoch is asked again, and the skimmers' lines are waiting.
+    // A minute on: the SOTA API's epoch is asked again, and the skimmers' lines are waiting.
+    const auto bringNewSpots = [&] {
         clock.advanceSeconds(60);
         const QDateTime now = clock.UTCNow();
         sotaApi.post(next, newPerPass - rbnPerPass, now);
@@ -175,13 +175,21 @@ void BM_CheckCycle(benchmark::State& state) {
         const qint64 waiting = source.sockets().BytesReceived(source.state().prvWinsockIndex);
         rbn.send(lines);
         rbn.flush();
-        if (!QTest::qWaitFor(
-                [&] {
-                    return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size();
-                },
-                5000))
-            return state.SkipWithError("the skimmers' lines did not arrive");
         next += newPerPass;
+        return QTest::qWaitFor(
+            [&] { return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size(); },
+            5000);
+    };
+    // A pass that brings spots before the timed ones: what the list keeps for the alert decision
+    // is made by the first decision, as in the program's first pass after start-up.
+    if (!bringNewSpots())
+        return state.SkipWithError("the skimmers' lines did not arrive");
+    monitor.CheckForSpots();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bringNewSpots())
+            return state.SkipWithError("the skimmers' lines did not arrive");
         state.ResumeTiming();
         TimedPass(monitor);
     }
