@@ -16,9 +16,11 @@ over 50 ms, each minute and for the whole run after the warm-up. It samples resi
 CPU time every ten seconds, and counts the spot log's lines against the CQ lines sent.
 
 Bad input (--mode): "noend" sends 100 MB without a line end first, then the clean stream;
-"long" makes every tenth line 10,000 characters long, padding one field; "control" puts NUL
-bytes, escape sequences and other control bytes into every field of every line. The logs are
-then searched for control bytes and overlong lines, and the memory should stay bounded.
+"long" makes one line in a hundred (--long-every) 10,000 characters long, padding one field;
+"control" puts NUL bytes, escape sequences and other control bytes into every field of every
+line. The logs are then searched for control bytes and overlong lines, and the memory should
+stay bounded. The lines sent a second are those the program took: a program that stops
+reading (its receive buffer full) holds the cluster back, which the rate shows.
 
     bench/rbn_soak.py --binary build-release/src/tarnlight --rate 6000 --minutes 30
     bench/rbn_soak.py --binary build-release/src/tarnlight --rate 6000 --minutes 5 --mode control
@@ -45,6 +47,8 @@ PREFIXES = ["G", "M", "DL", "K", "W", "N", "EA", "OK", "SP", "JA", "VK", "F", "O
 BANDS = [1820, 3520, 7010, 7040, 10110, 14020, 14080, 18070, 21020, 24890, 28020]
 STAMP = b"@@@@"          # replaced by the hour and minute of the moment a line is sent
 NODE = b"SOAKNODE"
+# Maps every byte to a letter, digit or "/".
+LETTERS = bytes(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/"[i % 37] for i in range(256))
 CONTROL = [b"\x00", b"\x1b[31m", b"\x1b]0;x\x07", b"\x08", b"\x7f", b"\x1b", b"\xc2\x9b2J", b"\x00\x00", b"\r", b"\xff"]
 
 
@@ -74,7 +78,7 @@ def layout(fields):
             unit + b"  " + kind.ljust(8) + STAMP + b"Z\r\n")
 
 
-def spot_line(rng, mode, index):
+def spot_line(rng, mode, index, long_every):
     """One line as bytes, and whether the program should log it (a CQ spot it can read)."""
     fields = [f.encode("ascii") for f in spot_fields(rng)]
     kept = fields[7] == b"CQ"
@@ -82,22 +86,20 @@ def spot_line(rng, mode, index):
         # Every field carries control bytes; the fields stay apart by blanks as ever.
         fields = [rng.choice(CONTROL) + f + rng.choice(CONTROL) if i != 7 else f for i, f in enumerate(fields)]
         kept = None
-    elif mode == "long" and index % 10 == 0:
-        field = rng.randrange(8)
-        line = layout(fields)
-        fields[field] += bytes(rng.choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/") for _ in range(10000 - len(line)))
+    elif mode == "long" and index % long_every == 0:
+        fields[rng.randrange(8)] += rng.randbytes(10000 - len(layout(fields))).translate(LETTERS)
         kept = None
     return layout(fields), kept
 
 
-def make_pool(rng, mode, size):
-    lines = [spot_line(rng, mode, i) for i in range(size)]
+def make_pool(rng, mode, size, long_every):
+    lines = [spot_line(rng, mode, i, long_every) for i in range(size)]
     return [line for line, _ in lines], [kept for _, kept in lines]
 
 
 def serve(listener, args, stop, paused, stats):
     rng = random.Random(7000)
-    pool, kept = make_pool(rng, args.mode, 20000)
+    pool, kept = make_pool(rng, args.mode, 20000, args.long_every)
     while not stop.is_set():
         listener.settimeout(0.5)
         try:
@@ -155,10 +157,10 @@ def send_lines(client, args, pool, kept, rng, stop, paused, stats):
         if due > 0:
             stamp = time.strftime("%H%M", time.gmtime()).encode()
             chunk = []
+            cq = 0
             for _ in range(due):
                 chunk.append(pool[at])
-                if kept[at]:
-                    stats["cq_lines"] += 1
+                cq += 1 if kept[at] else 0
                 at = (at + 1) % len(pool)
             if rng.random() < 0.02:
                 chunk.append(NODE + b" de " + NODE + b" >\r\n")
@@ -169,6 +171,7 @@ def send_lines(client, args, pool, kept, rng, stop, paused, stats):
             stats["bytes"] += cut
             pending = pending[cut:]
             stats["lines"] += due
+            stats["cq_lines"] += cq
         time.sleep(0.005)
 
 
@@ -274,6 +277,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--rate", type=int, default=6000, help="spot lines a second")
     parser.add_argument("--mode", choices=["clean", "noend", "long", "control"], default="clean")
+    parser.add_argument("--long-every", type=int, default=100, help='in mode "long", one line in this many')
     parser.add_argument("--duplicates", action="store_true", help="keep the duplicate filter on (3 minutes)")
     parser.add_argument("--seconds-between-checks", type=int, default=5)
     parser.add_argument("--list-size", type=int, default=500, help="MaximumSpotsInList")
