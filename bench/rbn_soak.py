@@ -186,7 +186,7 @@ def sample(pid):
 
 class LogReader:
     """Reads what a growing log gained since the last look: its lines, control bytes, longest line."""
-    RAW = re.compile(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]")
+    RAW = re.compile(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]|\r(?!\n)|\xc2[\x80-\x9f]")
 
     def __init__(self, path):
         self.path, self.offset, self.lines, self.raw, self.longest, self.tail = path, 0, 0, 0, 0, b""

@@ -3,6 +3,7 @@
 
 #include "spots/SpotFilter.h"
 #include "spots/SpotLog.h"
+#include "util/EventSlices.h"
 
 #include <algorithm>
 
@@ -54,6 +55,30 @@ void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRaw
         WriteSpotLog(controls, RawSpotLog, colSpots);
     if (objSpotFilter.FilterSpotDisplay)
         colSpots = filtered;
+}
+
+void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, bool logRawSpots,
+                                                   SpotFilter& objSpotFilter, SpotCollection& colSpots,
+                                                   EventSlices& slices) {
+    if (colSpots.Count() <= SpotsPerSlice) {
+        PerformDisplayFilteringAndSpotLogging(controls, logRawSpots, objSpotFilter, colSpots);
+        return;
+    }
+    // Only the display filter changes the batch; without it the slices are thrown away.
+    const bool filtersTheBatch = objSpotFilter.FilterSpotDisplay;
+    SpotCollection kept;
+    for (int first = 1; first <= colSpots.Count(); first += SpotsPerSlice) {
+        SpotCollection slice;
+        for (int position = first; position < first + SpotsPerSlice && position <= colSpots.Count(); ++position)
+            slice.Add(colSpots.Item(position), colSpots.KeyAt(position));
+        PerformDisplayFilteringAndSpotLogging(controls, logRawSpots, objSpotFilter, slice);
+        if (filtersTheBatch)
+            for (int position = 1; position <= slice.Count(); ++position)
+                kept.Add(slice.Item(position), slice.KeyAt(position));
+        slices.Between();
+    }
+    if (filtersTheBatch)
+        colSpots = std::move(kept);
 }
 
 } // namespace tarnlight

@@ -8,6 +8,7 @@
 namespace tarnlight {
 
 class Controls;
+class EventSlices;
 struct SpotFilter;
 
 // Adds the new spots at the end of the destination in their order, each under its ID; a spot
@@ -32,5 +33,16 @@ void TrimCollection(int maximum, SpotCollection& collection);
 // filter's NoSpotSourceFiltering is set.
 void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
                                            SpotCollection& colSpots);
+
+// How many spots of a large batch are filtered and logged between two chances for events to run.
+inline constexpr int SpotsPerSlice = 500;
+
+// PerformDisplayFilteringAndSpotLogging for a batch of any size: a slice of SpotsPerSlice spots
+// at a time, letting events run between slices when they are due. For a batch whose spots are
+// under their IDs, as every source's is, the logs get the lines of one call in the same order and
+// colSpots ends as one call leaves it.
+void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, bool logRawSpots,
+                                                   SpotFilter& objSpotFilter, SpotCollection& colSpots,
+                                                   EventSlices& slices);
 
 } // namespace tarnlight

@@ -5,6 +5,7 @@
 #include "spots/SpotFilterFromControls.h"
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
+#include "util/EventSlices.h"
 
 #include <QFile>
 #include <QTest>
@@ -108,6 +109,46 @@ private slots:
         const QByteArray filtered = folder.read(QStringLiteral("filtered.txt"));
         QVERIFY(!filtered.contains("K6XYZ") && filtered.contains("W6ABC"));
         QVERIFY(folder.read(QStringLiteral("RawSpots.txt")).contains("K6XYZ"));
+    }
+
+    void displayFilteringAndLoggingInSlices_writesAndKeepsWhatOneCallDoes_data() {
+        QTest::addColumn<bool>("filterDisplay");
+        QTest::addColumn<bool>("filterLog");
+        QTest::newRow("no filter") << false << false;
+        QTest::newRow("display filter") << true << false;
+        QTest::newRow("display and log filters") << true << true;
+        QTest::newRow("log filter") << false << true;
+    }
+    void displayFilteringAndLoggingInSlices_writesAndKeepsWhatOneCallDoes() {
+        QFETCH(bool, filterDisplay);
+        QFETCH(bool, filterLog);
+        TempAppFolder folder;
+        SpotCollection batch;
+        for (int n = 1; n <= 2 * SpotsPerSlice + 7; ++n)
+            batch.Add(spot(QString::number(n), n % 3 == 0 ? "K6XYZ" : "W6ABC"), QString::number(n));
+        const auto run = [&](const QString& logName, bool inSlices) {
+            Controls controls;
+            controls.chkEnableLogging1 = 1;
+            controls.txtLogFile1 = logName;
+            controls.optLogFormat1 = 1;
+            SpotFilter filter;
+            filter.Station = QStringLiteral("W6*");
+            filter.FilterSpotDisplay = filterDisplay;
+            filter.FilterLog1 = filterLog;
+            SpotCollection spots = batch;
+            EventSlices slices;
+            if (inSlices)
+                PerformDisplayFilteringAndSpotLoggingInSlices(controls, false, filter, spots, slices);
+            else
+                PerformDisplayFilteringAndSpotLogging(controls, false, filter, spots);
+            return IDsOf(spots);
+        };
+        const QStringList oneCall = run(QStringLiteral("one.txt"), false);
+        QCOMPARE(run(QStringLiteral("sliced.txt"), true), oneCall);
+        QCOMPARE(oneCall.size(), filterDisplay ? batch.Count() - batch.Count() / 3 : batch.Count());
+        const QByteArray logged = folder.read(QStringLiteral("one.txt"));
+        QCOMPARE(logged.count('\n'), filterLog ? batch.Count() - batch.Count() / 3 : batch.Count());
+        QCOMPARE(folder.read(QStringLiteral("sliced.txt")), logged);
     }
 
     void displayFilteringAndLogging_emptyBatchWritesNothing() {
