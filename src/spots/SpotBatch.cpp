@@ -41,6 +41,26 @@ void TrimCollection(int maximum, SpotCollection& collection) {
         collection.RemoveAt(keep + 1);
 }
 
+int MergeNewSpotsAndTrim(int maximum, const SpotCollection& newSpots, SpotCollection& destination) {
+    if (maximum <= 0)
+        return MergeNewSpots(newSpots, destination);
+    // The merge puts the batch's new spots in front of the list's, in the batch's order, and
+    // AppendSpotsToCollection stops at a missing spot: only the first maximum of them can stay.
+    const bool appending = destination.isEmpty();
+    SpotCollection kept;
+    for (const SpotPtr& spot : newSpots) {
+        if (!spot && appending)
+            break;
+        if (kept.Count() == maximum)
+            break;
+        if (spot && !destination.Contains(spot->ID))
+            kept.Add(spot, spot->ID);
+    }
+    const int merged = MergeNewSpots(kept, destination);
+    TrimCollection(maximum, destination);
+    return merged;
+}
+
 void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
                                            SpotCollection& colSpots) {
     objSpotFilter.NoSpotSourceFiltering = true;

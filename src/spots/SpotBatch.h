@@ -26,6 +26,12 @@ int MergeNewSpots(const SpotCollection& newSpots, SpotCollection& destination);
 // Keeps the first maximum items and drops the rest.
 void TrimCollection(int maximum, SpotCollection& collection);
 
+// MergeNewSpots and then, when maximum is above 0, TrimCollection(maximum): the same spots in the
+// same order, but a spot of the batch that the trim would drop at once is never added, so a
+// batch far larger than the list costs no more than one the size of the list. Returns the number
+// of spots merged that the trim kept.
+int MergeNewSpotsAndTrim(int maximum, const SpotCollection& newSpots, SpotCollection& destination);
+
 // Writes a batch of new spots to the spot logs and, when the filter's FilterSpotDisplay is on,
 // replaces colSpots by the spots that pass the display filter. Logs 1 and 2 get the filtered
 // spots when their filter switches are on, else all of them; the raw log, when logRawSpots, gets

@@ -66,6 +66,44 @@ private slots:
         QCOMPARE(IDsOf(target), merged);
     }
 
+    // Merging and trimming in one step leaves the list as the merge followed by the trim does.
+    void mergeNewSpotsAndTrim_leavesWhatMergeThenTrimLeaves_data() {
+        QTest::addColumn<QStringList>("destination");
+        QTest::addColumn<QStringList>("newSpots");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QStringList>("merged");
+        QTest::newRow("batch larger than the list, into an empty one")
+            << QStringList{} << QStringList{"6", "5", "4", "3", "2", "1"} << 3 << QStringList{"6", "5", "4"};
+        QTest::newRow("batch larger than the list, in front of old spots")
+            << QStringList{"B", "A"} << QStringList{"6", "5", "4", "3"} << 3 << QStringList{"6", "5", "4"};
+        QTest::newRow("small batch, old spots fill up")
+            << QStringList{"C", "B", "A"} << QStringList{"2", "1"} << 4 << QStringList{"2", "1", "C", "B"};
+        QTest::newRow("listed and repeated spots are no new ones")
+            << QStringList{"5", "A"} << QStringList{"6", "5", "6", "4", "3"} << 3 << QStringList{"6", "4", "3"};
+        QTest::newRow("a listed spot beyond the maximum stays out")
+            << QStringList{"A", "B", "C", "5"} << QStringList{"6", "5", "4"} << 3 << QStringList{"6", "4", "A"};
+        QTest::newRow("no maximum keeps everything")
+            << QStringList{"A"} << QStringList{"2", "1"} << 0 << QStringList{"2", "1", "A"};
+    }
+    void mergeNewSpotsAndTrim_leavesWhatMergeThenTrimLeaves() {
+        QFETCH(QStringList, destination);
+        QFETCH(QStringList, newSpots);
+        QFETCH(int, maximum);
+        QFETCH(QStringList, merged);
+        SpotCollection batch;
+        for (const QString& id : newSpots)
+            batch.Add(spot(id)); // unkeyed, so a batch may repeat an ID
+        SpotCollection mergedThenTrimmed = spots(destination);
+        MergeNewSpots(batch, mergedThenTrimmed);
+        if (maximum > 0)
+            TrimCollection(maximum, mergedThenTrimmed);
+        SpotCollection inOneStep = spots(destination);
+        MergeNewSpotsAndTrim(maximum, batch, inOneStep);
+        QCOMPARE(IDsOf(inOneStep), merged);
+        QCOMPARE(IDsOf(mergedThenTrimmed), merged);
+        QCOMPARE(inOneStep.PositionOf(merged.last()), merged.size());
+    }
+
     void appendSpotsToCollection_addsNewOnesAtTheEndOfAFilledList() {
         SpotCollection target = spots({"5", "4"});
         QCOMPARE(AppendSpotsToCollection(spots({"5", "3", "2"}), target), 2);
