@@ -101,4 +101,12 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
         colSpots = std::move(kept);
 }
 
+void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
+    while (!colSpots.isEmpty()) {
+        for (int n = 0; n < SpotsPerSlice && !colSpots.isEmpty(); ++n)
+            colSpots.RemoveAt(colSpots.Count());
+        slices.Between();
+    }
+}
+
 } // namespace tarnlight

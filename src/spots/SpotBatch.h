@@ -51,4 +51,8 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
                                                    SpotFilter& objSpotFilter, SpotCollection& colSpots,
                                                    EventSlices& slices);
 
+// Empties a large batch a slice of SpotsPerSlice spots at a time, from its end, letting events
+// run between slices when they are due: freeing many thousands of spots at once takes a while.
+void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
+
 } // namespace tarnlight

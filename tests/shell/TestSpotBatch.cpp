@@ -189,6 +189,19 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("sliced.txt")), logged);
     }
 
+    void releaseSpotsInSlices_emptiesTheBatchAndLeavesOtherHoldersTheirSpots() {
+        SpotCollection batch;
+        for (int n = 1; n <= SpotsPerSlice + 3; ++n)
+            batch.Add(spot(QString::number(n)), QString::number(n));
+        SpotCollection list;
+        MergeNewSpotsAndTrim(2, batch, list);
+        EventSlices slices;
+        ReleaseSpotsInSlices(batch, slices);
+        QVERIFY(batch.isEmpty());
+        QCOMPARE(IDsOf(list), QStringList({"1", "2"}));
+        QCOMPARE(list.Item(1).use_count(), 1);
+    }
+
     void displayFilteringAndLogging_emptyBatchWritesNothing() {
         TempAppFolder folder;
         Controls controls;
