@@ -312,6 +312,7 @@ def main():
     events = LogReader(os.path.join(folder, "TarnlightEventLog.txt"))
     samples = []
     started = time.monotonic()
+    stopped_at = float("inf")
     shown = 0
     try:
         while True:
@@ -335,6 +336,7 @@ def main():
     finally:
         stop.set()
         if app.poll() is None:
+            stopped_at = time.monotonic() - started
             app.send_signal(signal.SIGTERM)
             try:
                 app.wait(60)
@@ -349,7 +351,8 @@ def main():
     spots.read()
     events.read()
     ticks = read_stalls(stall_path)
-    late = [v for t, v in ticks if t >= args.warmup]
+    # The close (saving, closing the connection) is no stall of a running window.
+    late = [v for t, v in ticks if args.warmup <= t < stopped_at]
     print()
     print("mode %s, %d lines/s asked, duplicate filter %s, pass every %d s, list of %d, exit code %s" % (
         args.mode, args.rate, "on" if args.duplicates else "off", args.seconds_between_checks, args.list_size,
@@ -363,7 +366,7 @@ def main():
         spots.lines, stats["cq_lines"] if args.mode == "clean" else "mode %s: " % args.mode + str(stats["cq_lines"]),
         spots.longest, spots.raw))
     print("event log: %d lines, longest %d bytes, %d control bytes" % (events.lines, events.longest, events.raw))
-    print("stalls after %.0f s: %s" % (args.warmup, stall_summary(late)))
+    print("stalls after %.0f s, before the close: %s" % (args.warmup, stall_summary(late)))
     print("stalls in the warm-up: %s" % stall_summary([v for t, v in ticks if t < args.warmup]))
     after = [s for s in samples if s[0] >= 120]
     if after:
