@@ -41,7 +41,7 @@ void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRaw
                                            SpotCollection& colSpots);
 
 // How many spots of a large batch are filtered and logged between two chances for events to run.
-inline constexpr int SpotsPerSlice = 500;
+inline constexpr int SpotsPerSlice = 250;
 
 // PerformDisplayFilteringAndSpotLogging for a batch of any size: a slice of SpotsPerSlice spots
 // at a time, letting events run between slices when they are due. For a batch whose spots are

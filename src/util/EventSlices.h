@@ -12,7 +12,7 @@ namespace tarnlight {
 // checks prvCheckInProgress as it does there.
 class EventSlices {
 public:
-    static constexpr int SliceMilliseconds = 8;
+    static constexpr int SliceMilliseconds = 5;
 
     EventSlices();
     void Between();
