@@ -59,7 +59,7 @@ SpotCollection makeSpots(int first, int count, bool fromRBN) {
     for (int n = first + count - 1; n >= first; --n) {
         auto spot = std::make_shared<Spot>();
         spot->ID = QStringLiteral("%1%2").arg(fromRBN ? "RBN" : "SW").arg(n);
-        spot->IsRBNSpot = fromRBN;
+        spot->Origin = fromRBN ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
         spot->Station = QStringLiteral("K%1ABC/P").arg(n % 50);
         spot->stationBaseCallsign = spot->Station.left(spot->Station.indexOf(u'/'));
         spot->SummitDesignator = QStringLiteral("W6/CT-%1").arg(n % 400, 3, 10, QChar(u'0'));

@@ -32,7 +32,7 @@ SpotPtr makeSpot(int n, bool rbn, const QDateTime& when) {
     spot->ModeString = QStringLiteral("CW");
     spot->SummitDesignator = QStringLiteral("G/LD-001");
     spot->LocalDateAndTime = when;
-    spot->IsRBNSpot = rbn;
+    spot->Origin = rbn ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
     spot->IsMatchedToAlert = rbn;
     spot->SpotTypeString = rbn ? QStringLiteral("CQ") : QString();
     return spot;

@@ -59,8 +59,8 @@ QString MillionKeysFile(const QTemporaryDir& dir) {
     Controls controls;
     NoPasswordStore passwords;
     QString errString;
-    SaveSettings(controls, passwords, errString);
     const QString path = dir.filePath(QStringLiteral("Tarnlight.INI"));
+    SaveSettings(path, controls, passwords, errString);
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     const QByteArray saved = file.readAll();
@@ -92,12 +92,12 @@ BENCHMARK(BM_LoadSettings_MillionKeys)->Unit(benchmark::kMillisecond)->Iteration
 // Closing: every setting stored into the file.
 void BM_SaveSettings_MillionKeys(benchmark::State& state) {
     const QTemporaryDir dir;
-    MillionKeysFile(dir);
+    const QString path = MillionKeysFile(dir);
     NoPasswordStore passwords;
     Controls controls;
     for (auto _ : state) {
         QString errString;
-        benchmark::DoNotOptimize(SaveSettings(controls, passwords, errString));
+        benchmark::DoNotOptimize(SaveSettings(path, controls, passwords, errString));
     }
 }
 BENCHMARK(BM_SaveSettings_MillionKeys)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString errString;
     if (LoadSettings(path, loaded, hidden, passwords, errString) != -1)
         return 0;
-    if (SaveSettings(loaded, passwords, errString) != -1)
+    if (SaveSettings(path, loaded, passwords, errString) != -1)
         return 0;
 
     Controls reloaded;

@@ -8,9 +8,6 @@
 #include "util/NumberHelpers.h"
 #include "util/PathHelpers.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace tarnlight {
 
 namespace {
@@ -27,7 +24,7 @@ const QString Explanation =
                    "; MaxMinutesAfterAlertTime=480\r\n");
 
 qint32 WholeMinutes(double value) {
-    return static_cast<qint32>(std::clamp<qint64>(WholePart(value), INT_MIN, INT_MAX));
+    return ClampToInt32(WholePart(value));
 }
 } // namespace
 

@@ -38,10 +38,6 @@ void Log(const QString& message) {
     WriteToEventLog(QString(), Routine + QStringLiteral(" - ") + message);
 }
 
-qint32 Fitted(qint64 value) {
-    return static_cast<qint32>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 // Whole hours since the epoch, rounded down.
 qint64 WholeHours(const QDateTime& dateTime) {
     const qint64 ms = dateTime.toMSecsSinceEpoch();
@@ -111,7 +107,7 @@ void ReadPopup(const QString& popup, PageAlert& alert) {
     alert.summitDescription = PlainText(summit);
     const QStringList parts = alert.summitDescription.split(u',');
     alert.summitName = parts.value(0).trimmed();
-    alert.height = Fitted(RoundedValue(LeadingNumber(parts.value(1).trimmed().remove(u'm'))));
+    alert.height = ClampToInt32(RoundedValue(LeadingNumber(parts.value(1).trimmed().remove(u'm'))));
     alert.points = static_cast<qint16>(
         std::clamp<qint64>(RoundedValue(LeadingNumber(parts.value(2).trimmed())), SHRT_MIN, SHRT_MAX));
 }
@@ -330,10 +326,10 @@ SOTAAlertPtr AlertRecordKeeper::MakeRecord(const SOTAAlert& shared, const QStrin
     const QString upper = shared.Comment.toUpper();
     const double hoursBefore = GetNumberAfterKeyword(upper, QStringLiteral("S-"));
     if (hoursBefore > 0)
-        windows.MaxMinutesBeforeAlertTime = Fitted(RoundedValue(hoursBefore * 60));
+        windows.MaxMinutesBeforeAlertTime = ClampToInt32(RoundedValue(hoursBefore * 60));
     const double hoursAfter = GetNumberAfterKeyword(upper, QStringLiteral("S+"));
     if (hoursAfter > 0)
-        windows.MaxMinutesAfterAlertTime = Fitted(RoundedValue(hoursAfter * 60));
+        windows.MaxMinutesAfterAlertTime = ClampToInt32(RoundedValue(hoursAfter * 60));
     custom = windows.IsCustom() || hoursBefore > 0 || hoursAfter > 0;
 
     auto record = std::make_shared<SOTAAlert>(shared);

@@ -6,8 +6,6 @@
 #include "util/StringHelpers.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <climits>
 
 namespace tarnlight {
 
@@ -26,7 +24,7 @@ QString Field(const QString& value, bool delimiterFollows = true) {
 
 // A number field as this program wrote it: "." is the decimal point whatever the locale.
 qint32 WholeField(const QString& text) {
-    return static_cast<qint32>(std::clamp<qint64>(RoundedValue(LeadingNumber(text)), INT_MIN, INT_MAX));
+    return ClampToInt32(RoundedValue(LeadingNumber(text)));
 }
 } // namespace
 

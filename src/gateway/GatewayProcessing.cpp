@@ -7,7 +7,6 @@
 #include "gateway/SpotSubmitter.h"
 #include "settings/Controls.h"
 #include "spots/AlertSounds.h"
-#include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
@@ -126,7 +125,7 @@ private:
             return false;
         }
         for (const SpotPtr& current : c.prvColCurrentSotawatchSpots) {
-            if (!current || current->IsRBNSpot)
+            if (!current || IsRBN(current->Origin))
                 continue;
             if (std::abs(WholeMinuteDifference(current->LocalDateAndTime, now)) > m_dupeAge) {
                 Log(QStringLiteral("Exit dupe check loop, no dupe found and remainder of existing spots are too old "

@@ -44,6 +44,8 @@ struct GatewayContext {
 // posted. Returns -1 when the batch was worked through, -200 when a post already under way did not
 // end in time, 0 when nothing was done (the gateway off, no login, no spots, or duplicate filtering
 // had to be switched on first) and when the window closed meanwhile: nothing is posted after that.
+// The numbers are the fields' as typed: a duplicate age below 1 minute counts as 30, a negative
+// delay as none, a minimum interval below 5 seconds as 5.
 int PerformGatewayProcessing(GatewayContext& context, const SpotCollection& colNewSpots, int dupeSpotMaxAgeInMinutes,
                              int delayBeforeFinalDupeCheckInSeconds, int minimumSecondsBetweenSpotsOfSameStation,
                              const QString& gatewaySound, bool playSoundSpotSentSuccessfully, bool playSoundSpotIsDupe,

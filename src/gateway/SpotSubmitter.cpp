@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/SpotSubmitter.h"
 
-#include "spots/SpotFilter.h"
 #include "spots/SpotLog.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
 
@@ -95,7 +95,7 @@ bool SubmissionOutcomeUnknown(int status) {
 }
 
 bool IsAlertMatchedRBNCQSpot(const Spot& spot) {
-    return spot.SpotTypeString.trimmed().toUpper() == u"CQ" && spot.IsRBNSpot && spot.IsMatchedToAlert;
+    return spot.SpotTypeString.trimmed().toUpper() == u"CQ" && IsRBN(spot.Origin) && spot.IsMatchedToAlert;
 }
 
 int SendRBNSpotToSotawatch(SpotSubmitter& submitter, const QString& sotawatchCallsign, const QString& sotawatchPassword,
@@ -106,7 +106,7 @@ int SendRBNSpotToSotawatch(SpotSubmitter& submitter, const QString& sotawatchCal
         if (!IsAlertMatchedRBNCQSpot(*objSpot)) {
             WriteToEventLog(QString(),
                             QStringLiteral("SendRBNSpotToSotawatch - Input data validation failed: isRBN%=") +
-                                FlagText(objSpot->IsRBNSpot) + QStringLiteral(", isMatched%=") +
+                                FlagText(IsRBN(objSpot->Origin)) + QStringLiteral(", isMatched%=") +
                                 FlagText(objSpot->IsMatchedToAlert) + QStringLiteral(", theSpotTypeString$=") +
                                 objSpot->SpotTypeString.trimmed().toUpper());
             return SubmissionInvalidSpot;

@@ -2,7 +2,6 @@
 #include "gateway/SpotliteSubmitter.h"
 
 #include "settings/HiddenSettings.h"
-#include "spots/SpotFilter.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"

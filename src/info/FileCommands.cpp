@@ -69,7 +69,7 @@ void ViewFixedFile(const FixedFileCommand& command, const Controls& controls, Pa
         return;
     }
     QString errString;
-    SaveSettings(controls, passwords, errString);
+    SaveSettings(AppFilePath(SettingsFileName), controls, passwords, errString);
     view.ViewTextFile(path);
 }
 

@@ -389,7 +389,7 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
             s.SpotKey = spotKey;
             s.OrderReceived = orderReceived;
             s.LocalDateAndTime = now;
-            s.IsRBNSpot = true;
+            s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
             s.IsKnownActivator = knownActivator();
             if (alert) {

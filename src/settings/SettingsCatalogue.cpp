@@ -239,8 +239,7 @@ private:
 // takes the nearer end, as the check cycle reads the box: one box typed out of range never costs
 // the user the rest of the save.
 int BoxWholeNumber(const Controls::Text& box) {
-    return int(std::clamp<qint64>(WholePart(SafeVal(box)), std::numeric_limits<qint32>::min(),
-                                  std::numeric_limits<qint32>::max()));
+    return ClampToInt32(WholePart(SafeVal(box)));
 }
 
 // Where a settings file that loaded only in part is kept: named by the time of this start, so that
@@ -459,10 +458,10 @@ void ShowGatewayBoxesAfterLoading(MonitorView& view) {
     view.SetControlEnabled(QStringLiteral("chkRBNSendAllSpotsToSotawatch"), true);
 }
 
-int SaveSettings(const Controls& c, PasswordStore& passwords, QString& errString) {
+int SaveSettings(const QString& path, const Controls& c, PasswordStore& passwords, QString& errString) {
     errString.clear();
     clsINIUtilities ini;
-    ini.INIPath = AppFilePath(QStringLiteral("Tarnlight.INI"));
+    ini.INIPath = path;
 
     // The password goes to the secret store; only without one is it kept, scrambled, in the file,
     // which is then closed to other users before the secret is written.

@@ -10,6 +10,9 @@ class MonitorView;
 class PasswordStore;
 struct HiddenSettings;
 
+// The settings file's name in the application folder.
+inline const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
+
 // The INI key, in section "Gateway", of the Sotawatch password.
 inline const QString SotawatchPasswordKey = QStringLiteral("SotawatchPassword");
 
@@ -40,14 +43,14 @@ int LoadSettings(const QString& path, Controls& controls, HiddenSettings& hidden
 // enabled. The window calls it right after LoadSettings.
 void ShowGatewayBoxesAfterLoading(MonitorView& view);
 
-// Writes the controls' settings to Tarnlight.INI in the application folder, all in one atomic
-// rewrite of the file; hidden keys are left as they are in the file. The Sotawatch password goes
-// to the secret store, and Tarnlight.INI holds none; without a store it is kept scrambled in the
-// file, which is then made readable by its owner only, and the event log says so once. A minutes
-// box whose number does not fit 32 bits is stored as the nearer end. -1 on success, else the
-// failure's number with its description (naming the file and the reason) in errString and in one
-// event-log line; the file is then as it was.
-int SaveSettings(const Controls& controls, PasswordStore& passwords, QString& errString);
+// Writes the controls' settings to the settings file at path, all in one atomic rewrite of the
+// file; hidden keys are left as they are in the file. The Sotawatch password goes to the secret
+// store, and the file holds none; without a store it is kept scrambled in the file, which is then
+// made readable by its owner only, and the event log says so once. A minutes box whose number does
+// not fit 32 bits is stored as the nearer end. -1 on success, else the failure's number with its
+// description (naming the file and the reason) in errString and in one event-log line; the file is
+// then as it was.
+int SaveSettings(const QString& path, const Controls& controls, PasswordStore& passwords, QString& errString);
 
 // The check of txtSecondsBetweenChecks when the user leaves it. A rounded value outside 3 to 60 is
 // refused with a message and the box is set back to currentPeriodSeconds (false). Otherwise true

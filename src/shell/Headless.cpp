@@ -4,6 +4,7 @@
 #include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
 #include "settings/KeychainPasswordStore.h"
+#include "settings/SettingsCatalogue.h"
 #include "shell/HeadlessView.h"
 #include "shell/InstanceLock.h"
 #include "shell/Monitor.h"
@@ -27,8 +28,6 @@
 namespace tarnlight {
 
 namespace {
-
-const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 
 QString FolderName(const QString& folder) {
     return QDir::toNativeSeparators(QDir::cleanPath(folder));

@@ -44,7 +44,6 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <exception>
 
@@ -55,8 +54,6 @@ constexpr int CountdownIntervalMs = 100;
 constexpr int DefaultSecondsBetweenChecks = 5;
 constexpr int CurrentSotawatchSpotsCap = 200;
 constexpr int ReloadWaitSeconds = 5;
-
-const QString SettingsFileName = QStringLiteral("Tarnlight.INI");
 
 // The name a source's failed fetches are logged under.
 QString SotawatchSpotsSourceName(SotawatchSource source) {
@@ -80,13 +77,8 @@ qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
 }
 
-// A field's number as a 32-bit argument; a value beyond that range takes the nearer end.
-int fitted(qint64 value) {
-    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 int wholeNumber(const Controls::Text& box) {
-    return fitted(WholePart(SafeVal(box.value())));
+    return ClampToInt32(WholePart(SafeVal(box.value())));
 }
 
 // The check timer's period: the seconds-between-checks field when it is 1 to 64, else 5 seconds.
@@ -417,7 +409,7 @@ void Monitor::refreshAlertsWhenDue() {
         return;
 
     QString errString;
-    const int maxMinutesAfter = fitted(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
+    const int maxMinutesAfter = ClampToInt32(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
     const int result = chosenSotawatchSource() == SotawatchSource::SOTAAPI
                            ? m_services->GetAlertsFromSotaApi(maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
                                                               s.colAlertStations, s.colKnownActivators, errString)
@@ -456,9 +448,6 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
     if (result != -1 || newSpots.isEmpty())
         return;
 
-    const int dupeAge = wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes);
-    const int finalDelay = wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend);
-    const int sameStation = wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation);
     QString errString;
     GatewayContext gateway{m_controls,
                            s.colExcludedActivators,
@@ -470,8 +459,9 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            *m_dupeCheckSource,
                            m_sound,
                            *m_gatewayDecisions};
-    m_services->PerformGatewayProcessing(gateway, newSpots, dupeAge < 1 ? 30 : dupeAge, finalDelay < 0 ? 0 : finalDelay,
-                                         sameStation < 5 ? 5 : sameStation,
+    m_services->PerformGatewayProcessing(gateway, newSpots, wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes),
+                                         wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend),
+                                         wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation),
                                          m_controls.txtGatewaySound.value().trimmed(),
                                          Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
                                          Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
@@ -500,7 +490,7 @@ int Monitor::trimSpotList() {
     const int before = spots.Count();
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
     if (maximum > 0)
-        TrimCollection(fitted(maximum), spots);
+        TrimCollection(ClampToInt32(maximum), spots);
     return before - spots.Count();
 }
 
@@ -537,7 +527,7 @@ void Monitor::LoadInitialSpots() {
 void Monitor::TabChanged(int previousTab, int) {
     if (previousTab >= 1 && previousTab <= 3) {
         QString errString;
-        SaveSettings(m_controls, m_passwords, errString);
+        SaveSettings(AppFilePath(SettingsFileName), m_controls, m_passwords, errString);
     }
 }
 
@@ -820,7 +810,7 @@ void Monitor::FormUnload() {
     WriteToEventLog(QString(), QStringLiteral("Form_Unload Begin"));
     m_tmrCheckSpots.stop();
     QString errString;
-    SaveSettings(m_controls, m_passwords, errString);
+    SaveSettings(AppFilePath(SettingsFileName), m_controls, m_passwords, errString);
     m_services->CloseRBNConnection(errString);
     WriteToEventLog(QString(), QStringLiteral("Form_Unload End"));
 }

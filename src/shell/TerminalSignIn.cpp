@@ -19,7 +19,7 @@ bool IsSignInCommand(const QStringList& arguments) {
 }
 
 int RunTerminalSignIn(PasswordStore& passwords, const std::function<void(const QString&)>& say) {
-    const QString settingsPath = AppFilePath(QStringLiteral("Tarnlight.INI"));
+    const QString settingsPath = AppFilePath(SettingsFileName);
     Controls controls;
     HiddenSettings hidden;
     QString errorText;

@@ -6,7 +6,6 @@
 #include "info/Website.h"
 #include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
-#include "shell/MonitorServices.h"
 #include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotReader.h"
 #include "spots/Spot.h"

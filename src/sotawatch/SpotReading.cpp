@@ -25,7 +25,7 @@ void SetFrequency(Spot& spot, const QString& frequencyText) {
 void ApplyAPRSRule(Spot& spot) {
     if (!spot.Spotter.contains(QStringLiteral("APRS")))
         return;
-    spot.IsAPRSSpot = true;
+    spot.Origin = SpotOrigin::SotawatchViaAPRS;
     spot.Spotter = spot.Station;
     spot.SpotterBaseCallsign = spot.stationBaseCallsign;
 }

@@ -126,7 +126,7 @@ private:
         QString spotter = Decoded(m_tokens.isEmpty() ? QString() : m_tokens.last());
         spotter.remove(u'[').remove(u']').remove(u'\\');
         if (spotter == u"SMS" || spotter == u"SMS_NA") {
-            m_spot.IsSMSSpot = true;
+            m_spot.Origin = SpotOrigin::SotawatchViaSMS;
             m_sourceName = spotter;
             if (const qsizetype start = m_text.indexOf(SMSSpotterStart); start >= 0) {
                 const qsizetype from = start + SMSSpotterStart.size();

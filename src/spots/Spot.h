@@ -9,6 +9,23 @@
 
 namespace tarnlight {
 
+// Where a spot came from.
+enum class SpotOrigin : quint8 {
+    // A Sotawatch spot, from the RSS feed, the SOTA API or Twitter.
+    Sotawatch,
+    // A Sotawatch spot posted through APRS: the spotter text named APRS.
+    SotawatchViaAPRS,
+    // A Sotawatch spot sent through the SMS spotting service.
+    SotawatchViaSMS,
+    // A skimmer spot of the Reverse Beacon Network.
+    RBN,
+};
+
+// Whether the spot came from the Reverse Beacon Network.
+constexpr bool IsRBN(SpotOrigin origin) {
+    return origin == SpotOrigin::RBN;
+}
+
 // One spot, from whichever source: an RSS item, a Twitter item or an RBN "DX de" line.
 struct Spot {
     float BandInMhz = 0;
@@ -20,9 +37,7 @@ struct Spot {
     QString ID;
     bool IsKnownActivator = false;
     bool IsMatchedToAlert = false;
-    bool IsAPRSSpot = false;
-    bool IsRBNSpot = false;
-    bool IsSMSSpot = false;
+    SpotOrigin Origin = SpotOrigin::Sotawatch;
     bool IsSelfSpot = false;
     QDateTime LocalDateAndTime;
     QString LogLineFollowing;

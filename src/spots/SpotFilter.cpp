@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotFilter.h"
 
+#include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/StringHelpers.h"
 
 #include <QHash>
 #include <QList>
-#include <charconv>
 
 namespace tarnlight {
 
@@ -17,7 +17,7 @@ constexpr int MaxPatterns = 101;
 
 // Whether the spot's source is one the filter allows.
 bool SourceAllowed(const SpotFilter& filter, const Spot& spot) {
-    if (!spot.IsRBNSpot)
+    if (!IsRBN(spot.Origin))
         return filter.AlertSpotSourceSotawatch;
     return spot.IsMatchedToAlert ? filter.AlertSpotSourceRBNMatched : filter.AlertSpotSourceRBNUnmatched;
 }
@@ -140,12 +140,6 @@ bool MatchesPatternList(const QString& patterns, const QString& value) {
 
 bool AddSpotToCollection(const SpotPtr& spot, SpotCollection& collection) {
     return spot && AddToCollection(spot, spot->ID, collection);
-}
-
-QString SingleToText(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 } // namespace tarnlight

@@ -58,8 +58,4 @@ bool MatchesPatternList(const QString& patterns, const QString& value);
 // Adds the spot under its ID; false when the spot is absent or the ID is present already.
 bool AddSpotToCollection(const SpotPtr& spot, SpotCollection& collection);
 
-// A float as the shortest decimal text that reads back as the same float, "." as the point
-// ("14", "1.8", "14.062").
-QString SingleToText(float value);
-
 } // namespace tarnlight

@@ -5,9 +5,6 @@
 #include "spots/SpotFilter.h"
 #include "util/NumberHelpers.h"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace tarnlight {
 
 namespace {
@@ -17,7 +14,7 @@ QString text(const Controls::Text& box) {
 
 // The whole part as a 32-bit member; a number beyond that range takes the nearer end.
 qint32 wholeNumber(const Controls::Text& box) {
-    return static_cast<qint32>(std::clamp<qint64>(WholePart(SafeVal(box.value())), INT32_MIN, INT32_MAX));
+    return ClampToInt32(WholePart(SafeVal(box.value())));
 }
 } // namespace
 

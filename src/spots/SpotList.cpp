@@ -171,7 +171,7 @@ QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot, boo
     lines.reserve(heading.size() + colSpots.Count());
     lines.append(heading);
     for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay && (showRBNSpots || !spot->IsRBNSpot))
+        if (spot && !spot->HiddenFromDisplay && (showRBNSpots || !IsRBN(spot->Origin)))
             lines.append(lineOfSpot(*spot));
     }
     if (lines.size() == heading.size())
@@ -212,7 +212,7 @@ SpotLineRole SpotLineRoleOf(const Spot& spot, bool listedThisPass, bool faded) {
         return SpotLineRole::QRT;
     if (listedThisPass)
         return SpotLineRole::New;
-    if (spot.IsRBNSpot && spot.IsMatchedToAlert)
+    if (IsRBN(spot.Origin) && spot.IsMatchedToAlert)
         return SpotLineRole::AlertMatched;
     return spot.IsSelfSpot ? SpotLineRole::SelfSpot : SpotLineRole::Plain;
 }

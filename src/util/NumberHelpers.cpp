@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -94,6 +95,17 @@ qint64 RoundedValue(double value) {
 
 qint64 WholePart(double value) {
     return ToWhole(std::floor(value));
+}
+
+qint32 ClampToInt32(qint64 value) {
+    return static_cast<qint32>(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+QString SingleToText(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 double MetersToFeet(double meters) {

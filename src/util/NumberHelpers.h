@@ -31,6 +31,13 @@ qint64 RoundedValue(double value);
 // The whole part, rounded down (-2.5 -> -3).
 qint64 WholePart(double value);
 
+// The value as a 32-bit number; one beyond that range takes the nearer end.
+qint32 ClampToInt32(qint64 value);
+
+// A float as the shortest decimal text that reads back as the same float, "." as the point
+// ("14", "1.8", "14.062").
+QString SingleToText(float value);
+
 double MetersToFeet(double meters);
 
 } // namespace tarnlight

@@ -16,6 +16,7 @@
 #include "support/SpotliteAnswers.h"
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
+#include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ SpotPtr MakeSpotOf(const SpotOf& of, const QString& id) {
                      .FrequencyString = SingleToText(of.mhz),
                      .ID = id,
                      .IsMatchedToAlert = of.rbn,
-                     .IsRBNSpot = of.rbn,
+                     .Origin = of.rbn ? SpotOrigin::RBN : SpotOrigin::Sotawatch,
                      .LocalDateAndTime = when,
                      .ModeString = QStringLiteral("CW"),
                      .SignalToNoiseRatio = 14,
@@ -140,7 +141,7 @@ struct Fixture {
 
     int run(const SpotCollection& spots, int delay = 0, int minimumSeconds = 5, bool playOnSent = false,
             bool playOnDupe = false) {
-        return PerformGatewayProcessing(context, spots, 30, delay, minimumSeconds, QStringLiteral("ding.wav"),
+        return PerformGatewayProcessing(context, spots, dupeAge, delay, minimumSeconds, QStringLiteral("ding.wav"),
                                         playOnSent, playOnDupe, errString);
     }
 
@@ -188,6 +189,7 @@ struct Fixture {
         return decided;
     }
 
+    int dupeAge = 30;
     QByteArray feed;
     std::function<Answer(const Request&)> spotlite;
     QString errString;
@@ -287,7 +289,7 @@ private slots:
                                          {QStringLiteral("G4DDD"), 14.062f}});
         spots.Item(1)->SpotTypeString = QStringLiteral("BEACON");
         spots.Item(2)->IsMatchedToAlert = false;
-        spots.Item(3)->IsRBNSpot = false;
+        spots.Item(3)->Origin = SpotOrigin::Sotawatch;
         spots.Item(4)->SpotTypeString = QStringLiteral(" cq ");
         QCOMPARE(f.run(spots), -1);
         QCOMPARE(f.posted(), QStringList{QStringLiteral("G4DDD")});
@@ -359,6 +361,15 @@ private slots:
         }
         QCOMPARE(f.decisions(), QStringList{dupe ? QStringLiteral("G4ABC refused: duplicate on Sotawatch")
                                                  : QStringLiteral("G4ABC posted: all checks passed")});
+    }
+
+    void dupeAgeBelowAMinute_countsAs30Minutes() {
+        Fixture f;
+        f.dupeAge = 0;
+        f.current = SotawatchSpots({{QStringLiteral("G4ABC"), 14.062f, 29}});
+        QCOMPARE(f.run(RBNSpots({{QStringLiteral("G4ABC"), 14.062f}})), -1);
+        QVERIFY(f.posted().isEmpty());
+        QCOMPARE(f.decisions(), QStringList{QStringLiteral("G4ABC refused: duplicate on Sotawatch")});
     }
 
     void finalCheck_againstTheFeed_data() {
@@ -451,6 +462,7 @@ private slots:
         QTest::newRow("6 s ago, delay 2 and minimum 5") << 6 << 2 << 5 << false;
         QTest::newRow("7 s ago, delay 2 and minimum 5") << 7 << 2 << 5 << true;
         QTest::newRow("minimum below 5 counts as 5") << 4 << 0 << 1 << false;
+        QTest::newRow("a negative delay counts as none") << 4 << -2 << 5 << false;
         QTest::newRow("a minute ago") << 60 << 0 << 15 << true;
         QTest::newRow("a minimum beyond the 32-bit sum with the delay") << 60 << 1 << INT_MAX << false;
     }

@@ -46,7 +46,7 @@ SpotCollection RBNSpotOfG4ABC() {
                                   .FrequencyString = QStringLiteral("14.0621"),
                                   .ID = QStringLiteral("rbn1"),
                                   .IsMatchedToAlert = true,
-                                  .IsRBNSpot = true,
+                                  .Origin = SpotOrigin::RBN,
                                   .LocalDateAndTime = Now.toLocalTime(),
                                   .ModeString = QStringLiteral("CW"),
                                   .SpotKey = MakeSpotKey(QStringLiteral("G4ABC"), mhz),

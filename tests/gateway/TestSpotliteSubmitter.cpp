@@ -29,7 +29,7 @@ const QString Password = QStringLiteral("s3cret&pw");
 SpotPtr RBNSpot() {
     return MakeSpot({.FrequencyInMhz = 14.062f,
                      .IsMatchedToAlert = true,
-                     .IsRBNSpot = true,
+                     .Origin = SpotOrigin::RBN,
                      .ModeString = QStringLiteral("CW"),
                      .SignalToNoiseRatio = 12,
                      .Speed = 22,
@@ -450,7 +450,7 @@ private slots:
         QFETCH(QString, line);
         Fixture f;
         SpotPtr spot = RBNSpot();
-        spot->IsRBNSpot = rbn;
+        spot->Origin = rbn ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
         spot->IsMatchedToAlert = matched;
         spot->SpotTypeString = type;
         QString errString;

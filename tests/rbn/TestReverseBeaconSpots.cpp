@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(s.Speed, 22.0f);
         QCOMPARE(s.SpotTypeString, QStringLiteral("CQ"));
         QCOMPARE(s.Comment, QStringLiteral("Via RBN/Sotawatch Alert Match  S/N=18 dB, Speed=22 WPM"));
-        QVERIFY(s.IsRBNSpot && s.IsMatchedToAlert && s.IsKnownActivator);
-        QVERIFY(!s.IsAPRSSpot && !s.IsSMSSpot && !s.SpotterIsTrustedSpotter);
+        QCOMPARE(s.Origin, SpotOrigin::RBN);
+        QVERIFY(s.IsMatchedToAlert && s.IsKnownActivator && !s.SpotterIsTrustedSpotter);
         QCOMPARE(s.SummitDesignator, QStringLiteral("G/LD-001"));
         QCOMPARE(s.SummitName, QStringLiteral("Helvellyn"));
         QCOMPARE(s.SummitPoints, qint16(10));

@@ -478,7 +478,7 @@ void TestSettingsCatalogue::load_keptCopiesAreNeverReplaced() {
     HiddenSettings hidden;
     QString errString;
     QCOMPARE(LoadSettings(path, controls, hidden, passwords, errString), 380);
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
 
     // The user puts another bad value in by hand. The next start comes an hour later and is
     // stopped before it saves; one more follows in the same second.
@@ -549,7 +549,7 @@ void TestSettingsCatalogue::load_badHiddenNumberIsIgnored() {
     QVERIFY(keptCopies(folder).isEmpty());
 
     // The save writes back what was loaded, and the hand-edited key as it stands.
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     const QByteArray saved = folder.read(SettingsFile);
     QVERIFY(saved.startsWith(badKey));
     for (const char* line : {"PlaySoundWhen=4", "LogFormat1=2", "LogFormat2=3", "LogFile1=mine.txt", "TestButton=1"})
@@ -562,7 +562,7 @@ void TestSettingsCatalogue::saveThenLoad_restoresEveryControl() {
     InMemoryPasswordStore passwords;
     giveEveryControlItsOwnValue(saved);
     QString errString;
-    QCOMPARE(SaveSettings(saved, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), saved, passwords, errString), -1);
 
     Controls loaded;
     HiddenSettings hidden;
@@ -625,7 +625,7 @@ void TestSettingsCatalogue::save_storedForms() {
     controls.member(control)->setVariant(value);
     QString errString;
 
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), section, key), stored);
 }
 
@@ -657,7 +657,7 @@ void TestSettingsCatalogue::save_boxOutOfRangeTakesTheNearerEnd() {
     saved.member(box)->setVariant(typed);
     QString errString;
 
-    QCOMPARE(SaveSettings(saved, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), saved, passwords, errString), -1);
     QCOMPARE(errString, QString());
     // Every other key is written: a load gives every other control back.
     Controls loaded;
@@ -680,7 +680,7 @@ void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
 
     // The whole save is one rewrite of the file.
     const ReplacementCounter replacements(folder.path(), SettingsFile);
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     QCOMPARE(replacements.count(), 1);
     const QString path = folder.file(SettingsFile);
     QCOMPARE(ReadINIValue(path, QStringLiteral("General"), QStringLiteral("MaxAlertAgeInHours")),
@@ -695,7 +695,7 @@ void TestSettingsCatalogue::save_keepsHandEditedHiddenKeys() {
 
     // Hidden keys that the file does not hold are not added either.
     TempAppFolder fresh;
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     const QString written = QString::fromUtf8(fresh.read(SettingsFile));
     for (const char* hiddenKey : {"RBNHost", "RBNPort", "MaxAlertAgeInHours", "TestButton", "SpotliteSpotSubmitURL",
                                   "URLTemplates", "LogRawSpots"})
@@ -714,7 +714,7 @@ void TestSettingsCatalogue::save_failedRewriteLeavesFileAsItWas() {
     controls.txtSotawatchPassword = QStringLiteral("hunter2");
     QString errString;
 
-    QCOMPARE(SaveSettings(controls, passwords, errString), 75);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), 75);
     const QString description = QStringLiteral("Path/File access error: ") + path + " (the file is read-only)";
     QCOMPARE(errString, description);
     QCOMPARE(eventLogLines(folder).filter(QStringLiteral("SaveSettings Error")).size(), 1);
@@ -732,7 +732,7 @@ void TestSettingsCatalogue::save_writesTroubleshootingInfo() {
     InMemoryPasswordStore passwords;
     QString errString;
 
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     const QString path = folder.file(SettingsFile);
     const QString section = QStringLiteral("TroubleshootingInfo");
     QCOMPARE(ReadINIValue(path, section, QStringLiteral("Path")) + u'/', folder.path());
@@ -750,7 +750,7 @@ void TestSettingsCatalogue::password_withStoreNeverInFile() {
     controls.txtSotawatchPassword = QStringLiteral("  hunter2  ");
     QString errString;
 
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     QCOMPARE(passwords.secrets.value(SotawatchPasswordStoreKey(folder.file(SettingsFile))), QStringLiteral("hunter2"));
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
     QVERIFY(secretStoreLines(folder).isEmpty());
@@ -762,7 +762,7 @@ void TestSettingsCatalogue::password_withStoreNeverInFile() {
 
     // Clearing the password removes it from the store.
     loaded.txtSotawatchPassword = QString();
-    QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), loaded, passwords, errString), -1);
     QVERIFY(!passwords.secrets.contains(SotawatchPasswordStoreKey(folder.file(SettingsFile))));
 }
 
@@ -779,8 +779,8 @@ void TestSettingsCatalogue::password_withoutStoreScrambledInOwnerOnlyFile() {
     controls.txtSotawatchPassword = password;
     QString errString;
 
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
     const QString path = folder.file(SettingsFile);
     const QString stored = ReadINIValue(path, QStringLiteral("Gateway"), SotawatchPasswordKey);
     QCOMPARE(stored.size(), password.size());
@@ -806,7 +806,7 @@ void TestSettingsCatalogue::password_leftInFileMovesToStore() {
     passwords.available = false;
     controls.txtSotawatchPassword = QStringLiteral("newer");
     QString errString;
-    QCOMPARE(SaveSettings(controls, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), controls, passwords, errString), -1);
 
     // The store answers again: the file's password is the newer one, and the next save moves it.
     passwords.available = true;
@@ -814,7 +814,7 @@ void TestSettingsCatalogue::password_leftInFileMovesToStore() {
     HiddenSettings hidden;
     QCOMPARE(LoadSettings(folder.file(SettingsFile), loaded, hidden, passwords, errString), -1);
     QCOMPARE(loaded.txtSotawatchPassword.value(), QStringLiteral("newer"));
-    QCOMPARE(SaveSettings(loaded, passwords, errString), -1);
+    QCOMPARE(SaveSettings(folder.file(SettingsFile), loaded, passwords, errString), -1);
     QCOMPARE(passwords.secrets.value(SotawatchPasswordStoreKey(folder.file(SettingsFile))), QStringLiteral("newer"));
     QCOMPARE(ReadINIValue(folder.file(SettingsFile), QStringLiteral("Gateway"), SotawatchPasswordKey), QString());
 }
@@ -827,7 +827,7 @@ void TestSettingsCatalogue::password_eachFolderKeepsItsOwn() {
         HiddenSettings hidden;
         LoadSettings(AppFilePath(SettingsFile), controls, hidden, passwords, errString);
         controls.txtSotawatchPassword = password;
-        return SaveSettings(controls, passwords, errString);
+        return SaveSettings(AppFilePath(SettingsFile), controls, passwords, errString);
     };
     auto loadedPassword = [&](const TempAppFolder& folder) {
         Controls controls;

@@ -29,7 +29,7 @@ SpotPtr sotawatchSpot(const char* id, const char* station, const char* summit = 
 
 SpotPtr rbnSpot(const char* id, const char* station) {
     SpotPtr spot = sotawatchSpot(id, station);
-    spot->IsRBNSpot = true;
+    spot->Origin = SpotOrigin::RBN;
     return spot;
 }
 
@@ -281,7 +281,8 @@ private slots:
         QCOMPARE(archives(), 2);
     }
 
-    void gatewayArguments_haveTheirFloors_data() {
+    // The gateway's numbers go as the fields' whole parts: the gateway applies its own floors.
+    void gatewayArguments_areTheFieldsWholeNumbers_data() {
         QTest::addColumn<QString>("dupeAge");
         QTest::addColumn<QString>("finalDelay");
         QTest::addColumn<QString>("sameStation");
@@ -290,18 +291,18 @@ private slots:
         QTest::addColumn<int>("expectedSameStation");
         QTest::newRow("empty fields") << ""
                                       << ""
-                                      << "" << 30 << 0 << 5;
-        QTest::newRow("below the floors") << "0"
-                                          << "-2"
-                                          << "4.9" << 30 << 0 << 5;
+                                      << "" << 0 << 0 << 0;
+        QTest::newRow("below the gateway's floors") << "0"
+                                                    << "-2.5"
+                                                    << "4.9" << 0 << -3 << 4;
         QTest::newRow("whole parts kept") << "12.9"
                                           << "3.7"
                                           << "60.5" << 12 << 3 << 60;
         QTest::newRow("beyond 32 bits") << "99999999999"
                                         << "-99999999999"
-                                        << "99999999999" << INT_MAX << 0 << INT_MAX;
+                                        << "99999999999" << INT_MAX << INT_MIN << INT_MAX;
     }
-    void gatewayArguments_haveTheirFloors() {
+    void gatewayArguments_areTheFieldsWholeNumbers() {
         QFETCH(QString, dupeAge);
         QFETCH(QString, finalDelay);
         QFETCH(QString, sameStation);

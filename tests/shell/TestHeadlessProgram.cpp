@@ -104,9 +104,10 @@ void StorePasswordWithoutSecretStore(const TempAppFolder& folder) {
     InMemoryPasswordStore none;
     none.available = false;
     QString errString;
-    LoadSettings(folder.file(QStringLiteral("Tarnlight.INI")), controls, hidden, none, errString);
+    const QString settingsPath = folder.file(QStringLiteral("Tarnlight.INI"));
+    LoadSettings(settingsPath, controls, hidden, none, errString);
     controls.txtSotawatchPassword = GatewayScenario::Password;
-    SaveSettings(controls, none, errString);
+    SaveSettings(settingsPath, controls, none, errString);
 }
 
 QString Text(const TempAppFolder& folder, const QString& name) {

@@ -123,7 +123,7 @@ private slots:
 
         // Saving the settings keeps it, and a later run takes it up.
         Controls controls;
-        QCOMPARE(SaveSettings(controls, passwords, error), -1);
+        QCOMPARE(SaveSettings(folder.file(QStringLiteral("Tarnlight.INI")), controls, passwords, error), -1);
         QVERIFY(folder.read(QStringLiteral("Tarnlight.INI")).contains("SOTARefreshToken="));
         SotaSignOn later(passwords);
         configure(later, folder);

@@ -223,7 +223,7 @@ private slots:
         QTEST(s->IsSelfSpot, "selfSpot");
         QTEST(s->HiddenFromDisplay, "hidden");
         QTEST(s->UTCTime, "utcTime");
-        QCOMPARE(s->IsRBNSpot, false);
+        QVERIFY(!IsRBN(s->Origin));
         QCOMPARE(s->mode, static_cast<qint16>(s->ModeString == u"CW"    ? 1
                                               : s->ModeString == u"SSB" ? 2
                                               : s->ModeString == u"FM"  ? 3
@@ -238,7 +238,7 @@ private slots:
     void fixture_spotValuesForTheList() {
         const Read r = readFeed(Fixture(QStringLiteral("RssFeed.xml")));
         const Spot* s = spot(r, QStringLiteral("20261218095600G0APR/PG0APR/P"));
-        QVERIFY(s->IsAPRSSpot);
+        QCOMPARE(s->Origin, SpotOrigin::SotawatchViaAPRS);
         QCOMPARE(s->FrequencyInMhz, 144.3f);
         QCOMPARE(s->BandInMhz, 144.0f);
         QCOMPARE(s->FormattedFrequencyString.size(), 11);

@@ -261,8 +261,8 @@ private slots:
         QVERIFY(first.IsKnownActivator);
         QCOMPARE((*spots.Find(QStringLiteral("1000")))->OperatorName, QStringLiteral("Sue"));
         QVERIFY(!(*spots.Find(QStringLiteral("1000")))->IsKnownActivator);
-        QVERIFY((*spots.Find(QStringLiteral("998")))->IsSMSSpot);
-        QVERIFY((*spots.Find(QStringLiteral("994")))->IsAPRSSpot);
+        QCOMPARE((*spots.Find(QStringLiteral("998")))->Origin, SpotOrigin::SotawatchViaSMS);
+        QCOMPARE((*spots.Find(QStringLiteral("994")))->Origin, SpotOrigin::SotawatchViaAPRS);
         QCOMPARE((*spots.Find(QStringLiteral("994")))->mode, qint16(3));
         // The marker is gone from the message kept with the spot.
         QCOMPARE((*spots.Find(QStringLiteral("997")))->Spot,

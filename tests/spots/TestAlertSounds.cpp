@@ -183,7 +183,7 @@ private slots:
 
     void playAlertSounds_filterAppliesBoxesAndSpotSources() {
         Fixture f;
-        const SpotCollection rbn = SpotsOf({MakeSpot({.ID = "rbn", .IsRBNSpot = true, .Station = "W6ABC"})});
+        const SpotCollection rbn = SpotsOf({MakeSpot({.ID = "rbn", .Origin = SpotOrigin::RBN, .Station = "W6ABC"})});
         const SpotCollection sotawatch = SpotsOf({MakeSpot({.ID = "sw", .Station = "K6DEF"})});
         SpotFilter filter = soundFilter(6);
         filter.AlertSpotSourceSotawatch = true;

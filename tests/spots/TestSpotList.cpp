@@ -168,7 +168,7 @@ private slots:
         QTest::addColumn<SpotLineRole>("role");
         const Spot plain = fittingSpot();
         Spot rbnMatched = plain;
-        rbnMatched.IsRBNSpot = true;
+        rbnMatched.Origin = SpotOrigin::RBN;
         rbnMatched.IsMatchedToAlert = true;
         Spot sotawatchMatched = plain;
         sotawatchMatched.IsMatchedToAlert = true;

@@ -449,7 +449,7 @@ private slots:
         frmTarnlight& w = started();
         Spot rbn;
         rbn.ID = QStringLiteral("R1");
-        rbn.IsRBNSpot = true;
+        rbn.Origin = SpotOrigin::RBN;
         rbn.Station = QStringLiteral("K1RBN");
         Spot sotawatch;
         sotawatch.ID = QStringLiteral("S1");

@@ -12,6 +12,7 @@
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
+#include "util/AppFolder.h"
 #include "util/EventLog.h"
 
 #include <QFile>
@@ -86,7 +87,8 @@ class TestFullDisk : public QObject {
             Controls controls;
             InMemoryPasswordStore passwords;
             QString errString;
-            return SaveSettings(controls, passwords, errString) != -1 || !errString.isEmpty();
+            return SaveSettings(AppFilePath(SettingsFileName), controls, passwords, errString) != -1 ||
+                   !errString.isEmpty();
         }
         case Kind::AlertsListing: {
             AlertCollection alerts;

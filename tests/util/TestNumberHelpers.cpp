@@ -101,6 +101,41 @@ private slots:
         QCOMPARE(WholePart(value), whole);
     }
 
+    void clampToInt32_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<qint32>("clamped");
+        constexpr qint32 max = std::numeric_limits<qint32>::max();
+        constexpr qint32 min = std::numeric_limits<qint32>::min();
+        QTest::newRow("inside") << qint64(-1234) << qint32(-1234);
+        QTest::newRow("the largest") << qint64(max) << max;
+        QTest::newRow("one past the largest") << qint64(max) + 1 << max;
+        QTest::newRow("the smallest") << qint64(min) << min;
+        QTest::newRow("one past the smallest") << qint64(min) - 1 << min;
+        QTest::newRow("the largest 64-bit") << std::numeric_limits<qint64>::max() << max;
+        QTest::newRow("the smallest 64-bit") << std::numeric_limits<qint64>::min() << min;
+    }
+    void clampToInt32() {
+        QFETCH(qint64, value);
+        QFETCH(qint32, clamped);
+        QCOMPARE(ClampToInt32(value), clamped);
+    }
+
+    void singleToText_writesThePointWhateverTheLocale_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 14.0f << "14";
+        QTest::newRow("shortest that reads back") << 14.062f << "14.062";
+        QTest::newRow("below one") << 0.5f << "0.5";
+        QTest::newRow("negative") << -1.8f << "-1.8";
+        QTest::newRow("no exponent") << 1e-7f << "0.0000001";
+    }
+    void singleToText_writesThePointWhateverTheLocale() {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(SingleToText(value), text);
+    }
+
     void metersToFeet_usesFootFactor() {
         QCOMPARE(MetersToFeet(1000), 3280.8399);
         QCOMPARE(MetersToFeet(0), 0.0);
