@@ -33,6 +33,7 @@
 #include "util/CloseSignals.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
 #include "util/PathHelpers.h"
@@ -466,15 +467,20 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                                          Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
                                          Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
-    PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
+    // At a contest's rate a pass brings tens of thousands of spots: they are logged and freed a
+    // slice at a time, so that the window keeps answering.
+    EventSlices slices;
+    PerformDisplayFilteringAndSpotLoggingInSlices(m_controls, s.prvLogRawSpots, filter, newSpots, slices);
     addToSpotList(newSpots, filter, testSettings);
+    ReleaseSpotsInSlices(newSpots, slices);
 }
 
 void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
                             const TestSettings& testSettings) {
-    const int merged = MergeNewSpots(newSpots, m_state->prvColSpots);
-    if (trimSpotList() > 0 || merged > 0)
-        DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
+    SpotCollection& spots = m_state->prvColSpots;
+    const int before = spots.Count();
+    if (MergeNewSpotsAndTrim(spotListLimit(), newSpots, spots) > 0 || spots.Count() < before)
+        DisplaySpotList(spots, m_spotListText, m_view);
     actOnNews(DecideNews(newSpots, m_state->prvColSpots, filter, testSettings, false), filter);
 }
 
@@ -485,12 +491,16 @@ void Monitor::actOnNews(const NewsAlert& news, const SpotFilter& filter) {
         m_notifier->Notify(news);
 }
 
+int Monitor::spotListLimit() const {
+    const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
+    return maximum > 0 ? ClampToInt32(maximum) : 0;
+}
+
 int Monitor::trimSpotList() {
     SpotCollection& spots = m_state->prvColSpots;
     const int before = spots.Count();
-    const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
-    if (maximum > 0)
-        TrimCollection(ClampToInt32(maximum), spots);
+    if (const int limit = spotListLimit())
+        TrimCollection(limit, spots);
     return before - spots.Count();
 }
 
