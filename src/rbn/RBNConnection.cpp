@@ -8,6 +8,7 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
 #include "util/Version.h"
@@ -212,8 +213,9 @@ int RBNConnection::parse(const QString& received, const SpotFilter& objSpotFilte
                          const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
                          SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
     const QString text = TakeWholeRBNLines(m_unfinishedLine, received);
+    EventSlices slices;
     const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
-                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
+                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString, &slices);
     if (rawLineCount > 0) {
         m_state.prvLastRawRBNSpotTime = clock().LocalNow();
         // A connection that delivers spots is a good one: the next failure waits the shortest time.

@@ -8,6 +8,7 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/StringHelpers.h"
@@ -26,6 +27,7 @@ namespace tarnlight {
 
 namespace {
 constexpr int MaxFieldsPerLine = 51;
+constexpr int ReadingsRenewedEvery = 1024;
 constexpr int FrequencyColumnWidth = 11;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
@@ -234,7 +236,8 @@ Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex) {
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
 // share their time, and working out a difference asks the time zone, so it is done once per time.
-void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots) {
+void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots,
+                          EventSlices* slices) {
     if (prvColRecentRBNSpots.isEmpty())
         return;
     SpotCollection kept;
@@ -250,6 +253,8 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
         }
         if (keepPrevious)
             kept.Add(entry.item, entry.key);
+        if (slices)
+            slices->Between();
     }
     if (kept.Count() != prvColRecentRBNSpots.Count())
         prvColRecentRBNSpots = std::move(kept);
@@ -304,7 +309,8 @@ private:
 int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
-                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
+                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString,
+                            EventSlices* slices) {
     rawLineCount = 0;
     errString.clear();
     // No control character of the stream (a terminal escape, a NUL) goes any further.
@@ -319,7 +325,7 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
         const SpotFilter& f = objSpotFilter;
         // One text is read at one moment: the window is purged and every spot is dated by it.
         const QDateTime now = clock().LocalNow();
-        PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
+        PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots, slices);
         const FoldedKeys alertStations(colAlertStations);
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
         Readings readings;
@@ -332,6 +338,12 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
             const qsizetype pieceEnd = next < 0 ? text.size() : next;
             const QStringView piece = TrimmedOfBlanks(text.sliced(pieceStart, pieceEnd - pieceStart));
             pieceStart = next < 0 ? text.size() + 1 : next + marker.size();
+            if (slices)
+                slices->Between();
+            // The readings' caches start afresh now and then: a pass never ends by freeing a
+            // whole contest's worth of them at once.
+            if (pieceIndex % ReadingsRenewedEvery == ReadingsRenewedEvery - 1)
+                readings = Readings();
             if (piece.isEmpty())
                 continue;
 
