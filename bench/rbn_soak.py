@@ -136,8 +136,9 @@ def send_without_line_end(client, args, stop, stats):
             client.sendall(piece)
             sent += len(piece)
             stats["bytes"] += len(piece)
+            stats["no_end_bytes"] = sent
         time.sleep(0.01)
-    stats["no_end_bytes"] = sent
+    stats["no_end_until"] = time.monotonic()
 
 
 def send_lines(client, args, pool, kept, rng, stop, paused, stats):
@@ -230,9 +231,13 @@ def read_stalls(path):
 
 
 def stall_summary(late):
-    return "ticks %6d  max %7.1f ms  p99 %6.1f ms  p99.9 %6.1f ms  >16 ms %5d  >50 ms %4d" % (
+    # A tick's lateness is the time the thread did not answer beyond one frame; one long stall is
+    # one late tick, so the share of the time spent in stalls over a frame is given as well.
+    stalled = sum(v for v in late if v > 16) / 1000.0
+    span = (len(late) * 16 + sum(late)) / 1000.0
+    return "ticks %6d  max %7.1f ms  p99 %6.1f ms  p99.9 %6.1f ms  >16 ms %5d  >50 ms %4d  stalled %5.2f %%" % (
         len(late), max(late, default=0), percentile(late, 0.99), percentile(late, 0.999),
-        sum(1 for v in late if v > 16), sum(1 for v in late if v > 50))
+        sum(1 for v in late if v > 16), sum(1 for v in late if v > 50), 100.0 * stalled / max(span, 1e-9))
 
 
 def write_settings(folder, args, rbn_port, api):
@@ -244,12 +249,14 @@ def write_settings(folder, args, rbn_port, api):
                   "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n"
                   "RBNHost=127.0.0.1\r\nRBNPort=%d\r\nFilterKnownActivators=0\r\n"
                   "FilterSotawatchMatchingAlert=0\r\nFilterDuplicateSpots=%d\r\nDuplicateSpotFilteringPeriod=3\r\n"
-                  "RBNMaxMinutesSinceLastRawSpotReceived=3\r\n"
+                  "RBNMaxMinutesSinceLastRawSpotReceived=%d\r\n"
                   "[URLTemplates]\r\nSOTAAPI=%s\r\nSotawatchAlerts=%s/alerts.php\r\nRSSFeed=%s/RssFeed\r\n"
                   "Twitter=%s/search.json?since_id=ZZZZ\r\nSummit=%s/summit/ZZZZ\r\nCallsign=%s/callsign/ZZZZ\r\n"
                   "SOTASSO=%s/sso\r\n"
                   "[Gateway]\r\nSpotliteSpotSubmitURL=%s/Spotlite/postSpot\r\nRBNSendAllSpotsToSotawatch=0\r\n"
                   % (args.seconds_between_checks, args.list_size, rbn_port, int(args.duplicates),
+                     # The stream without line ends outlasts the watchdog, which would reset it.
+                     0 if args.mode == "noend" else 3,
                      local, local, local, local, local, local, local, local))
 
 
@@ -299,7 +306,7 @@ def main():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
     stop = threading.Event()
     paused = threading.Event()
-    stats = {"connections": 0, "lines": 0, "cq_lines": 0, "bytes": 0, "no_end_bytes": 0}
+    stats = {"connections": 0, "lines": 0, "cq_lines": 0, "bytes": 0, "no_end_bytes": 0, "no_end_until": None}
     server = threading.Thread(target=serve, args=(listener, args, stop, paused, stats), daemon=True)
     server.start()
     stall_path = os.path.join(folder, "stalls.txt")
@@ -368,6 +375,10 @@ def main():
     print("event log: %d lines, longest %d bytes, %d control bytes" % (events.lines, events.longest, events.raw))
     print("stalls after %.0f s, before the close: %s" % (args.warmup, stall_summary(late)))
     print("stalls in the warm-up: %s" % stall_summary([v for t, v in ticks if t < args.warmup]))
+    if stats["no_end_bytes"]:
+        until = (stats["no_end_until"] or time.monotonic()) - started
+        during = [s[1] for s in samples if s[0] <= until]
+        print("memory while the stream without line ends came (%.0f s): max %d KiB" % (until, max(during, default=0)))
     after = [s for s in samples if s[0] >= 120]
     if after:
         base = after[0][1]
