@@ -1,23 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One pass of the check cycle as the user waits for it: the real window on the offscreen
 // platform, the display filter boxes set, both spot logs on, RBN spots enabled. The new spots of
-// a pass are three quarters Sotawatch and one quarter RBN spots; they are filtered, logged, merged
-// into the list, the list is trimmed to its size and redrawn in the text box, and the alert-sound
-// decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000; and passes that bring nothing.
+// a pass are three quarters Sotawatch and one quarter RBN spots, read by the real sources from
+// stand-ins on this machine (the SOTA API's list over HTTP, the skimmers' lines over telnet); they
+// are filtered, logged, merged into the list, the list is trimmed to its size and redrawn in the
+// text box, and the alert-sound decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000;
+// and passes that bring nothing.
 #include "GuiBenchmarkMain.h"
+#include "rbn/RBNConnection.h"
 #include "settings/PasswordStore.h"
 #include "shell/Monitor.h"
-#include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
+#include "sotawatch/SotaApiSpotReader.h"
 #include "spots/SilentSoundPlayer.h"
 #include "spots/SoundPlayer.h"
+#include "support/FixedClock.h"
+#include "support/MonitorHarness.h"
+#include "support/TelnetTestServer.h"
+#include "support/TestHttpServer.h"
 #include "ui/frmTarnlight.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace tarnlight;
+using namespace tarnlight::test;
 
 namespace {
 
@@ -27,39 +36,58 @@ public:
     Result Write(const QString&, const QString&) override { return Result::Ok; }
 };
 
-// Hands each pass the next batches of new Sotawatch and RBN spots.
-class BatchServices : public MonitorServices {
+const char* const Modes[] = {"CW", "SSB", "FM"};
+
+// The SOTA API as the bench needs it: its newest spots (a list of any length the reader asks
+// for), under an epoch that changes with every new batch; no alerts.
+class SotaApiStandIn {
 public:
-    int GetSotawatchSpots(SotawatchSource, const QString&, const TestSettings&, TextCollection&, SpotIntakeState&,
-                          QString&, SpotCollection& colSpots, QString&) override {
-        colSpots = std::exchange(sotawatch, SpotCollection());
-        return -1;
+    SotaApiStandIn() {
+        m_server.setHandler([this](const TestHttpServer::Request& request) {
+            static const QRegularExpression list(QStringLiteral("^/api/spots/(\\d+)/all/all$"));
+            const QString path = QString::fromLatin1(request.pathOnly());
+            if (path == QLatin1String(SotaApiSpotReader::EpochPath))
+                return TestHttpServer::Answer::page("epoch-" + QByteArray::number(m_spots.size()));
+            if (const QRegularExpressionMatch match = list.match(path); match.hasMatch())
+                return TestHttpServer::Answer::page("[" + m_spots.mid(0, match.captured(1).toInt()).join(',') + "]",
+                                                    "application/json");
+            return TestHttpServer::Answer::page("[]", "application/json");
+        });
     }
-    int ServiceRBNConnection(const SpotFilter&, const TextCollection&, const TextCollection&, const AlertCollection&,
-                             SpotCollection&, SpotCollection& colNewSpots) override {
-        colNewSpots = std::exchange(rbn, SpotCollection());
-        return -1;
+    QString url() const { return m_server.url(QString()); }
+    // Spots numbered first to first + count - 1 go on the list, newest (highest number) first.
+    void post(int first, int count, const QDateTime& utcTime) {
+        QList<QByteArray> batch;
+        for (int n = first + count - 1; n >= first; --n)
+            batch.append(SotaApiSpot(n, "K" + QByteArray::number(n % 50) + "ABC/P", utcTime,
+                                     "W6/CT-" + QByteArray::number(n % 400).rightJustified(3, '0'),
+                                     "14.06" + QByteArray::number(n % 10), Modes[n % 3]));
+        m_spots = batch + m_spots.mid(0, 1000);
     }
-    // The alerts stay as they are: a benchmark never reaches a real host.
-    int GetAlertsFromSotaApi(int, int, AlertCollection&, TextCollection&, TextCollection&, QString&) override {
-        return -1;
-    }
-    int GetAlertsFromSotawatchHTMLPage(const QString&, int, int, AlertCollection&, TextCollection&, TextCollection&,
-                                       QString&) override {
-        return -1;
-    }
-    SpotCollection sotawatch;
-    SpotCollection rbn;
+
+private:
+    TestHttpServer m_server;
+    QList<QByteArray> m_spots;
 };
 
-// Spots numbered first to first + count - 1, newest (highest number) first.
-SpotCollection makeSpots(int first, int count, bool fromRBN) {
-    static const char* const modes[] = {"CW", "SSB", "FM"};
+// The skimmers' lines of stations numbered first to first + count - 1, heard at the time.
+QByteArray SkimmerLines(int first, int count, const QDateTime& utcTime) {
+    QByteArray lines;
+    const QByteArray z = utcTime.toString(QStringLiteral("hhmm")).toLatin1() + "Z\r\n";
+    for (int n = first; n < first + count; ++n) {
+        const QByteArray khz = QByteArray::number(14000 + n % 3000) + ".0";
+        lines += "DX de EA5XX-#: " + khz.rightJustified(10) + "  " +
+                 ("W" + QByteArray::number(n) + "X").leftJustified(15) + "CW    18 dB  22 WPM  CQ      " + z;
+    }
+    return lines;
+}
+
+// Spots numbered first to first + count - 1, newest (highest number) first, as the list holds them.
+SpotCollection makeSpots(int first, int count) {
     SpotCollection spots;
     for (int n = first + count - 1; n >= first; --n) {
         auto spot = std::make_shared<Spot>();
-        spot->ID = QStringLiteral("%1%2").arg(fromRBN ? "RBN" : "SW").arg(n);
-        spot->Origin = fromRBN ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
+        spot->ID = QStringLiteral("SW%1").arg(n);
         spot->Station = QStringLiteral("K%1ABC/P").arg(n % 50);
         spot->stationBaseCallsign = spot->Station.left(spot->Station.indexOf(u'/'));
         spot->SummitDesignator = QStringLiteral("W6/CT-%1").arg(n % 400, 3, 10, QChar(u'0'));
@@ -68,9 +96,9 @@ SpotCollection makeSpots(int first, int count, bool fromRBN) {
         spot->FrequencyString = QStringLiteral("14.06%1").arg(n % 10);
         spot->FrequencyInMhz = 14.06f + static_cast<float>(n % 10) / 1000;
         spot->BandInMhz = 14;
-        spot->ModeString = QString::fromLatin1(modes[n % 3]);
+        spot->ModeString = QString::fromLatin1(Modes[n % 3]);
         spot->Comment = QStringLiteral("QRV now, thanks for the contacts");
-        spot->Spotter = fromRBN ? QStringLiteral("G4XYZ-#") : QStringLiteral("G4XYZ");
+        spot->Spotter = QStringLiteral("G4XYZ");
         spot->UTCTime = QStringLiteral("12:34");
         spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34));
         spots.Add(spot, spot->ID);
@@ -91,34 +119,63 @@ void BM_CheckCycle(benchmark::State& state) {
     const int rbnPerPass = newPerPass / 4;
     QTemporaryDir folder;
     qputenv("TARNLIGHT_FOLDER", folder.path().toUtf8());
+    FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(12, 34)));
+    SotaApiStandIn sotaApi;
+    TelnetTestServer rbn;
+    QFile settings(folder.path() + QStringLiteral("/Tarnlight.INI"));
+    if (!settings.open(QIODevice::WriteOnly))
+        return state.SkipWithError("the settings file cannot be written");
+    settings.write("[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\nRBNHost=127.0.0.1\r\n"
+                   "RBNPort=" +
+                   QByteArray::number(rbn.port()) +
+                   "\r\nFilterKnownActivators=0\r\nFilterSotawatchMatchingAlert=0\r\n"
+                   "[URLTemplates]\r\nSOTAAPI=" +
+                   sotaApi.url().toUtf8() +
+                   "\r\nRSSFeed=http://127.0.0.1:1/RssFeed\r\nTwitter=http://127.0.0.1:1/search.json\r\n"
+                   "SotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
+    settings.close();
     SilentSoundPlayer player;
     NoPasswords passwords;
-    BatchServices services;
     frmTarnlight window(player, passwords);
     Monitor& monitor = window.monitor();
-    monitor.SetServices(services);
+    monitor.FormLoad(QString());
+    const RBNConnection& source = monitor.rbnSource();
+    if (!rbn.waitForLogin() || !QTest::qWaitFor([&source] { return source.state().prvRBNLoggedIn; }, 5000))
+        return state.SkipWithError("the RBN source did not log in");
     Controls& controls = monitor.controls();
     controls.txtMaximumSpotsInList = QString::number(listSize);
     controls.optPlaySoundWhen = 2;
-    controls.chkReverseBeaconSpotsEnabled = 1;
     controls.chkFilterSpotDisplay = 1;
     controls.txtFilterStation = QStringLiteral("K*, W*, G*");
     controls.txtFilterSummitReference = QStringLiteral("W6/*, W7*");
     controls.txtFilterBand = QStringLiteral("7, 14");
     controls.txtFilterMode = QStringLiteral("CW, SSB, FM");
-    controls.txtFilterSpotter = QStringLiteral("G*, K*");
+    controls.txtFilterSpotter = QStringLiteral("G*, K*, E*");
     controls.txtFilterPoints = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
     window.show();
     // The list is filled and shown before the timed passes.
-    services.sotawatch = makeSpots(0, listSize, false);
+    monitor.state().prvColSpots = makeSpots(0, listSize);
+    monitor.MaximumSpotsInListLostFocus();
     monitor.CheckForSpots();
     QApplication::processEvents();
 
     int next = listSize;
     for (auto _ : state) {
         state.PauseTiming();
-        services.sotawatch = makeSpots(next, newPerPass - rbnPerPass, false);
-        services.rbn = makeSpots(next, rbnPerPass, true);
+        // A minute on: the SOTA API's epoch is asked again, and the skimmers' lines are waiting.
+        clock.advanceSeconds(60);
+        const QDateTime now = clock.UTCNow();
+        sotaApi.post(next, newPerPass - rbnPerPass, now);
+        const QByteArray lines = SkimmerLines(next, rbnPerPass, now);
+        const qint64 waiting = source.sockets().BytesReceived(source.state().prvWinsockIndex);
+        rbn.send(lines);
+        rbn.flush();
+        if (!QTest::qWaitFor(
+                [&] {
+                    return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size();
+                },
+                5000))
+            return state.SkipWithError("the skimmers' lines did not arrive");
         next += newPerPass;
         state.ResumeTiming();
         TimedPass(monitor);
@@ -127,6 +184,8 @@ void BM_CheckCycle(benchmark::State& state) {
         state.SkipWithError("the list did not keep its size");
     state.counters["per list spot"] =
         benchmark::Counter(listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    monitor.FormQueryUnload();
+    monitor.FormUnload();
 }
 BENCHMARK(BM_CheckCycle)
     ->ArgNames({"list", "new"})

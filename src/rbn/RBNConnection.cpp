@@ -3,7 +3,6 @@
 
 #include "rbn/RBNText.h"
 #include "rbn/ReverseBeaconSpots.h"
-#include "settings/Controls.h"
 #include "settings/HiddenSettings.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
@@ -31,19 +30,13 @@ constexpr int StateNotRead = -9999;
 constexpr qsizetype MaxLoginBuffer = 4096;
 constexpr int HighestPort = 65535;
 
-const QString ReloadButton = QStringLiteral("cmdReloadSpotList");
-const QString NoConnectionLabel = QStringLiteral("lblNoConnectionToRBN");
-const QString NoConnectionText = QStringLiteral("No Connection to Reverse Beacon Network");
-
 QString Index(int index) {
     return QStringLiteral("WinsockArray(") + QString::number(index) + u')';
 }
 } // namespace
 
-RBNConnection::RBNConnection(RBNConnectionState& state, const HiddenSettings& hidden, Controls& controls,
-                             MonitorView& view, QTimer& tmrCheckSpots, QObject* parent)
-    : QObject(parent), m_state(state), m_hidden(hidden), m_controls(controls), m_view(view),
-      m_tmrCheckSpots(tmrCheckSpots) {
+RBNConnection::RBNConnection(RBNSourceSettings settings, MonitorView& view, QTimer& tmrCheckSpots, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_view(view), m_tmrCheckSpots(tmrCheckSpots) {
     connect(&m_WinsockArray, &WinsockArray::Connected, this, &RBNConnection::WinsockArray_Connect);
     connect(&m_WinsockArray, &WinsockArray::Closed, this, &RBNConnection::WinsockArray_Close);
     connect(&m_WinsockArray, &WinsockArray::ErrorOccurred, this, &RBNConnection::WinsockArray_Error);
@@ -56,9 +49,35 @@ QString RBNConnection::stateText(int index) const {
     return QStringLiteral("State=") + QString::number(m_WinsockArray.State(index));
 }
 
+QString RBNConnection::named(const QString& text) const {
+    return m_settings.logName.isEmpty() ? text : m_settings.logName + u' ' + text;
+}
+
+void RBNConnection::log(const QString& message) const {
+    WriteToEventLog(QString(), named(message));
+}
+
+void RBNConnection::Begin() {
+    m_state = RBNConnectionState();
+    m_state.prvLastRawRBNSpotTime = clock().LocalNow();
+}
+
+int RBNConnection::Connect(QString& errString) {
+    errString.clear();
+    m_state.prvRBNCallsign = m_settings.callsign;
+    if (!m_settings.enabled || m_state.prvRBNCallsign.isEmpty())
+        return -1;
+    return OpenRBNConnection(m_settings.host, m_settings.port, errString);
+}
+
+int RBNConnection::Poll(SpotPass& pass, SpotCollection& colNewSpots, QString& errString) {
+    return ServiceRBNConnection(pass.objSpotFilter, pass.colKnownActivators, pass.colAlertStations, pass.colAlerts,
+                                colNewSpots, errString);
+}
+
 int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& errString) {
     RBNConnectionState& s = m_state;
-    m_view.SetControlEnabled(ReloadButton, false);
+    m_view.SetControlEnabled(m_settings.reloadButton, false);
     const bool timerWasEnabled = m_tmrCheckSpots.isActive();
     m_tmrCheckSpots.stop();
     errString.clear();
@@ -93,7 +112,7 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
                 return s.prvRBNConnected || state == WinsockArray::sckClosing || state == WinsockArray::sckError ||
                        state == WinsockArray::sckClosed;
             },
-            m_hidden.prvRBNConnectionTimeout);
+            m_settings.connectionTimeoutSeconds);
         if (s.prvRBNConnected) {
             m_connectedAt = clock().UTCNow();
             // The greeting may have come during the wait.
@@ -103,9 +122,8 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
 
         const QString outcome = s.prvRBNConnected ? QStringLiteral("OpenRBNConnection Successful, Host=")
                                                   : QStringLiteral("OpenRBNConnection NOT Successful, Host=");
-        WriteToEventLog(QString(), outcome + theHost + QStringLiteral(" Port=") + QString::number(thePort) + u' ' +
-                                       Index(s.prvWinsockIndex) + QStringLiteral(" StateAfterConnect=") +
-                                       QString::number(m_WinsockArray.State(s.prvWinsockIndex)));
+        log(outcome + theHost + QStringLiteral(" Port=") + QString::number(thePort) + u' ' + Index(s.prvWinsockIndex) +
+            QStringLiteral(" StateAfterConnect=") + QString::number(m_WinsockArray.State(s.prvWinsockIndex)));
         // The label stays up through an attempt, so a retry does not look like a return; an attempt
         // that ended without a connection shows it, also when no socket event said so (a timeout).
         if (!s.prvRBNConnected)
@@ -114,12 +132,11 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
         const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
         errString = failure.description;
         const QString index = QString::number(s.prvWinsockIndex);
-        WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection Error, Number=") +
-                                       QString::number(failure.number) + QStringLiteral(" Error=") +
-                                       failure.description + QStringLiteral(" WinsockArray(") + index +
-                                       QStringLiteral("(StateBeforeTryConnect=") + QString::number(stateBefore) +
-                                       QStringLiteral(" WinsockArray(") + index +
-                                       QStringLiteral(") StateAfterTryConnect=") + QString::number(stateAfter));
+        log(QStringLiteral("OpenRBNConnection Error, Number=") + QString::number(failure.number) +
+            QStringLiteral(" Error=") + failure.description + QStringLiteral(" WinsockArray(") + index +
+            QStringLiteral("(StateBeforeTryConnect=") + QString::number(stateBefore) +
+            QStringLiteral(" WinsockArray(") + index + QStringLiteral(") StateAfterTryConnect=") +
+            QString::number(stateAfter));
         showNoConnection();
         result = failure.number;
     }
@@ -132,29 +149,26 @@ void RBNConnection::replaceStuckInstance() {
     RBNConnectionState& s = m_state;
     const int oldIndex = s.prvWinsockIndex;
     ++s.prvWinsockIndex;
-    WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) +
-                                   QStringLiteral(" is in hung State=8, loading new control index=") +
-                                   QString::number(s.prvWinsockIndex));
+    log(QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) +
+        QStringLiteral(" is in hung State=8, loading new control index=") + QString::number(s.prvWinsockIndex));
     m_WinsockArray.Load(s.prvWinsockIndex);
-    WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(s.prvWinsockIndex) +
-                                   QStringLiteral(" loaded successfully"));
+    log(QStringLiteral("OpenRBNConnection - ") + Index(s.prvWinsockIndex) + QStringLiteral(" loaded successfully"));
     if (oldIndex > 0) {
         m_WinsockArray.Unload(oldIndex);
-        WriteToEventLog(QString(), QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) +
-                                       QStringLiteral(" unloaded successfully"));
+        log(QStringLiteral("OpenRBNConnection - ") + Index(oldIndex) + QStringLiteral(" unloaded successfully"));
     }
 }
 
 int RBNConnection::CloseRBNConnection(QString& errString) {
     int result = -1;
     try {
-        WriteToEventLog(QString(), QStringLiteral("CloseRBNConnection begin"));
+        log(QStringLiteral("CloseRBNConnection begin"));
         errString.clear();
         m_WinsockArray.Close(m_state.prvWinsockIndex);
-        WriteToEventLog(QString(), QStringLiteral("CloseRBNConnection successful"));
+        log(QStringLiteral("CloseRBNConnection successful"));
     } catch (const std::exception& e) {
         const Failure failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
-        LogFailure(QStringLiteral("CloseRBNConnection"), failure, &errString);
+        LogFailure(named(QStringLiteral("CloseRBNConnection")), failure, &errString);
         result = failure.number;
     }
     m_state.prvRBNLoggedIn = false;
@@ -171,10 +185,10 @@ void RBNConnection::showNoConnection() {
         m_nextAttemptAt = clock().UTCNow().addSecs(m_retrySeconds);
         m_retrySeconds = std::min(m_retrySeconds * 2, LongestRetrySeconds);
     }
-    m_view.SetControlText(NoConnectionLabel, NoConnectionText + QStringLiteral(" - next attempt at ") +
-                                                 m_nextAttemptAt.toString(QStringLiteral("hh:mm:ss")) +
-                                                 QStringLiteral(" UTC"));
-    m_view.SetControlVisible(NoConnectionLabel, true);
+    m_view.SetControlText(m_settings.noConnectionLabel,
+                          m_settings.noConnectionText + QStringLiteral(" - next attempt at ") +
+                              m_nextAttemptAt.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" UTC"));
+    m_view.SetControlVisible(m_settings.noConnectionLabel, true);
 }
 
 bool RBNConnection::attemptIsDue() const {
@@ -187,7 +201,7 @@ bool RBNConnection::attemptIsDue() const {
 
 bool RBNConnection::resetWhenStalled() {
     const QDateTime now = clock().UTCNow();
-    const int silenceLimit = m_hidden.prvRBNSilenceTimeoutInSeconds;
+    const int silenceLimit = m_settings.silenceTimeoutSeconds;
     QString why;
     if (m_lastBytesAt.isValid() && silenceLimit > 0 && std::abs(m_lastBytesAt.secsTo(now)) >= silenceLimit)
         why = QStringLiteral("No data received for %1 seconds").arg(silenceLimit);
@@ -196,8 +210,8 @@ bool RBNConnection::resetWhenStalled() {
         why = QStringLiteral("No login prompt received within %1 seconds").arg(LoginTimeoutSeconds);
     if (why.isEmpty())
         return false;
-    WriteToEventLog(QString(), QStringLiteral("ServiceRBNConnection - ") + why + QStringLiteral(", resetting ") +
-                                   Index(m_state.prvWinsockIndex));
+    log(QStringLiteral("ServiceRBNConnection - ") + why + QStringLiteral(", resetting ") +
+        Index(m_state.prvWinsockIndex));
     reset();
     return true;
 }
@@ -205,17 +219,17 @@ bool RBNConnection::resetWhenStalled() {
 void RBNConnection::reset() {
     QString errString;
     CloseRBNConnection(errString);
-    OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, errString);
+    OpenRBNConnection(m_settings.host, m_settings.port, errString);
 }
 
 int RBNConnection::parse(const QString& received, const SpotFilter& objSpotFilter,
                          const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
-                         const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
-                         SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
+                         const AlertCollection& colAlerts, SpotCollection& colNewSpots, qint32& rawLineCount,
+                         QString& errString) {
     const QString text = TakeWholeRBNLines(m_unfinishedLine, received);
     EventSlices slices;
     const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
-                                               prvColRecentRBNSpots, colNewSpots, rawLineCount, errString, &slices);
+                                               m_colRecentRBNSpots, colNewSpots, rawLineCount, errString, &slices);
     if (rawLineCount > 0) {
         m_state.prvLastRawRBNSpotTime = clock().LocalNow();
         // A connection that delivers spots is a good one: the next failure waits the shortest time.
@@ -226,8 +240,7 @@ int RBNConnection::parse(const QString& received, const SpotFilter& objSpotFilte
 
 int RBNConnection::ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
                                         const TextCollection& colAlertStations, const AlertCollection& colAlerts,
-                                        SpotCollection& prvColRecentRBNSpots, SpotCollection& colNewSpots,
-                                        QString& errString) {
+                                        SpotCollection& colNewSpots, QString& errString) {
     RBNConnectionState& s = m_state;
     errString.clear();
     if (!s.prvRBNConnected) {
@@ -236,59 +249,50 @@ int RBNConnection::ServiceRBNConnection(const SpotFilter& objSpotFilter, const T
         qint32 rawLineCount = 0;
         if (!m_heldText.isEmpty())
             result = parse(std::exchange(m_heldText, QString()), objSpotFilter, colKnownActivators, colAlertStations,
-                           colAlerts, prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
-        s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+                           colAlerts, colNewSpots, rawLineCount, errString);
+        s.prvRBNCallsign = m_settings.callsign;
         if (!s.prvRBNCallsign.isEmpty() && attemptIsDue()) {
             QString openError;
-            OpenRBNConnection(m_hidden.prvRBNHost, m_hidden.prvRBNPort, openError);
+            OpenRBNConnection(m_settings.host, m_settings.port, openError);
         }
         return result;
     }
     if (resetWhenStalled() || !s.prvRBNLoggedIn || m_WinsockArray.BytesReceived(s.prvWinsockIndex) == 0)
         return -1;
 
-    m_view.SetControlVisible(NoConnectionLabel, false);
+    m_view.SetControlVisible(m_settings.noConnectionLabel, false);
     qint32 rawLineCount = 0;
     const int result = parse(m_WinsockArray.GetData(s.prvWinsockIndex), objSpotFilter, colKnownActivators,
-                             colAlertStations, colAlerts, prvColRecentRBNSpots, colNewSpots, rawLineCount, errString);
+                             colAlertStations, colAlerts, colNewSpots, rawLineCount, errString);
     if (rawLineCount == 0 && s.prvLastRawRBNSpotTime.isValid()) {
         // The watchdog: a connection that sends text but no spot line for too long is reset.
-        const qint64 limit = WholePart(SafeVal(m_controls.txtRBNMaxMinutesSinceLastRawSpotReceived));
+        const qint64 limit = m_settings.watchdogMinutes;
         if (limit > 0 && std::abs(WholeMinuteDifference(s.prvLastRawRBNSpotTime, clock().LocalNow())) > limit)
             reset();
     }
     return result;
 }
 
-void RBNConnection::chkReverseBeaconSpotsEnabled_Click() {
-    if (!Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
-        m_view.SetControlVisible(NoConnectionLabel, false);
+void RBNConnection::EnabledChanged() {
+    if (!m_settings.enabled) {
+        m_view.SetControlVisible(m_settings.noConnectionLabel, false);
         if (m_state.prvRBNConnected) {
             QString errString;
             CloseRBNConnection(errString);
         }
         return;
     }
-    m_state.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
-    // Ticked by the user: the next pass connects without waiting out an earlier failure.
+    m_state.prvRBNCallsign = m_settings.callsign;
+    // Switched on by the user: the next pass connects without waiting out an earlier failure.
     m_nextAttemptAt = QDateTime();
     m_retrySeconds = FirstRetrySeconds;
-    if (m_state.prvRBNCallsign.isEmpty()) {
-        m_view.SetControlFocus(QStringLiteral("txtRBNCallsign"));
-        m_view.ShowMessage(GetProgramTitle(),
-                           QStringLiteral("You must first enter your Reverse Beacon Network Login Callsign before "
-                                          "enabling spots from Reverse Beacon Network."),
-                           MonitorView::Icon::Exclamation);
-        m_controls.chkReverseBeaconSpotsEnabled = 0;
-    }
 }
 
 void RBNConnection::WinsockArray_Connect(int index) {
-    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Connect(") + QString::number(index) + QStringLiteral(") ") +
-                                   stateText(index));
+    log(QStringLiteral("WinsockArray_Connect(") + QString::number(index) + QStringLiteral(") ") + stateText(index));
     m_state.prvRBNConnected = true;
-    m_view.SetControlVisible(NoConnectionLabel, false);
-    m_view.SetControlEnabled(ReloadButton, true);
+    m_view.SetControlVisible(m_settings.noConnectionLabel, false);
+    m_view.SetControlEnabled(m_settings.reloadButton, true);
 }
 
 void RBNConnection::keepWhatItHolds(int index) {
@@ -306,17 +310,15 @@ void RBNConnection::connectionLost() {
 }
 
 void RBNConnection::WinsockArray_Close(int index) {
-    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Close(") + QString::number(index) + QStringLiteral(") ") +
-                                   stateText(index));
+    log(QStringLiteral("WinsockArray_Close(") + QString::number(index) + QStringLiteral(") ") + stateText(index));
     // The instance is left as it is (state 8): the next attempt replaces it.
     keepWhatItHolds(index);
     connectionLost();
 }
 
 void RBNConnection::WinsockArray_Error(int index, int number, const QString& description, const QString& source) {
-    WriteToEventLog(QString(), QStringLiteral("WinsockArray_Error(") + QString::number(index) + QStringLiteral(") ") +
-                                   QString::number(number) + u' ' + description + u' ' + source + u' ' +
-                                   stateText(index));
+    log(QStringLiteral("WinsockArray_Error(") + QString::number(index) + QStringLiteral(") ") +
+        QString::number(number) + u' ' + description + u' ' + source + u' ' + stateText(index));
     keepWhatItHolds(index);
     m_WinsockArray.Close(index);
     connectionLost();
@@ -334,23 +336,22 @@ void RBNConnection::WinsockArray_DataArrival(int index) {
         s.prvRBNLoginBuffer = s.prvRBNLoginBuffer.right(MaxLoginBuffer);
     const bool prompted = s.prvRBNLoginBuffer.contains(LoginPrompt) || s.prvRBNLoginBuffer.contains(LongLoginPrompt);
     if (prompted && m_WinsockArray.State(index) == WinsockArray::sckConnected) {
-        WriteToEventLog(QString(), QStringLiteral("WinsockArray_DataArrival(") + QString::number(index) +
-                                       QStringLiteral(") - Sending callsign ") + s.prvRBNCallsign);
+        log(QStringLiteral("WinsockArray_DataArrival(") + QString::number(index) +
+            QStringLiteral(") - Sending callsign ") + s.prvRBNCallsign);
         m_WinsockArray.SendData(index, s.prvRBNCallsign + QStringLiteral("\r\n"));
     }
 }
 
 void RBNConnection::WinsockArray_SendComplete(int index) {
-    WriteToEventLog(QString(), QStringLiteral("WinsockArray_SendComplete(") + QString::number(index) +
-                                   QStringLiteral(") ") + stateText(index));
+    log(QStringLiteral("WinsockArray_SendComplete(") + QString::number(index) + QStringLiteral(") ") +
+        stateText(index));
     m_state.prvRBNLoggedIn = true;
 }
 
 void RBNConnection::WinsockArray_SendProgress(int index, qint64 bytesSent, qint64 bytesRemaining) {
-    WriteToEventLog(QString(), QStringLiteral("WinsockArray_SendProgress(") + QString::number(index) +
-                                   QStringLiteral(") BytesSent=") + QString::number(bytesSent) +
-                                   QStringLiteral(" BytesRemaining=") + QString::number(bytesRemaining) + u' ' +
-                                   stateText(index));
+    log(QStringLiteral("WinsockArray_SendProgress(") + QString::number(index) + QStringLiteral(") BytesSent=") +
+        QString::number(bytesSent) + QStringLiteral(" BytesRemaining=") + QString::number(bytesRemaining) + u' ' +
+        stateText(index));
 }
 
 } // namespace tarnlight

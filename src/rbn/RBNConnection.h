@@ -5,6 +5,7 @@
 #include "rbn/RBNConnectionState.h"
 #include "rbn/WinsockArray.h"
 #include "spots/Spot.h"
+#include "spots/SpotSource.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,17 +15,37 @@ class QTimer;
 
 namespace tarnlight {
 
-class Controls;
 class MonitorView;
-struct HiddenSettings;
 struct SpotFilter;
 
-// The telnet-style connection to the RBN cluster: connecting with a bounded wait, answering the
-// login prompt with the callsign, replacing a socket instance that the peer left stuck, taking
-// the text that arrived once per check cycle, and resetting a connection that has gone silent.
-// It works on the window's RBN state, hidden settings, controls and view, which it is handed and
-// which must outlive it; the check timer is paused while it waits for a connection.
-class RBNConnection : public QObject {
+// What an RBN source is told by its owner, handed in again whenever any of it may have changed.
+struct RBNSourceSettings {
+    // The name its fetches are known by, and what goes in front of its event-log lines (nothing
+    // for the first source, whose lines read as they always have).
+    QString name;
+    QString logName;
+    QString host;
+    int port = 0;
+    QString callsign; // the login callsign, trimmed
+    bool enabled = false;
+    int connectionTimeoutSeconds = 0;
+    int silenceTimeoutSeconds = 0;
+    // A connection that sends no spot line for longer than this many minutes is reset; 0 or less
+    // means never.
+    qint64 watchdogMinutes = 0;
+    // The status label shown while there is no connection, and its caption.
+    QString noConnectionLabel;
+    QString noConnectionText;
+    // The control disabled while a connection is awaited and enabled once it is up.
+    QString reloadButton;
+};
+
+// The telnet-style connection to an RBN cluster, one source of spots: connecting with a bounded
+// wait, answering the login prompt with the callsign, replacing a socket instance that the peer
+// left stuck, taking the text that arrived once per check cycle, and resetting a connection that
+// has gone silent. It keeps its own connection state and duplicate window; the view and the check
+// timer it is handed must outlive it, and the timer is paused while it waits for a connection.
+class RBNConnection : public QObject, public SpotSource {
     Q_OBJECT
 
 public:
@@ -37,8 +58,24 @@ public:
     static constexpr int FirstRetrySeconds = 5;
     static constexpr int LongestRetrySeconds = 300;
 
-    RBNConnection(RBNConnectionState& state, const HiddenSettings& hidden, Controls& controls, MonitorView& view,
-                  QTimer& tmrCheckSpots, QObject* parent = nullptr);
+    RBNConnection(RBNSourceSettings settings, MonitorView& view, QTimer& tmrCheckSpots, QObject* parent = nullptr);
+
+    void UseSettings(const RBNSourceSettings& settings) { m_settings = settings; }
+    const RBNSourceSettings& settings() const { return m_settings; }
+    RBNConnectionState& state() { return m_state; }
+    const RBNConnectionState& state() const { return m_state; }
+    // The duplicate window: the spots of the last minutes, key SpotKey.
+    const SpotCollection& recentSpots() const { return m_colRecentRBNSpots; }
+
+    QString Name() const override { return m_settings.name; }
+    bool Enabled() const override { return m_settings.enabled; }
+    bool MatchesAlerts() const override { return true; }
+    bool FeedsGateway() const override { return true; }
+    void Begin() override;
+    // Opens the connection when the source is enabled and has a callsign.
+    int Connect(QString& errString) override;
+    int Close(QString& errString) override { return CloseRBNConnection(errString); }
+    int Poll(SpotPass& pass, SpotCollection& colNewSpots, QString& errString) override;
 
     // Connects the instance in use (a fresh one when the peer left it stuck) and waits until it
     // connects, fails or the connection timeout has passed. -1 when the attempt ran to its end,
@@ -56,10 +93,11 @@ public:
     // parsed).
     int ServiceRBNConnection(const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
                              const TextCollection& colAlertStations, const AlertCollection& colAlerts,
-                             SpotCollection& prvColRecentRBNSpots, SpotCollection& colNewSpots, QString& errString);
+                             SpotCollection& colNewSpots, QString& errString);
 
-    // The user ticked or unticked chkReverseBeaconSpotsEnabled.
-    void chkReverseBeaconSpotsEnabled_Click();
+    // The user switched the source on or off (its settings say which): off hides its label and
+    // closes the connection; on lets the next pass connect without waiting out an earlier failure.
+    void EnabledChanged();
 
     const WinsockArray& sockets() const { return m_WinsockArray; }
 
@@ -86,14 +124,16 @@ private:
     void reset();
     // Parses the whole lines of the text received; a spot line makes the connection a good one.
     int parse(const QString& received, const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
-              const TextCollection& colAlertStations, const AlertCollection& colAlerts,
-              SpotCollection& prvColRecentRBNSpots, SpotCollection& colNewSpots, qint32& rawLineCount,
-              QString& errString);
+              const TextCollection& colAlertStations, const AlertCollection& colAlerts, SpotCollection& colNewSpots,
+              qint32& rawLineCount, QString& errString);
     QString stateText(int index) const;
+    // The text with the source's log name in front, for its event-log lines.
+    QString named(const QString& text) const;
+    void log(const QString& message) const;
 
-    RBNConnectionState& m_state;
-    const HiddenSettings& m_hidden;
-    Controls& m_controls;
+    RBNSourceSettings m_settings;
+    RBNConnectionState m_state;
+    SpotCollection m_colRecentRBNSpots;
     MonitorView& m_view;
     QTimer& m_tmrCheckSpots;
     WinsockArray m_WinsockArray;

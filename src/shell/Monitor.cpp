@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Monitor.h"
 
+#include "alerts/AlertsFile.h"
+#include "alerts/AlertsPageReader.h"
 #include "gateway/ApiSpotSubmitter.h"
 #include "gateway/GatewayControls.h"
 #include "gateway/GatewayDecisions.h"
@@ -15,12 +17,11 @@
 #include "settings/SettingsCatalogue.h"
 #include "shell/CommandLine.h"
 #include "shell/DefaultFiles.h"
-#include "shell/MonitorServices.h"
 #include "shell/SettingsReload.h"
 #include "shell/WindowState.h"
 #include "signon/SotaSignOn.h"
 #include "sotawatch/CallsignLists.h"
-#include "sotawatch/SotawatchSpotReader.h"
+#include "sotawatch/SotawatchSpotSource.h"
 #include "spots/AlertSounds.h"
 #include "spots/DesktopNotifier.h"
 #include "spots/SpotBatch.h"
@@ -28,6 +29,7 @@
 #include "spots/SpotFilterFromControls.h"
 #include "spots/SpotList.h"
 #include "spots/SpotNews.h"
+#include "spots/SpotSource.h"
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/CloseSignals.h"
@@ -56,23 +58,6 @@ constexpr int DefaultSecondsBetweenChecks = 5;
 constexpr int CurrentSotawatchSpotsCap = 200;
 constexpr int ReloadWaitSeconds = 5;
 
-// The name a source's failed fetches are logged under.
-QString SotawatchSpotsSourceName(SotawatchSource source) {
-    switch (source) {
-    case SotawatchSource::RSSFeed:
-        return QStringLiteral("Sotawatch RSS feed");
-    case SotawatchSource::TwitterSearch:
-        return QStringLiteral("Twitter search");
-    case SotawatchSource::SOTAAPI:
-        break;
-    }
-    return QStringLiteral("SOTA API spots");
-}
-
-QString FetchFailureReason(int result, const QString& errString) {
-    return QStringLiteral("result %1").arg(result) +
-           (errString.isEmpty() ? QString() : QStringLiteral(", ") + errString);
-}
 
 qint64 roundedValue(const Controls::Text& box) {
     return RoundedValue(SafeVal(box.value()));
@@ -104,10 +89,15 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
       m_dupeCheckSource(std::make_unique<SotawatchDupeCheckSpotSource>(m_controls, *m_state, m_state->prvSotaApiSpots,
                                                                        m_state->prvSotaApiAccess)),
       m_gatewayDecisions(std::make_unique<GatewayDecisionLog>(&m_view)),
-      m_rbn(std::make_unique<RBNConnection>(*m_state, *m_state, m_controls, m_view, m_tmrCheckSpots)),
       m_tuner(std::make_unique<SpotTuner>(m_controls, *m_state, m_view)),
-      m_notifier(std::make_unique<DesktopNotifier>()), m_ownServices(std::make_unique<MonitorServices>(*m_rbn)),
-      m_services(m_ownServices.get()) {
+      m_notifier(std::make_unique<DesktopNotifier>()) {
+    auto sotawatch = std::make_unique<SotawatchSpotSource>(*m_state, m_state->SotaApi(), m_view, m_fetchEpisodes);
+    m_sotawatch = sotawatch.get();
+    m_sources.push_back(std::move(sotawatch));
+    auto rbn = std::make_unique<RBNConnection>(rbnSettings(), m_view, m_tmrCheckSpots);
+    m_rbn = rbn.get();
+    m_sources.push_back(std::move(rbn));
+
     // Each tick is armed anew when its work is done, so passes never overlap.
     m_tmrCheckSpots.setSingleShot(true);
     m_tmrCheckSpots.setInterval(DefaultSecondsBetweenChecks * 1000);
@@ -118,7 +108,6 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
         if (name == u"chkGatewayDryRun")
             ShowGatewayModeInCaption(m_controls, m_view);
     });
-    m_services->UseWindowState(*m_state);
     // The notification's actions: tune to its spot, or bring the window back on the spot list.
     connect(m_notifier.get(), &DesktopNotifier::tuneRequested, this, &Monitor::TuneSpot);
     connect(m_notifier.get(), &DesktopNotifier::openRequested, this, [this] {
@@ -136,11 +125,6 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
 }
 
 Monitor::~Monitor() = default;
-
-void Monitor::SetServices(MonitorServices& services) {
-    m_services = &services;
-    m_services->UseWindowState(*m_state);
-}
 
 void Monitor::FormLoad(const QString& commandLine) {
     WindowState& s = *m_state;
@@ -171,11 +155,8 @@ void Monitor::startUp(const QString& commandLine) {
     WriteToEventLog(QString(), QString());
     WriteToEventLog(QString(), GetProgramTitle() + QStringLiteral(" launching, UTC Date/Time=") + UTCNowString());
 
-    s.prvRBNConnected = false;
-    s.prvRBNLoggedIn = false;
-    s.prvRBNLoginBuffer.clear();
-    s.prvWinsockIndex = 0;
-    s.prvLastRawRBNSpotTime = clock().LocalNow();
+    for (const std::unique_ptr<SpotSource>& source : m_sources)
+        source->Begin();
     s.prvLastAlertDownload = WindowState::LongAgo();
     s.prvLastAlertArchive = WindowState::LongAgo();
     s.prvColGatewaySendTimes.Load();
@@ -191,7 +172,7 @@ void Monitor::startUp(const QString& commandLine) {
     ShowGatewayBoxesAfterLoading(m_view);
     m_tuner->ApplySettings();
     configureSignOn();
-    s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
+    m_rbn->state().prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
 
     m_view.SetControlVisible(QStringLiteral("cmdTest"), s.prvTestButton);
     m_view.SetControlEnabled(QStringLiteral("cmdTest"), s.prvTestButton);
@@ -203,9 +184,9 @@ void Monitor::startUp(const QString& commandLine) {
     letEventsRun();
 
     LoadWebsitesList(AppFilePath(WebsitesFileName), s.colWebsites, m_view);
-    m_services->LoadKnownActivators(s.colKnownActivators, errString);
-    m_services->LoadExcludedActivators(s.colExcludedActivators, errString);
-    m_services->LoadTrustedSpotters(s.colTrustedSpotters, errString);
+    LoadKnownActivators(s.colKnownActivators, errString);
+    LoadExcludedActivators(s.colExcludedActivators, errString);
+    LoadTrustedSpotters(s.colTrustedSpotters, errString);
 
     s.prvInitDelaySeconds = InitDelayFromCommandLine(commandLine);
     s.prvInitDelayStart = clock().LocalNow();
@@ -225,11 +206,13 @@ void Monitor::startUp(const QString& commandLine) {
 void Monitor::InitializeInternetConnections() {
     WindowState& s = *m_state;
     LoadInitialSpots();
-    s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
-    // A close handled meanwhile has closed the connection for good.
-    if (!s.prvRBNCallsign.isEmpty() && Ticked(m_controls.chkReverseBeaconSpotsEnabled) && !s.prvClosing) {
+    useSourceSettings();
+    // A close handled meanwhile has closed the connections for good.
+    for (const std::unique_ptr<SpotSource>& source : m_sources) {
+        if (s.prvClosing)
+            break;
         QString errString;
-        m_services->OpenRBNConnection(s.prvRBNHost, s.prvRBNPort, errString);
+        source->Connect(errString);
     }
     m_tmrCheckSpots.setInterval(checkIntervalMs(m_controls));
     s.prvInitDelayPending = 0;
@@ -312,9 +295,58 @@ void Monitor::makeSpotFilter(SpotFilter& filter) const {
     SetSpotFilterFromControls(m_controls, m_state->prvRBNShowAllSpottedTypes, filter);
 }
 
-SpotIntakeState Monitor::intakeState(const SpotFilter& filter) const {
+SpotPass Monitor::makePass(const SpotFilter& filter, const TestSettings& testSettings) const {
     WindowState& s = *m_state;
-    return SpotIntakeState{filter, s.colTrustedSpotters, s.colExcludedActivators, s.colAlerts, s.colAlertStations};
+    return SpotPass{filter,      testSettings,      s.colKnownActivators, s.colTrustedSpotters, s.colExcludedActivators,
+                    s.colAlerts, s.colAlertStations};
+}
+
+RBNSourceSettings Monitor::rbnSettings() const {
+    const WindowState& s = *m_state;
+    return RBNSourceSettings{
+        .name = QStringLiteral("Reverse Beacon Network"),
+        .logName = QString(),
+        .host = s.prvRBNHost,
+        .port = s.prvRBNPort,
+        .callsign = m_controls.txtRBNCallsign.value().trimmed(),
+        .enabled = Ticked(m_controls.chkReverseBeaconSpotsEnabled),
+        .connectionTimeoutSeconds = s.prvRBNConnectionTimeout,
+        .silenceTimeoutSeconds = s.prvRBNSilenceTimeoutInSeconds,
+        .watchdogMinutes = WholePart(SafeVal(m_controls.txtRBNMaxMinutesSinceLastRawSpotReceived)),
+        .noConnectionLabel = QStringLiteral("lblNoConnectionToRBN"),
+        .noConnectionText = QStringLiteral("No Connection to Reverse Beacon Network"),
+        .reloadButton = QStringLiteral("cmdReloadSpotList"),
+    };
+}
+
+void Monitor::useSourceSettings() {
+    m_sotawatch->UseReader(chosenSotawatchSource());
+    m_rbn->UseSettings(rbnSettings());
+}
+
+void Monitor::rbnSwitched(RBNConnection& rbn) {
+    rbn.EnabledChanged();
+    if (!rbn.Enabled() || !rbn.settings().callsign.isEmpty())
+        return;
+    m_view.SetControlFocus(QStringLiteral("txtRBNCallsign"));
+    m_view.ShowMessage(GetProgramTitle(),
+                       QStringLiteral("You must first enter your Reverse Beacon Network Login Callsign before "
+                                      "enabling spots from Reverse Beacon Network."),
+                       MonitorView::Icon::Exclamation);
+    m_controls.chkReverseBeaconSpotsEnabled = 0;
+    rbn.UseSettings(rbnSettings());
+}
+
+void Monitor::reloadRBNSource(RBNConnection& rbn, const RBNSourceSettings& before, const RBNSourceSettings& after) {
+    rbn.UseSettings(after);
+    rbn.state().prvRBNCallsign = after.callsign;
+    if (before.enabled != after.enabled) {
+        rbnSwitched(rbn);
+    } else if ((before.host != after.host || before.port != after.port || before.callsign != after.callsign) &&
+               rbn.state().prvRBNConnected) {
+        QString errString;
+        rbn.Close(errString);
+    }
 }
 
 void Monitor::CheckForSpots() {
@@ -332,12 +364,14 @@ void Monitor::CheckForSpots() {
         // closing, the steps still to come are left out: they would only reopen the RBN connection
         // that unload has closed, or post spots after the window has gone.
         const bool& closing = m_state->prvClosing;
-        if (!closing)
-            takeSotawatchSpots(testSettings, filter);
-        if (!closing && Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
-            refreshAlertsWhenDue();
-            if (!closing)
-                takeRBNSpots(testSettings, filter);
+        useSourceSettings();
+        SpotPass pass = makePass(filter, testSettings);
+        bool alertsRefreshed = false;
+        for (const std::unique_ptr<SpotSource>& source : m_sources) {
+            if (!closing && source->Enabled() && source->MatchesAlerts() && !std::exchange(alertsRefreshed, true))
+                refreshAlertsWhenDue();
+            if (!closing && source->Enabled())
+                takeSpotsOf(*source, pass, testSettings, filter);
         }
         // The spots new in the pass before are new no longer, and spots grow old.
         if (!closing && m_spotListText.RolesChanged())
@@ -358,36 +392,33 @@ SotawatchSource Monitor::chosenSotawatchSource() {
     return m_controls.ChosenSotawatchSource();
 }
 
-void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter) {
-    WindowState& s = *m_state;
-    const SotawatchSource source = chosenSotawatchSource();
-    const bool twitter = source == SotawatchSource::TwitterSearch;
-    const bool sameSource = s.prvLatestSpotIDSource == source;
-    s.prvLatestSpotIDSource = source;
-    // The newest ID the source gave, whether or not its spot passed the display filter: with a
-    // filter that passes nothing the list stays empty, and every spot would be read again.
-    const QString sinceID = sameSource ? s.prvLatestSpotID : QString();
+void Monitor::takeSpotsOf(SpotSource& source, SpotPass& pass, const TestSettings& testSettings, SpotFilter& filter) {
     SpotCollection newSpots;
     QString errString;
-    SpotIntakeState alerts = intakeState(filter);
-    const int alertsBefore = s.colAlerts.Count();
-    const int result = m_services->GetSotawatchSpots(source, sinceID, testSettings, s.colKnownActivators, alerts,
-                                                     s.prvLatestSpotID, newSpots, errString);
-    m_fetchEpisodes.Record(SotawatchSpotsSourceName(source), result != -1, FetchFailureReason(result, errString));
-    if (s.colAlerts.Count() != alertsBefore)
+    const int alertsBefore = m_state->colAlerts.Count();
+    int result = 0;
+    bool failed = false;
+    try {
+        result = source.Poll(pass, newSpots, errString);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (m_state->colAlerts.Count() != alertsBefore)
         emit alertsChanged();
-    // The label of the source in use tells whether it answered; a source no longer in use says nothing.
-    for (int other = 0; other < SotawatchSourceOptions; ++other)
-        if (static_cast<SotawatchSource>(other) != source)
-            m_view.SetControlVisible(NoConnectionLabel(static_cast<SotawatchSource>(other)), false);
-    if (result == -1 || result == -100)
-        m_view.SetControlVisible(NoConnectionLabel(source), result == -100);
+    if (failed)
+        return;
+    if (source.FeedsGateway())
+        takeRBNSpots(result, newSpots, testSettings, filter);
+    else
+        takeSotawatchSpots(newSpots, testSettings, filter);
+}
+
+void Monitor::takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter) {
+    WindowState& s = *m_state;
     if (takeSotaApiSpotChanges())
         DisplaySpotList(s.prvColSpots, m_spotListText, m_view);
     if (newSpots.isEmpty())
         return;
-    if (twitter)
-        s.prvLatestSpotID = newSpots.Item(1)->ID;
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
     MergeNewSpots(newSpots, s.prvColCurrentSotawatchSpots);
     TrimCollection(CurrentSotawatchSpotsCap, s.prvColCurrentSotawatchSpots);
@@ -396,7 +427,7 @@ void Monitor::takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& f
 
 bool Monitor::takeSotaApiSpotChanges() {
     WindowState& s = *m_state;
-    const SotaApiSpotChanges changes = s.prvSotaApiSpots.TakeSpotChanges();
+    const SotaApiSpotChanges changes = m_sotawatch->TakeSpotChanges();
     if (changes.isEmpty())
         return false;
     ApplySotaApiSpotChanges(changes, s.prvColCurrentSotawatchSpots);
@@ -411,12 +442,12 @@ void Monitor::refreshAlertsWhenDue() {
 
     QString errString;
     const int maxMinutesAfter = ClampToInt32(roundedValue(m_controls.txtRBNMaxMinutesAfterAlertTime));
-    const int result = chosenSotawatchSource() == SotawatchSource::SOTAAPI
-                           ? m_services->GetAlertsFromSotaApi(maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
-                                                              s.colAlertStations, s.colKnownActivators, errString)
-                           : m_services->GetAlertsFromSotawatchHTMLPage(
-                                 s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours, s.colAlerts,
-                                 s.colAlertStations, s.colKnownActivators, errString);
+    const int result =
+        chosenSotawatchSource() == SotawatchSource::SOTAAPI
+            ? s.prvSotaApiAlerts.GetAlertsFromSotaApi(s.prvSotaApiAccess, maxMinutesAfter, s.prvMaxAlertAgeInHours,
+                                                      s.colAlerts, s.colAlertStations, s.colKnownActivators, errString)
+            : GetAlertsFromSotawatchHTMLPage(s.prvURLSotawatchAlerts, maxMinutesAfter, s.prvMaxAlertAgeInHours,
+                                             s.colAlerts, s.colAlertStations, s.colKnownActivators, errString);
     m_fetchEpisodes.Record(chosenSotawatchSource() == SotawatchSource::SOTAAPI
                                ? QStringLiteral("SOTA API alerts")
                                : QStringLiteral("Sotawatch alerts page"),
@@ -428,7 +459,7 @@ void Monitor::refreshAlertsWhenDue() {
         // The download time stays, so the next pass tries again.
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
     }
-    m_services->WriteAlertsFile(QString(), s.colAlerts, errString);
+    WriteAlertsFile(QString(), s.colAlerts, errString);
     emit alertsChanged();
 
     const float archiveHours = static_cast<float>(SafeVal(m_controls.txtSOTAWatchAlertArchivingIntervalInHours));
@@ -437,15 +468,12 @@ void Monitor::refreshAlertsWhenDue() {
         s.prvLastAlertArchive = now;
         const QString archive =
             QStringLiteral("SOTAAlerts_") + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt");
-        m_services->WriteAlertsFile(AppFilePath(archive), s.colAlerts, errString);
+        WriteAlertsFile(AppFilePath(archive), s.colAlerts, errString);
     }
 }
 
-void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter) {
+void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter) {
     WindowState& s = *m_state;
-    SpotCollection newSpots;
-    const int result = m_services->ServiceRBNConnection(filter, s.colKnownActivators, s.colAlertStations, s.colAlerts,
-                                                        s.prvColRecentRBNSpots, newSpots);
     if (result != -1 || newSpots.isEmpty())
         return;
 
@@ -460,12 +488,12 @@ void Monitor::takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter)
                            *m_dupeCheckSource,
                            m_sound,
                            *m_gatewayDecisions};
-    m_services->PerformGatewayProcessing(gateway, newSpots, wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes),
-                                         wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend),
-                                         wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation),
-                                         m_controls.txtGatewaySound.value().trimmed(),
-                                         Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
-                                         Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
+    PerformGatewayProcessing(gateway, newSpots, wholeNumber(m_controls.txtSotawatchDupeSpotMaxAgeInMinutes),
+                             wholeNumber(m_controls.txtGatewayDelayBeforeFinalDupeCheckAndSend),
+                             wholeNumber(m_controls.txtGatewayMinimumSecondsBetweenSpotsOfSameStation),
+                             m_controls.txtGatewaySound.value().trimmed(),
+                             Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
+                             Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
     // At a contest's rate a pass brings tens of thousands of spots: they are logged and freed a
     // slice at a time, so that the window keeps answering.
@@ -518,10 +546,9 @@ void Monitor::LoadInitialSpots() {
         makeSpotFilter(filter);
         SpotCollection newSpots;
         QString errString;
-        SpotIntakeState alerts = intakeState(filter);
-        s.prvLatestSpotIDSource = chosenSotawatchSource();
-        m_services->GetSotawatchSpots(s.prvLatestSpotIDSource, QString(), testSettings, s.colKnownActivators, alerts,
-                                      s.prvLatestSpotID, newSpots, errString);
+        SpotPass pass = makePass(filter, testSettings);
+        m_sotawatch->UseReader(chosenSotawatchSource());
+        m_sotawatch->PollAll(pass, newSpots, errString);
         AppendSpotsToCollection(newSpots, s.prvColCurrentSotawatchSpots);
         PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
         // Also on a reload: spots already in the list are skipped, new ones go to the end.
@@ -675,8 +702,8 @@ void Monitor::ViewUserGuide() {
 void Monitor::RBNSendAllSpotsToSotawatchClicked() {
     if (!m_state->prvFormLoading)
         configureSignOn();
-    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading, m_state->prvRBNCallsign,
-                                                 m_signOn.get());
+    tarnlight::RBNSendAllSpotsToSotawatchClicked(m_controls, m_view, m_state->prvFormLoading,
+                                                 m_rbn->state().prvRBNCallsign, m_signOn.get());
 }
 
 void Monitor::TestSotawatchLogin() {
@@ -732,20 +759,19 @@ void Monitor::PlayGatewaySound() {
 }
 
 void Monitor::ReloadExcludedActivatorsFile() {
-    reloadCallsignList(m_state->colExcludedActivators, &MonitorServices::LoadExcludedActivators,
-                       ReportExcludedActivatorsReload);
+    reloadCallsignList(m_state->colExcludedActivators, LoadExcludedActivators, ReportExcludedActivatorsReload);
 }
 
 void Monitor::ReloadTrustedSpottersFile() {
-    reloadCallsignList(m_state->colTrustedSpotters, &MonitorServices::LoadTrustedSpotters, ReportTrustedSpottersReload);
+    reloadCallsignList(m_state->colTrustedSpotters, LoadTrustedSpotters, ReportTrustedSpottersReload);
 }
 
-void Monitor::reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+void Monitor::reloadCallsignList(TextCollection& list, int (*load)(TextCollection&, QString&),
                                  void (*report)(MonitorView&, int, const QString&)) {
     // The file alone decides what the list holds afterwards; a missing file leaves it empty.
     list.Clear();
     QString errString;
-    const int result = (m_services->*load)(list, errString);
+    const int result = load(list, errString);
     report(m_view, result, errString);
 }
 
@@ -760,21 +786,12 @@ QStringList Monitor::ReloadSettingsAndLists() {
         lines.append(prefix + reason + QStringLiteral("; the settings stay as they were."));
     } else {
         const QStringList changed = ChangedControls(m_controls, fresh) + ChangedHiddenSettings(s, freshHidden);
-        const bool rbnWasEnabled = Ticked(m_controls.chkReverseBeaconSpotsEnabled);
-        const bool rbnServerChanged =
-            s.prvRBNHost != freshHidden.prvRBNHost || s.prvRBNPort != freshHidden.prvRBNPort ||
-            m_controls.txtRBNCallsign.value().trimmed() != fresh.txtRBNCallsign.value().trimmed();
+        const RBNSourceSettings rbnBefore = rbnSettings();
         TakeControls(fresh, m_controls);
         static_cast<HiddenSettings&>(s) = freshHidden;
-        s.prvRBNCallsign = m_controls.txtRBNCallsign.value().trimmed();
         if (s.prvInitDelayPending == 0)
             m_tmrCheckSpots.setInterval(checkIntervalMs(m_controls));
-        if (rbnWasEnabled != Ticked(m_controls.chkReverseBeaconSpotsEnabled)) {
-            m_rbn->chkReverseBeaconSpotsEnabled_Click();
-        } else if (rbnServerChanged && s.prvRBNConnected) {
-            QString errString;
-            m_services->CloseRBNConnection(errString);
-        }
+        reloadRBNSource(*m_rbn, rbnBefore, rbnSettings());
         // Without a window the title is what tells whether gateway mode is on.
         m_view.SetWindowTitle(GetWindowCaption(Ticked(m_controls.chkRBNSendAllSpotsToSotawatch)));
         lines.append(prefix + SettingsFileName +
@@ -782,20 +799,19 @@ QStringList Monitor::ReloadSettingsAndLists() {
                                         : QStringLiteral(" changed: ") + changed.join(QStringLiteral(", "))));
     }
     for (const QString& change :
-         {reloadListFile(KnownActivatorsFileName, s.colKnownActivators, &MonitorServices::LoadKnownActivators),
-          reloadListFile(ExcludedActivatorsFileName, s.colExcludedActivators, &MonitorServices::LoadExcludedActivators),
-          reloadListFile(TrustedSpottersFileName, s.colTrustedSpotters, &MonitorServices::LoadTrustedSpotters)})
+         {reloadListFile(KnownActivatorsFileName, s.colKnownActivators, LoadKnownActivators),
+          reloadListFile(ExcludedActivatorsFileName, s.colExcludedActivators, LoadExcludedActivators),
+          reloadListFile(TrustedSpottersFileName, s.colTrustedSpotters, LoadTrustedSpotters)})
         if (!change.isEmpty())
             lines.append(prefix + change);
     WriteToEventLog(QString(), lines);
     return lines;
 }
 
-QString Monitor::reloadListFile(const QString& fileName, TextCollection& list,
-                                int (MonitorServices::*load)(TextCollection&, QString&)) {
+QString Monitor::reloadListFile(const QString& fileName, TextCollection& list, int (*load)(TextCollection&, QString&)) {
     TextCollection fresh;
     QString errString;
-    const int result = (m_services->*load)(fresh, errString);
+    const int result = load(fresh, errString);
     // A file that is not there is an empty list, as at a start; one that cannot be read is no news.
     if (result != -1 && result != 0)
         return fileName + QStringLiteral(" cannot be read (") + errString +
@@ -806,8 +822,10 @@ QString Monitor::reloadListFile(const QString& fileName, TextCollection& list,
 }
 
 void Monitor::ReverseBeaconSpotsEnabledClick() {
-    if (!m_state->prvFormLoading)
-        m_rbn->chkReverseBeaconSpotsEnabled_Click();
+    if (m_state->prvFormLoading)
+        return;
+    m_rbn->UseSettings(rbnSettings());
+    rbnSwitched(*m_rbn);
 }
 
 void Monitor::FormQueryUnload() {
@@ -821,7 +839,8 @@ void Monitor::FormUnload() {
     m_tmrCheckSpots.stop();
     QString errString;
     SaveSettings(AppFilePath(SettingsFileName), m_controls, m_passwords, errString);
-    m_services->CloseRBNConnection(errString);
+    for (const std::unique_ptr<SpotSource>& source : m_sources)
+        source->Close(errString);
     WriteToEventLog(QString(), QStringLiteral("Form_Unload End"));
 }
 

@@ -10,16 +10,18 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 namespace tarnlight {
 
 class DesktopNotifier;
 class DupeCheckSpotSource;
 class GatewayDecisionLog;
-class MonitorServices;
 class MonitorView;
 class PasswordStore;
 class RBNConnection;
+class SotawatchSpotSource;
+class SpotSource;
 class SoundPlayer;
 class SpotTuner;
 class ApiSpotSubmitter;
@@ -28,7 +30,8 @@ class SpotSubmitter;
 class SpotliteSubmitter;
 struct NewsAlert;
 struct SpotFilter;
-struct SpotIntakeState;
+struct RBNSourceSettings;
+struct SpotPass;
 struct WindowState;
 
 // The application behind the window: start-up, the periodic check cycle, the handling of every
@@ -47,8 +50,9 @@ public:
     const FetchEpisodes& fetchEpisodes() const { return m_fetchEpisodes; }
     const QTimer& tmrCheckSpots() const { return m_tmrCheckSpots; }
 
-    // Replaces the routines of the other subsystems (they stay owned by the caller).
-    void SetServices(MonitorServices& services);
+    // Two of the sources of spots: the Sotawatch readers and the RBN link.
+    SotawatchSpotSource& sotawatchSource() { return *m_sotawatch; }
+    RBNConnection& rbnSource() { return *m_rbn; }
 
     // Window events.
     void FormLoad(const QString& commandLine);
@@ -139,8 +143,7 @@ private:
     // The check timer's tick, marked as under way while it runs.
     void timerTick();
     // Reads one callsign list again; what changed, or why it stays as it was, for the event log.
-    QString reloadListFile(const QString& fileName, TextCollection& list,
-                           int (MonitorServices::*load)(TextCollection&, QString&));
+    QString reloadListFile(const QString& fileName, TextCollection& list, int (*load)(TextCollection&, QString&));
     // Arms the check timer unless the window is closing.
     void armTimer();
     void showUTCTime();
@@ -148,14 +151,28 @@ private:
     void makeSpotFilter(SpotFilter& filter) const;
     // The chosen Sotawatch source; also notes the callsign that the User-Agent of every request names.
     SotawatchSource chosenSotawatchSource();
-    // The alerts and lists the Sotawatch spot intake works on, with the pass's filter.
-    SpotIntakeState intakeState(const SpotFilter& filter) const;
-    void takeSotawatchSpots(const TestSettings& testSettings, SpotFilter& filter);
+    // What a pass hands each source: its filter and test switches, the window's lists and alerts.
+    SpotPass makePass(const SpotFilter& filter, const TestSettings& testSettings) const;
+    // The settings of the RBN source as the controls and hidden settings give them now.
+    RBNSourceSettings rbnSettings() const;
+    // Hands every source its settings as they are now.
+    void useSourceSettings();
+    // The user switched the RBN source on or off; without a callsign it cannot be switched on.
+    void rbnSwitched(RBNConnection& rbn);
+    // Puts an RBN source's reloaded settings in force: switched on or off as by the user, or its
+    // connection closed (to be opened by the next pass) when its server or callsign changed.
+    void reloadRBNSource(RBNConnection& rbn, const RBNSourceSettings& before, const RBNSourceSettings& after);
+    // Asks one source for its new spots and takes them; a source that fails leaves the others their turn.
+    void takeSpotsOf(SpotSource& source, SpotPass& pass, const TestSettings& testSettings, SpotFilter& filter);
+    // Applies the SOTA API's edits to the lists, then filters, logs and lists the new Sotawatch
+    // spots, which also become the recent Sotawatch spots the gateway checks against.
+    void takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter);
     // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; true when
     // the spot list changed.
     bool takeSotaApiSpotChanges();
     void refreshAlertsWhenDue();
-    void takeRBNSpots(const TestSettings& testSettings, SpotFilter& filter);
+    // Offers a link's new spots to the gateway and lists them; a pass that failed brings none.
+    void takeRBNSpots(int result, SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter);
     // Merges a filtered batch into the spot list, redraws it when that changed it and lets the
     // alert sounds decide.
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
@@ -168,7 +185,7 @@ private:
     // Trims the spot list and redraws it.
     void trimAndShowSpotList();
     // Empties a callsign list, loads its file into it again and shows the outcome.
-    void reloadCallsignList(TextCollection& list, int (MonitorServices::*load)(TextCollection&, QString&),
+    void reloadCallsignList(TextCollection& list, int (*load)(TextCollection&, QString&),
                             void (*report)(MonitorView&, int, const QString&));
     // Shows the seconds left of the start-up delay, unless the list shows that number already.
     void showCountdown(const QString& seconds);
@@ -188,16 +205,17 @@ private:
     // Where each of the gateway's decisions goes: its log and the window's list of them.
     std::unique_ptr<GatewayDecisionLog> m_gatewayDecisions;
     QTimer m_tmrCheckSpots;
-    std::unique_ptr<RBNConnection> m_rbn;
     std::unique_ptr<SpotTuner> m_tuner;
     std::unique_ptr<DesktopNotifier> m_notifier;
-    std::unique_ptr<MonitorServices> m_ownServices;
-    MonitorServices* m_services;
+    FetchEpisodes m_fetchEpisodes;
+    // The sources in the order a pass asks them: the Sotawatch spots, then the RBN.
+    std::vector<std::unique_ptr<SpotSource>> m_sources;
+    SotawatchSpotSource* m_sotawatch = nullptr;
+    RBNConnection* m_rbn = nullptr;
     QString m_countdownShown;
     bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.
     SpotListText m_spotListText;
-    FetchEpisodes m_fetchEpisodes;
 };
 
 } // namespace tarnlight

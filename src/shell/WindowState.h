@@ -4,7 +4,6 @@
 #include "alerts/SotaApiAlertReader.h"
 #include "gateway/GatewaySendTimes.h"
 #include "info/Website.h"
-#include "rbn/RBNConnectionState.h"
 #include "settings/HiddenSettings.h"
 #include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotReader.h"
@@ -19,15 +18,14 @@
 namespace tarnlight {
 
 // The window's own state for its whole life: the spot, alert and callsign collections, the time
-// stamps of the check cycle, the RBN connection state and the gateway's send state, on top of the
-// hidden settings and URL templates.
-struct WindowState : HiddenSettings, RBNConnectionState {
+// stamps of the check cycle and the gateway's send state, on top of the hidden settings and URL
+// templates. The sources of spots keep their own state.
+struct WindowState : HiddenSettings {
     // The last alerts download and archive start long ago, so the first pass does both.
     static QDateTime LongAgo() { return QDateTime(QDate(2010, 1, 1), QTime(0, 0)); }
 
     SpotCollection prvColSpots;                 // the spot list, newest first, key ID
     SpotCollection prvColCurrentSotawatchSpots; // recent Sotawatch spots that passed display filtering, key ID
-    SpotCollection prvColRecentRBNSpots;        // the RBN duplicate window, key SpotKey
     TextCollection colKnownActivators;
     TextCollection colTrustedSpotters;
     TextCollection colExcludedActivators;
@@ -41,9 +39,6 @@ struct WindowState : HiddenSettings, RBNConnectionState {
     bool prvFormLoading = true;
     bool prvClosing = false;
     bool prvCheckInProgress = false;
-    QString prvLatestSpotID;
-    // The source that gave prvLatestSpotID: an ID of one source means nothing to another.
-    SotawatchSource prvLatestSpotIDSource = SotawatchSource::SOTAAPI;
     // The SOTA API: how it is asked (the check cycle keeps it current), and the readers that keep
     // its spot and alert lists and their epoch gates for as long as the window lives.
     SotaApiAccess prvSotaApiAccess;

@@ -27,4 +27,9 @@ QStringList FetchEpisodes::FailingSources() const {
     return sources;
 }
 
+QString FetchFailureReason(int result, const QString& errString) {
+    return QStringLiteral("result %1").arg(result) +
+           (errString.isEmpty() ? QString() : QStringLiteral(", ") + errString);
+}
+
 } // namespace tarnlight

@@ -24,4 +24,7 @@ private:
     QSet<QString> m_failing;
 };
 
+// The reason a fetch failed, for Record: its result, and the failure's text when there is one.
+QString FetchFailureReason(int result, const QString& errString);
+
 } // namespace tarnlight

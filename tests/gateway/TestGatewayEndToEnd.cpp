@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlertReader.h"
+#include "rbn/RBNConnection.h"
 #include "settings/INIFile.h"
 #include "settings/SettingsCatalogue.h"
-#include "signon/SotaSignOn.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "signon/SotaSignOn.h"
 #include "sotawatch/SotaApiSpotReader.h"
 #include "support/FixedClock.h"
 #include "support/GatewayScenario.h"
@@ -39,7 +40,8 @@ const QString Password = GatewayScenario::Password;
 bool StartAndRunOnePass(Monitor& monitor, TelnetTestServer& rbn, const QByteArray& skimmerLines,
                         const std::function<void()>& beforePass = nullptr) {
     monitor.FormLoad(QString());
-    if (!rbn.waitForLogin() || !QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000))
+    if (!rbn.waitForLogin() ||
+        !QTest::qWaitFor([&monitor] { return monitor.rbnSource().state().prvRBNLoggedIn; }, 5000))
         return false;
     rbn.send(skimmerLines);
     rbn.flush();
@@ -295,7 +297,7 @@ private slots:
         monitor.FormLoad(QString());
         QCOMPARE(monitor.signOn().state(), SotaSignOn::State::SignedIn);
         QVERIFY(rbn.waitForLogin());
-        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
+        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.rbnSource().state().prvRBNLoggedIn; }, 5000));
         rbn.send(scenario.skimmerLines());
         rbn.flush();
         QTest::qWait(200);

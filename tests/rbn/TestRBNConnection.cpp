@@ -7,12 +7,14 @@
 #include "spots/SpotFilter.h"
 #include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
+#include "support/MonitorHarness.h"
 #include "support/RecordingMonitorView.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TelnetTestServer.h"
 #include "support/TempAppFolder.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -24,32 +26,40 @@ const QByteArray SpotLine = "DX de EA5XX-#:    7032.0  G4ABC/P        CW    18 d
 const QString NoConnection = QStringLiteral("lblNoConnectionToRBN");
 const QString ReloadButton = QStringLiteral("cmdReloadSpotList");
 
-// An RBN connection to the test server, with the state, settings, controls and view it works on.
+// An RBN connection to the test server, with the settings and view it works on; a test changes
+// the settings, which are handed in again before each step.
 struct Connection {
     TempAppFolder folder;
     TelnetTestServer server;
     RecordingMonitorView view;
-    Controls controls;
-    RBNConnectionState state;
-    HiddenSettings hidden;
     QTimer timer;
-    RBNConnection rbn{state, hidden, controls, view, timer};
+    RBNSourceSettings settings{.name = QStringLiteral("Reverse Beacon Network"),
+                               .logName = QString(),
+                               .host = QStringLiteral("127.0.0.1"),
+                               .port = server.port(),
+                               .callsign = QStringLiteral("Q0QQ"),
+                               .enabled = true,
+                               .connectionTimeoutSeconds = DefaultRBNConnectionTimeout,
+                               .silenceTimeoutSeconds = DefaultRBNSilenceTimeoutInSeconds,
+                               .noConnectionLabel = NoConnection,
+                               .noConnectionText = QStringLiteral("No Connection to Reverse Beacon Network"),
+                               .reloadButton = ReloadButton};
+    RBNConnection rbn{settings, view, timer};
+    RBNConnectionState& state = rbn.state();
     SpotFilter filter;
     TextCollection known, alertStations;
     AlertCollection alerts;
-    SpotCollection recent, spots;
+    SpotCollection spots;
 
     Connection() {
-        hidden.prvRBNHost = QStringLiteral("127.0.0.1");
-        hidden.prvRBNPort = server.port();
-        controls.txtRBNCallsign = QStringLiteral(" Q0QQ ");
         state.prvRBNCallsign = QStringLiteral("Q0QQ");
         filter.IncludeAllSpotTypes = true;
     }
 
     int open() {
         QString errString;
-        return rbn.OpenRBNConnection(hidden.prvRBNHost, hidden.prvRBNPort, errString);
+        rbn.UseSettings(settings);
+        return rbn.OpenRBNConnection(settings.host, settings.port, errString);
     }
     bool loggedIn() {
         return QTest::qWaitFor([this] { return state.prvRBNLoggedIn; }, 5000);
@@ -62,7 +72,8 @@ struct Connection {
     int service() {
         spots.Clear();
         QString errString;
-        return rbn.ServiceRBNConnection(filter, known, alertStations, alerts, recent, spots, errString);
+        rbn.UseSettings(settings);
+        return rbn.ServiceRBNConnection(filter, known, alertStations, alerts, spots, errString);
     }
     QStringList log() const { return EventLogMessages(folder); }
 };
@@ -115,8 +126,8 @@ private slots:
 
     void refusedConnection_endsTheWaitAtOnce() {
         Connection c;
-        c.hidden.prvRBNPort = TelnetTestServer::RefusedPort();
-        c.hidden.prvRBNConnectionTimeout = 5;
+        c.settings.port = TelnetTestServer::RefusedPort();
+        c.settings.connectionTimeoutSeconds = 5;
         QElapsedTimer elapsed;
         elapsed.start();
         QCOMPARE(c.open(), -1);
@@ -143,8 +154,8 @@ private slots:
         }
         QTest::qWait(200);
         Connection c;
-        c.hidden.prvRBNPort = full.serverPort();
-        c.hidden.prvRBNConnectionTimeout = 1;
+        c.settings.port = full.serverPort();
+        c.settings.connectionTimeoutSeconds = 1;
         QElapsedTimer elapsed;
         elapsed.start();
         QCOMPARE(c.open(), -1);
@@ -217,7 +228,7 @@ private slots:
     void refusedAttempts_backOff() {
         FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC).toLocalTime());
         Connection c;
-        c.hidden.prvRBNPort = TelnetTestServer::RefusedPort();
+        c.settings.port = TelnetTestServer::RefusedPort();
         const auto attempts = [&c] {
             return c.log().filter(QStringLiteral("OpenRBNConnection NOT Successful")).size();
         };
@@ -253,12 +264,12 @@ private slots:
         QFETCH(int, wait);
         FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
         Connection c;
-        const quint16 port = c.hidden.prvRBNPort;
-        c.hidden.prvRBNPort = TelnetTestServer::RefusedPort();
+        const quint16 port = c.settings.port;
+        c.settings.port = TelnetTestServer::RefusedPort();
         c.open(); // waits of 5 and 10 s are used up
         clock.advanceSeconds(5);
         c.service();
-        c.hidden.prvRBNPort = port;
+        c.settings.port = port;
         clock.advanceSeconds(10);
         c.service();
         QVERIFY(c.state.prvRBNConnected && c.server.waitForLogin() && c.loggedIn());
@@ -302,7 +313,7 @@ private slots:
         QFETCH(QString, line);
         FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
         Connection c;
-        c.hidden.prvRBNSilenceTimeoutInSeconds = silenceLimit;
+        c.settings.silenceTimeoutSeconds = silenceLimit;
         if (prompt) {
             QVERIFY(c.openAndLogIn());
             QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size()));
@@ -340,6 +351,42 @@ private slots:
         QVERIFY(c.log().filter(QStringLiteral("ServiceRBNConnection - ")).isEmpty());
     }
 
+    // A second link is a second instance with its own settings: the one that cannot connect shows
+    // its own label and logs under its own name; the spots of the other reach only the other's
+    // duplicate window.
+    void twoLinks_keepTheirOwnStateLabelAndLogLines() {
+        Connection c;
+        RBNSourceSettings secondSettings = c.settings;
+        secondSettings.name = secondSettings.logName = QStringLiteral("Second feed");
+        secondSettings.port = TelnetTestServer::RefusedPort();
+        secondSettings.noConnectionLabel = QStringLiteral("lblNoConnectionToSecondFeed");
+        RBNConnection second(secondSettings, c.view, c.timer);
+
+        QVERIFY(c.openAndLogIn());
+        QString errString;
+        QCOMPARE(second.Connect(errString), -1);
+        QVERIFY(c.state.prvRBNConnected);
+        QVERIFY(!second.state().prvRBNConnected);
+        QVERIFY(c.view.isVisible(QStringLiteral("lblNoConnectionToSecondFeed")));
+        QVERIFY(!c.view.isVisible(NoConnection, true));
+        const QStringList log = c.log();
+        QCOMPARE(log.filter(QStringLiteral("Second feed OpenRBNConnection NOT Successful, Host=127.0.0.1 Port=") +
+                            QString::number(secondSettings.port))
+                     .size(),
+                 1);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^OpenRBNConnection Successful, Host=127.0.0.1 Port=") +
+                                               QString::number(c.settings.port)))
+                     .size(),
+                 1);
+
+        c.server.send(SpotLine);
+        QVERIFY(c.arrived(TelnetTestServer::AfterLogin.size() + SpotLine.size()));
+        QCOMPARE(c.service(), -1);
+        QCOMPARE(c.spots.Count(), 1);
+        QCOMPARE(c.rbn.recentSpots().Count(), 1);
+        QVERIFY(second.recentSpots().isEmpty());
+    }
+
     // A line cut by the network reaches the parser once, whole.
     void service_lineCutAcrossReads_givesOneSpot_data() {
         QTest::addColumn<int>("cut");
@@ -366,22 +413,21 @@ private slots:
 
     // The last spot line came ten minutes ago; keep-alive text without spots arrives now.
     void watchdog_data() {
-        QTest::addColumn<QString>("limit");
+        QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("text");
         QTest::addColumn<bool>("reset");
-        QTest::newRow("limit passed") << "3" << true << true;
-        QTest::newRow("limit not passed") << "10" << true << false;
-        QTest::newRow("limit 0") << "0" << true << false;
-        QTest::newRow("limit not a number") << "soon" << true << false;
-        QTest::newRow("silence never resets") << "3" << false << false;
+        QTest::newRow("limit passed") << qint64(3) << true << true;
+        QTest::newRow("limit not passed") << qint64(10) << true << false;
+        QTest::newRow("limit 0") << qint64(0) << true << false;
+        QTest::newRow("silence never resets") << qint64(3) << false << false;
     }
     void watchdog() {
-        QFETCH(QString, limit);
+        QFETCH(qint64, limit);
         QFETCH(bool, text);
         QFETCH(bool, reset);
         FixedClock clock(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30)));
         Connection c;
-        c.controls.txtRBNMaxMinutesSinceLastRawSpotReceived = limit;
+        c.settings.watchdogMinutes = limit;
         QVERIFY(c.openAndLogIn());
         QVERIFY(c.arrived(1));
         if (!text) {
@@ -414,8 +460,9 @@ private slots:
         if (connected)
             QVERIFY(c.openAndLogIn());
         c.view.SetControlVisible(NoConnection, true);
-        c.controls.chkReverseBeaconSpotsEnabled = 0;
-        c.rbn.chkReverseBeaconSpotsEnabled_Click();
+        c.settings.enabled = false;
+        c.rbn.UseSettings(c.settings);
+        c.rbn.EnabledChanged();
         QVERIFY(!c.view.isVisible(NoConnection, true));
         QVERIFY(!c.state.prvRBNConnected && !c.state.prvRBNLoggedIn);
         QCOMPARE(c.log().contains(QStringLiteral("CloseRBNConnection successful")), connected);
@@ -424,18 +471,21 @@ private slots:
     }
 
     void enableBox_tickedWithoutCallsign_asksForOne() {
-        Connection c;
-        c.controls.txtRBNCallsign = QStringLiteral("  ");
-        c.controls.chkReverseBeaconSpotsEnabled = 1;
-        c.rbn.chkReverseBeaconSpotsEnabled_Click();
-        QCOMPARE(c.view.messages.size(), 1);
-        QCOMPARE(c.view.messages.at(0).text,
+        MonitorHarness h;
+        h.monitor.FormLoad(QString());
+        h.controls().txtRBNCallsign = QStringLiteral("  ");
+        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        h.monitor.ReverseBeaconSpotsEnabledClick();
+        QCOMPARE(h.view.messages.size(), 1);
+        QCOMPARE(h.view.messages.at(0).text,
                  QStringLiteral("You must first enter your Reverse Beacon Network Login Callsign before enabling "
                                 "spots from Reverse Beacon Network."));
-        QCOMPARE(c.view.messages.at(0).icon, MonitorView::Icon::Exclamation);
-        QCOMPARE(c.view.focused, QStringLiteral("txtRBNCallsign"));
-        QCOMPARE(c.controls.chkReverseBeaconSpotsEnabled.value(), 0);
-        QCOMPARE(c.server.connections(), 0); // ticking never connects by itself
+        QCOMPARE(h.view.messages.at(0).icon, MonitorView::Icon::Exclamation);
+        QCOMPARE(h.view.focused, QStringLiteral("txtRBNCallsign"));
+        QCOMPARE(h.controls().chkReverseBeaconSpotsEnabled.value(), 0);
+        QVERIFY(!h.monitor.rbnSource().Enabled());
+        h.monitor.CheckForSpots();
+        QCOMPARE(h.rbn.connections(), 0); // ticking never connects by itself, nor does a pass without a callsign
     }
 
     // The running program: start-up logs in, a pass lists the spots, closing the window closes
@@ -455,9 +505,9 @@ private slots:
                                                           UnreachableSotawatchAddresses);
         Monitor monitor(view, sound, passwords);
         monitor.FormLoad(QString());
-        QVERIFY(monitor.state().prvRBNConnected);
+        QVERIFY(monitor.rbnSource().state().prvRBNConnected);
         QVERIFY(server.waitForLogin());
-        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.state().prvRBNLoggedIn; }, 5000));
+        QVERIFY(QTest::qWaitFor([&monitor] { return monitor.rbnSource().state().prvRBNLoggedIn; }, 5000));
         server.send(SpotLine);
         server.flush();
         QTest::qWait(100);

@@ -1,47 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "rbn/RBNConnection.h"
+#include "settings/SettingsCatalogue.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "sotawatch/SotawatchSpotSource.h"
 #include "spots/SpotList.h"
+#include "support/FeedFixtures.h"
+#include "support/GatewayScenario.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
-#include "support/TestHttpServer.h"
+#include "support/SpotliteAnswers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <climits>
+#include <stdexcept>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
 
+using Answer = TestHttpServer::Answer;
+
 namespace {
-SpotPtr sotawatchSpot(const char* id, const char* station, const char* summit = "W6/CT-001") {
+SpotPtr listedSpot(const char* id, const char* station) {
     auto spot = std::make_shared<Spot>();
     spot->ID = QString::fromLatin1(id);
     spot->Station = QString::fromLatin1(station);
     spot->stationBaseCallsign = spot->Station;
-    spot->SummitDesignator = QString::fromLatin1(summit);
+    spot->SummitDesignator = QStringLiteral("W6/CT-001");
     spot->FrequencyString = QStringLiteral("14.062");
     spot->FrequencyInMhz = 14.062f;
     spot->ModeString = QStringLiteral("CW");
     return spot;
 }
 
-SpotPtr rbnSpot(const char* id, const char* station) {
-    SpotPtr spot = sotawatchSpot(id, station);
-    spot->Origin = SpotOrigin::RBN;
-    return spot;
+QByteArray TwitterResults(const QByteArray& id, const QByteArray& station) {
+    return "[[{\"id\":" + id + ",\"text\":\"09:58 " + station + " on G/LD-002 7.032 CW [G4ABC]\"}],{}]";
 }
 
-// A harness past start-up: settings at their first-start values, the spot list empty, the RBN
-// disabled unless a test ticks it, and the recordings cleared.
+// A harness past start-up: settings at their first-start values (or those of the lines given,
+// with filters that let every skimmer spot through), the spot list empty, the RBN off unless a
+// test ticks it.
 struct RunningMonitor : MonitorHarness {
-    RunningMonitor() {
+    explicit RunningMonitor(const QByteArray& settings = QByteArray()) {
         controls().chkReverseBeaconSpotsEnabled = 0;
+        if (!settings.isEmpty())
+            writeSettings(settings + "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=0\r\nFilterKnownActivators=0\r\n"
+                                     "FilterSotawatchMatchingAlert=0\r\n");
         monitor.FormLoad(QString());
-        services.calls.clear();
-        services.sotawatchCalls.clear();
         view.messages.clear();
+    }
+    // A pass a minute later, when the SOTA API's epoch is asked again.
+    void passAMinuteLater() {
+        clock.advanceSeconds(60);
+        monitor.CheckForSpots();
+    }
+    // The paths (without their queries) asked for since the given number of requests.
+    QStringList pathsSince(qsizetype requests) const {
+        QStringList paths;
+        for (const TestHttpServer::Request& request : sotawatch.requests().mid(requests))
+            paths.append(QString::fromLatin1(request.pathOnly()));
+        return paths;
+    }
+    // Runs the action once, when the next request for the path arrives (while its reader waits).
+    void onRequest(const QByteArray& path, std::function<void()> action) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&sotawatch, &TestHttpServer::requestReceived, &sotawatch,
+                                       [=](const TestHttpServer::Request& request) {
+                                           if (request.pathOnly() != path)
+                                               return;
+                                           QObject::disconnect(*connection);
+                                           action();
+                                       });
+    }
+    // A skimmer's spot line of the station, heard now.
+    QByteArray rbnLine(const QByteArray& station) const {
+        return "DX de EA5XX-#:    7032.0  " + station.leftJustified(15) + "CW    18 dB  22 WPM  CQ      " +
+               clock.UTCNow().toString(QStringLiteral("hhmm")).toLatin1() + "Z\r\n";
+    }
+    QStringList stationsListed() {
+        QStringList stations;
+        for (const SpotPtr& spot : state().prvColSpots)
+            stations.append(spot->Station);
+        return stations;
+    }
+};
+
+// A harness past start-up with the RBN on, which start-up connected to the cluster.
+struct MonitorWithRBN : RunningMonitor {
+    explicit MonitorWithRBN(const QByteArray& settings = QByteArray())
+        : RunningMonitor(settings + "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n") {}
+};
+
+// The gateway's scenario (support/GatewayScenario.h) as the settings file and the stand-ins give
+// it, the skimmers hearing the activators at 10:00 UTC, the password in the secret store.
+struct GatewayPass : MonitorHarness {
+    GatewayScenario scenario{QDateTime(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC)};
+
+    explicit GatewayPass(const QByteArray& general = QByteArray()) {
+        clock.set(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 30)));
+        scenario.serve(sotawatch);
+        writeSettings(scenario.settings(sotawatch, rbn, general));
+        passwords.secrets.insert(SotawatchPasswordStoreKey(folder.file(QStringLiteral("Tarnlight.INI"))),
+                                 GatewayScenario::Password);
+    }
+    // Starts, logs in at the cluster and lets the skimmers send their lines; false when it could not.
+    bool startAndHear() {
+        monitor.FormLoad(QString());
+        return rbnLoggedIn() && rbnSends(scenario.skimmerLines());
+    }
+    ~GatewayPass() {
+        monitor.FormQueryUnload();
+        monitor.FormUnload();
     }
 };
 } // namespace
@@ -52,77 +123,119 @@ class TestCheckCycle : public QObject {
 private slots:
     void pass_waitsWhileTheLoginTestAwaitsItsAnswer() {
         RunningMonitor h;
-        TestHttpServer spotlite;
-        spotlite.setAnswer("/Spotlite/postSpot", TestHttpServer::Answer::hang());
-        h.state().prvURLSpotliteSubmit = spotlite.url(QStringLiteral("/Spotlite/postSpot"));
+        h.sotawatch.setAnswer("/Spotlite/postSpot", Answer::hang());
         h.state().prvRBNConnectionTimeout = 1;
         h.controls().optSpotPostingVia = int(SpotPostingVia::SpotliteForm);
         h.controls().txtSotawatchLogin = QStringLiteral("G4XYZ");
         h.controls().txtSotawatchPassword = QStringLiteral("pw");
-        // A tick comes while the login test waits.
+        // The epoch is due, so a pass would ask for it; a tick comes while the login test waits.
+        h.clock.advanceSeconds(60);
+        const qsizetype epochs = h.asked(SotaApiSpotReader::EpochPath);
         QTimer::singleShot(100, &h.monitor, &Monitor::tmrCheckSpots_Timer);
 
         h.monitor.TestSotawatchLogin();
 
-        QCOMPARE(spotlite.requests().size(), 1);
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+        QCOMPARE(h.asked("/Spotlite/postSpot"), 1);
+        QCOMPARE(h.asked(SotaApiSpotReader::EpochPath), epochs);
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         h.monitor.tmrCheckSpots_Timer();
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 1);
+        QCOMPARE(h.asked(SotaApiSpotReader::EpochPath), epochs + 1);
     }
 
+    // The Sotawatch spots first; then, with the RBN on, the alerts (the RBN's spots are matched to
+    // those read in this very pass) and the RBN, whose news the gateway posts; the indicators go.
     void pass_runsEveryStepInOrderAndClearsIndicators() {
-        RunningMonitor h;
-        h.controls().chkReverseBeaconSpotsEnabled = 1;
+        GatewayPass h;
+        QVERIFY(h.startAndHear());
         h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("1");
-        h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
-        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6ABC")})};
-        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ")})};
         bool indicatorShownDuringPass = false;
-        h.services.duringSotawatchRead = [&] {
-            indicatorShownDuringPass = h.view.isVisible(QStringLiteral("lblCheckingForSpots"));
-        };
+        const qsizetype before = h.sotawatch.requests().size();
+        QObject::connect(&h.sotawatch, &TestHttpServer::requestReceived, &h.sotawatch, [&] {
+            indicatorShownDuringPass =
+                indicatorShownDuringPass || h.view.isVisible(QStringLiteral("lblCheckingForSpots"));
+        });
 
         h.monitor.tmrCheckSpots_Timer();
 
-        QCOMPARE(h.services.calls,
-                 QStringList({"GetSotawatchSpots", "GetAlertsFromSotawatchHTMLPage", "WriteAlertsFile",
-                              "WriteAlertsFile", "ServiceRBNConnection", "PerformGatewayProcessing"}));
+        QStringList paths;
+        for (const TestHttpServer::Request& request : h.sotawatch.requests().mid(before))
+            paths.append(QString::fromLatin1(request.pathOnly()));
+        QCOMPARE(paths.mid(0, 2), QStringList({"/RssFeed", "/alerts.php"}));
+        // The gateway posts once the RBN's spots are read, after the alerts.
+        QVERIFY(paths.indexOf(QString::fromLatin1(spotlite::Path)) > 1);
+        QCOMPARE(h.sotawatch.requestsFor(spotlite::Path).last().body, GatewayScenario::ExpectedPost);
+        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts.txt"))));
+        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts_202612181000.txt"))));
+        QVERIFY(!h.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
         QVERIFY(indicatorShownDuringPass);
         QVERIFY(!h.view.isVisible(QStringLiteral("lblCheckingForSpots"), true));
         QVERIFY(!h.view.isVisible(QStringLiteral("picDownload"), true));
         QCOMPARE(h.view.utcTimeText, QStringLiteral("Current Time: 10:00 UTC"));
         // RBN spots reach the list, but not the recent Sotawatch spots.
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"R1", "S1"}));
-        QCOMPARE(IDsOf(h.state().prvColCurrentSotawatchSpots), QStringList{"S1"});
-        QVERIFY(h.view.spotListText.contains(QStringLiteral("K6XYZ")));
-        QCOMPARE(h.services.alertsArguments.at(0), DefaultURLSotawatchAlerts);
-        QCOMPARE(h.services.alertFiles,
-                 QStringList({QString(), h.folder.file(QStringLiteral("SOTAAlerts_202612181000.txt"))}));
+        QVERIFY(h.view.spotListText.contains(QStringLiteral("G4ABC/P")));
+        for (const SpotPtr& spot : h.state().prvColCurrentSotawatchSpots)
+            QVERIFY(!IsRBN(spot->Origin));
+    }
+
+    // The gateway waits at least 5 seconds between two spots of one station; beyond 32 bits the
+    // field's number takes the nearest one.
+    void gatewayMinimumBetweenSpotsOfAStation_isTheFieldsWholeNumberWithItsFloor_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("minimum");
+        QTest::newRow("empty") << ""
+                               << "5";
+        QTest::newRow("below the floor") << "4.9"
+                                         << "5";
+        QTest::newRow("whole part kept") << "60.5"
+                                         << "60";
+        QTest::newRow("beyond 32 bits") << "99999999999"
+                                        << "2147483647";
+    }
+    void gatewayMinimumBetweenSpotsOfAStation_isTheFieldsWholeNumberWithItsFloor() {
+        QFETCH(QString, field);
+        QFETCH(QString, minimum);
+        GatewayPass h;
+        QVERIFY(h.startAndHear());
+        h.controls().txtGatewayMinimumSecondsBetweenSpotsOfSameStation = field;
+        h.monitor.tmrCheckSpots_Timer();
+        const QStringList repeats = h.eventLog().filter(QStringLiteral("for the same station"));
+        QCOMPARE(repeats.size(), 1);
+        QVERIFY2(repeats.at(0).endsWith(QStringLiteral("(min sec for respot=") + minimum + QStringLiteral(").")),
+                 qPrintable(repeats.at(0)));
     }
 
     void rbnUnticked_skipsAlertsAndRBNButReadsSotawatch() {
         RunningMonitor h;
-        h.monitor.tmrCheckSpots_Timer();
-        QCOMPARE(h.services.calls, QStringList{"GetSotawatchSpots"});
+        h.controls().txtRBNCallsign = QStringLiteral("Q0QQ");
+        const qsizetype before = h.sotawatch.requests().size();
+        h.passAMinuteLater();
+        QCOMPARE(h.pathsSince(before), QStringList{SotaApiSpotReader::EpochPath});
+        QCOMPARE(h.rbn.connections(), 0);
     }
 
-    void sinceID_isTheReadersLatestIDWhatTheListHolds() {
+    // The since-ID is the newest ID the reader gave, whether or not its spot passed the display
+    // filter, and not the newest spot the list holds.
+    void sinceID_isTheReadersLatestIDNotWhatTheListHolds() {
         RunningMonitor h;
-        h.state().prvLatestSpotID = QStringLiteral("OLD");
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("OLD"));
+        h.controls().chkFilterSpotDisplay = 1;
+        h.controls().txtFilterStation = QStringLiteral("K*");
+        h.serveSotaApiSpots({h.apiSpot(6, "W6F"), h.apiSpot(5, "W6E")});
+        h.passAMinuteLater();
+        QVERIFY(h.state().prvColSpots.isEmpty());
+        QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("6"));
 
-        h.state().prvColSpots.Add(sotawatchSpot("S1", "W6ABC"), QStringLiteral("S1"));
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("OLD"));
+        h.controls().chkFilterSpotDisplay = 0;
+        h.state().prvColSpots.Add(listedSpot("9", "W6I"), QStringLiteral("9"));
+        h.serveSotaApiSpots({h.apiSpot(7, "W6G"), h.apiSpot(6, "W6F"), h.apiSpot(5, "W6E")});
+        h.passAMinuteLater();
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"7", "9"}));
     }
 
-    // The status label of the source in use shows while it cannot be reached and goes when it
+    // The status label of the reader in use shows while it cannot be reached and goes when it
     // answers; an answer that brought nothing readable leaves the label as it was.
-    void sotawatchResult_setsTheSourcesLabelAndLatestID_data() {
+    void sotawatchResult_setsTheReadersLabelAndLatestID_data() {
         QTest::addColumn<int>("source");
-        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("answer"); // "spots", "refused" or "unreadable"
         QTest::addColumn<QString>("labelName");
         QTest::addColumn<QString>("label"); // "shown", "hidden" or "untouched"
         QTest::addColumn<QString>("latestID");
@@ -131,56 +244,59 @@ private slots:
         const QString twitterLabel = QStringLiteral("lblNoConnectionToTwitter");
         const QString rssLabel = QStringLiteral("lblNoConnectionToRSSFeed");
         const QString apiLabel = QStringLiteral("lblNoConnectionToSOTAAPI");
-        QTest::newRow("twitter success") << twitter << -1 << twitterLabel << "hidden"
-                                         << "S2";
-        QTest::newRow("twitter no connection") << twitter << -100 << twitterLabel << "shown"
-                                               << "S2";
-        QTest::newRow("twitter nothing read") << twitter << 0 << twitterLabel << "untouched"
-                                              << "S2";
-        QTest::newRow("rss success") << rss << -1 << rssLabel << "hidden"
-                                     << "FROM-READER";
-        QTest::newRow("rss no connection") << rss << -100 << rssLabel << "shown"
-                                           << "FROM-READER";
-        QTest::newRow("rss nothing read") << rss << 0 << rssLabel << "untouched"
-                                          << "FROM-READER";
-        QTest::newRow("SOTA API success") << api << -1 << apiLabel << "hidden"
-                                          << "FROM-READER";
-        QTest::newRow("SOTA API no connection") << api << -100 << apiLabel << "shown"
-                                                << "FROM-READER";
+        const QString rssID = QStringLiteral("20261218095800W6ABCM0XYZ");
+        QTest::newRow("twitter answers") << twitter << "spots" << twitterLabel << "hidden"
+                                         << "78";
+        QTest::newRow("twitter refused") << twitter << "refused" << twitterLabel << "shown" << QString();
+        QTest::newRow("rss answers") << rss << "spots" << rssLabel << "hidden" << rssID;
+        QTest::newRow("rss refused") << rss << "refused" << rssLabel << "shown" << QString();
+        QTest::newRow("rss empty answer") << rss << "unreadable" << rssLabel << "untouched" << QString();
+        QTest::newRow("SOTA API answers") << api << "spots" << apiLabel << "hidden"
+                                          << "2";
+        QTest::newRow("SOTA API refused") << api << "refused" << apiLabel << "shown" << QString();
+        QTest::newRow("SOTA API no JSON") << api << "unreadable" << apiLabel << "untouched" << QString();
     }
-    void sotawatchResult_setsTheSourcesLabelAndLatestID() {
+    void sotawatchResult_setsTheReadersLabelAndLatestID() {
         QFETCH(int, source);
-        QFETCH(int, result);
+        QFETCH(QString, answer);
         QFETCH(QString, labelName);
         QFETCH(QString, label);
         QFETCH(QString, latestID);
         RunningMonitor h;
         h.view.visibility.remove(labelName);
         h.controls().optSotawatchSource = source;
-        h.services.sotawatchResult = result;
-        h.services.latestSpotIDAfterRead = QStringLiteral("FROM-READER");
-        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S2", "W6ABC"), sotawatchSpot("S1", "W6DEF")})};
+        if (answer == u"spots") {
+            h.serveSotaApiSpots({h.apiSpot(2, "W6ABC"), h.apiSpot(1, "W6DEF")});
+            h.sotawatch.setAnswer("/RssFeed", Answer::page(RssFeedOf(RssItem("W6ABC on G/LD-001 - 14.062 CW",
+                                                                             "09:58:00", "QRV. Posted by M0XYZ"))));
+            h.sotawatch.setAnswer("/search.json", Answer::page(TwitterResults("78", "W6ABC")));
+        } else if (answer == u"unreadable") {
+            h.sotawatch.setAnswer(SotaApiSpotReader::EpochPath, Answer::page("spots-new"));
+            h.sotawatch.setAnswer(SotaApiSpotReader::ListPath, Answer::page("<html>maintenance</html>"));
+            h.sotawatch.setAnswer("/RssFeed", Answer::page(QByteArray()));
+        } else {
+            h.sotawatch.close();
+        }
 
-        h.monitor.CheckForSpots();
+        h.passAMinuteLater();
 
-        QCOMPARE(int(h.services.sotawatchCalls.last().source), source);
         const QString shown = !h.view.visibility.contains(labelName) ? QStringLiteral("untouched")
                               : h.view.isVisible(labelName)          ? QStringLiteral("shown")
                                                                      : QStringLiteral("hidden");
         QCOMPARE(shown, label);
-        QCOMPARE(h.state().prvLatestSpotID, latestID);
+        QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), latestID);
     }
 
-    // A source the user turned away from says nothing more about its connection.
-    void sotawatchSourceChanged_theOldSourcesLabelGoes() {
+    // A reader the user turned away from says nothing more about its connection.
+    void sotawatchSourceChanged_theOldReadersLabelGoes() {
         RunningMonitor h;
         h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
-        h.services.sotawatchResult = -100;
-        h.monitor.CheckForSpots();
+        h.sotawatch.close();
+        h.passAMinuteLater();
         QVERIFY(h.view.isVisible(QStringLiteral("lblNoConnectionToRSSFeed")));
 
         h.controls().optSotawatchSource = int(SotawatchSource::SOTAAPI);
-        h.monitor.CheckForSpots();
+        h.passAMinuteLater();
         QVERIFY(!h.view.isVisible(QStringLiteral("lblNoConnectionToRSSFeed"), true));
         QVERIFY(h.view.isVisible(QStringLiteral("lblNoConnectionToSOTAAPI")));
     }
@@ -200,62 +316,63 @@ private slots:
         h.state().prvLastAlertDownload = QDateTime(QDate(2026, 12, 18), QTime(10, 0, 59));
         h.clock.set(QDateTime(QDate(2026, 12, 18), now));
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), due ? 1 : 0);
+        QCOMPARE(h.asked(SotaApiAlertReader::EpochPath), due ? 1 : 0);
     }
 
     void alertsRefresh_failedDownloadShowsLabelAndIsRetried() {
         RunningMonitor h;
         h.controls().chkReverseBeaconSpotsEnabled = 1;
         h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("30");
-        h.services.alertsResult = -100;
+        h.sotawatch.setAnswer(SotaApiAlertReader::EpochPath, Answer::withStatus(500));
         h.monitor.CheckForSpots();
         QVERIFY(h.view.isVisible(QStringLiteral("lblNoSotawatchConnection")));
         QCOMPARE(h.state().prvLastAlertDownload, WindowState::LongAgo());
-        QCOMPARE(h.services.count("WriteAlertsFile"), 1); // rewritten from memory all the same
+        // Rewritten from memory all the same.
+        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts.txt"))));
 
-        h.services.alertsResult = -1;
-        h.clock.advanceSeconds(5);
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), 2);
+        h.sotawatch.setAnswer(SotaApiAlertReader::EpochPath, Answer::page("alerts-1"));
+        h.passAMinuteLater();
+        QCOMPARE(h.asked(SotaApiAlertReader::EpochPath), 2);
         QVERIFY(!h.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
         QCOMPARE(h.state().prvLastAlertDownload, h.clock.LocalNow());
 
-        h.clock.advanceSeconds(60);
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("GetAlertsFromSotaApi"), 2);
+        h.passAMinuteLater();
+        QCOMPARE(h.asked(SotaApiAlertReader::EpochPath), 2);
     }
 
     void sotawatchSource_choosesTheSpotAndAlertReaders_data() {
         QTest::addColumn<int>("option");
-        QTest::addColumn<int>("source");
-        QTest::addColumn<QString>("alertReader");
-        QTest::newRow("SOTA API") << 0 << 0 << "GetAlertsFromSotaApi";
-        QTest::newRow("RSS feed") << 1 << 1 << "GetAlertsFromSotawatchHTMLPage";
-        QTest::newRow("Twitter search") << 2 << 2 << "GetAlertsFromSotawatchHTMLPage";
-        QTest::newRow("none selected") << -1 << 0 << "GetAlertsFromSotaApi";
+        QTest::addColumn<QStringList>("paths");
+        const QString alertsPage = QStringLiteral("/alerts.php");
+        const QStringList api{SotaApiSpotReader::EpochPath, SotaApiAlertReader::EpochPath};
+        QTest::newRow("SOTA API") << 0 << api;
+        QTest::newRow("RSS feed") << 1 << QStringList({"/RssFeed", alertsPage});
+        QTest::newRow("Twitter search") << 2 << QStringList({"/search.json", alertsPage});
+        QTest::newRow("none selected") << -1 << api;
     }
     void sotawatchSource_choosesTheSpotAndAlertReaders() {
         QFETCH(int, option);
-        QFETCH(QString, alertReader);
+        QFETCH(QStringList, paths);
         RunningMonitor h;
         h.controls().chkReverseBeaconSpotsEnabled = 1;
         h.controls().optSotawatchSource = option;
-        h.monitor.CheckForSpots();
-        QTEST(int(h.services.sotawatchCalls.last().source), "source");
-        QCOMPARE(h.services.calls.mid(0, 2), QStringList({"GetSotawatchSpots", alertReader}));
+        const qsizetype before = h.sotawatch.requests().size();
+        h.passAMinuteLater();
+        QCOMPARE(h.pathsSince(before).mid(0, 2), paths);
     }
 
+    // An ID of one reader means nothing to another: after a change of reader every spot is asked for.
     void sotawatchSource_changedMidRunAsksForEverySpot() {
         RunningMonitor h;
-        h.state().prvColSpots.Add(sotawatchSpot("S1", "W6ABC"), QStringLiteral("S1"));
-        h.services.latestSpotIDAfterRead = QStringLiteral("412367");
+        h.serveSotaApiSpots({h.apiSpot(412367, "W6ABC")});
+        h.passAMinuteLater();
+        QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("412367"));
+        h.controls().optSotawatchSource = int(SotawatchSource::TwitterSearch);
+        h.sotawatch.setAnswer("/search.json", Answer::page(TwitterResults("78", "M0XYZ")));
         h.monitor.CheckForSpots();
+        QCOMPARE(h.sotawatch.requestsFor("/search.json").last().path, QByteArray("/search.json?since_id="));
         h.monitor.CheckForSpots();
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QStringLiteral("412367"));
-        // An ID of the SOTA API means nothing to the RSS reader.
-        h.controls().optSotawatchSource = int(SotawatchSource::RSSFeed);
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
+        QCOMPARE(h.sotawatch.requestsFor("/search.json").last().path, QByteArray("/search.json?since_id=78"));
     }
 
     void archiving_followsItsIntervalAtRefreshTimes() {
@@ -263,81 +380,78 @@ private slots:
         h.controls().chkReverseBeaconSpotsEnabled = 1;
         h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("0");
         h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("0.5");
-        const auto archives = [&h] { return h.services.alertFiles.filter(QStringLiteral("SOTAAlerts_")).size(); };
+        const auto archives = [&h] {
+            return QDir(h.folder.path()).entryList({QStringLiteral("SOTAAlerts_*.txt")}, QDir::Files);
+        };
 
         h.monitor.CheckForSpots(); // first refresh: archived at once
-        QCOMPARE(archives(), 1);
+        QCOMPARE(archives().size(), 1);
         h.clock.advanceSeconds(30 * 60); // 30 minute boundaries: not yet
         h.monitor.CheckForSpots();
-        QCOMPARE(archives(), 1);
+        QCOMPARE(archives().size(), 1);
         h.clock.advanceSeconds(60);
         h.monitor.CheckForSpots();
-        QCOMPARE(archives(), 2);
-        QCOMPARE(h.services.alertFiles.last(), h.folder.file(QStringLiteral("SOTAAlerts_202612181031.txt")));
+        QCOMPARE(archives(), QStringList({"SOTAAlerts_202612181000.txt", "SOTAAlerts_202612181031.txt"}));
 
         h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("0");
         h.clock.advanceSeconds(24 * 3600);
         h.monitor.CheckForSpots();
-        QCOMPARE(archives(), 2);
+        QCOMPARE(archives().size(), 2);
     }
 
-    // The gateway's numbers go as the fields' whole parts: the gateway applies its own floors.
-    void gatewayArguments_areTheFieldsWholeNumbers_data() {
-        QTest::addColumn<QString>("dupeAge");
-        QTest::addColumn<QString>("finalDelay");
-        QTest::addColumn<QString>("sameStation");
-        QTest::addColumn<int>("expectedDupeAge");
-        QTest::addColumn<int>("expectedFinalDelay");
-        QTest::addColumn<int>("expectedSameStation");
-        QTest::newRow("empty fields") << ""
-                                      << ""
-                                      << "" << 0 << 0 << 0;
-        QTest::newRow("below the gateway's floors") << "0"
-                                                    << "-2.5"
-                                                    << "4.9" << 0 << -3 << 4;
-        QTest::newRow("whole parts kept") << "12.9"
-                                          << "3.7"
-                                          << "60.5" << 12 << 3 << 60;
-        QTest::newRow("beyond 32 bits") << "99999999999"
-                                        << "-99999999999"
-                                        << "99999999999" << INT_MAX << INT_MIN << INT_MAX;
+    // The sources are asked in their order, Sotawatch first; one that fails or throws leaves the
+    // others their turn in the same pass, and the pass still ends with the display step.
+    void sourceFailing_leavesTheOthersTheirTurn_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("SOTA API answers 500") << "sotawatch 500";
+        QTest::newRow("SOTA API refuses") << "sotawatch refused";
+        QTest::newRow("Sotawatch source throws") << "sotawatch throws";
+        QTest::newRow("RBN refuses") << "rbn refused";
+        QTest::newRow("RBN source throws") << "rbn throws";
     }
-    void gatewayArguments_areTheFieldsWholeNumbers() {
-        QFETCH(QString, dupeAge);
-        QFETCH(QString, finalDelay);
-        QFETCH(QString, sameStation);
-        RunningMonitor h;
-        h.controls().chkReverseBeaconSpotsEnabled = 1;
-        h.controls().txtSotawatchDupeSpotMaxAgeInMinutes = dupeAge;
-        h.controls().txtGatewayDelayBeforeFinalDupeCheckAndSend = finalDelay;
-        h.controls().txtGatewayMinimumSecondsBetweenSpotsOfSameStation = sameStation;
-        h.controls().txtGatewaySound = QStringLiteral(" ding.wav ");
-        h.controls().chkGatewayPlaySoundSpotIsDupe = 1;
-        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ"), rbnSpot("R2", "K6UVW")})};
-        h.monitor.CheckForSpots();
+    void sourceFailing_leavesTheOthersTheirTurn() {
+        QFETCH(QString, failing);
+        MonitorWithRBN h;
+        QVERIFY(h.rbnLoggedIn());
+        h.serveSotaApiSpots({h.apiSpot(7, "W6ABC")});
+        const bool sotawatchFails = failing.startsWith(u"sotawatch");
+        if (sotawatchFails) {
+            QVERIFY(h.rbnSends(h.rbnLine("K6XYZ/P")));
+        } else {
+            // The link is down: the pass tries to connect again.
+            h.rbn.closeClient();
+            QVERIFY(QTest::qWaitFor([&h] { return !h.monitor.rbnSource().state().prvRBNConnected; }, 5000));
+        }
+        if (failing == u"sotawatch 500")
+            h.sotawatch.setAnswer(SotaApiSpotReader::EpochPath, Answer::withStatus(500));
+        if (failing == u"sotawatch refused")
+            h.sotawatch.close();
+        if (failing == u"rbn refused")
+            h.state().prvRBNPort = TelnetTestServer::RefusedPort();
+        // A screen that fails as a source shows its status: the Sotawatch source hides the labels of
+        // the readers not in use, the RBN source disables Reload Spot List while it connects.
+        const QString failingControl = failing == u"sotawatch throws" ? QStringLiteral("lblNoConnectionToRSSFeed")
+                                       : failing == u"rbn throws"     ? QStringLiteral("cmdReloadSpotList")
+                                                                      : QString();
+        h.view.whenControlSet = [failingControl](const QString& objectName) {
+            if (objectName == failingControl)
+                throw std::runtime_error("the screen is gone");
+        };
 
-        QCOMPARE(h.services.gatewayCalls.size(), 1);
-        const auto& call = h.services.gatewayCalls.at(0);
-        QFETCH(int, expectedDupeAge);
-        QFETCH(int, expectedFinalDelay);
-        QFETCH(int, expectedSameStation);
-        QCOMPARE(call.dupeAge, expectedDupeAge);
-        QCOMPARE(call.finalDelay, expectedFinalDelay);
-        QCOMPARE(call.sameStation, expectedSameStation);
-        QCOMPARE(call.sound, QStringLiteral("ding.wav"));
-        QVERIFY(!call.playOnSent);
-        QVERIFY(call.playOnDupe);
-        QCOMPARE(call.spots, 2);
-    }
+        h.passAMinuteLater();
 
-    void rbnServiceFailure_skipsTheBatch() {
-        RunningMonitor h;
-        h.controls().chkReverseBeaconSpotsEnabled = 1;
-        h.services.rbnResult = 0;
-        h.services.rbnBatches = {SpotsOf({rbnSpot("R1", "K6XYZ")})};
-        h.monitor.CheckForSpots();
-        QCOMPARE(h.services.count("PerformGatewayProcessing"), 0);
-        QVERIFY(h.state().prvColSpots.isEmpty());
+        h.view.whenControlSet = nullptr;
+        QCOMPARE(h.stationsListed().contains(QStringLiteral("W6ABC")), !sotawatchFails);
+        QCOMPARE(h.stationsListed().contains(QStringLiteral("K6XYZ/P")), sotawatchFails);
+        QVERIFY(!h.view.isVisible(QStringLiteral("lblCheckingForSpots"), true));
+        if (failing == u"rbn refused")
+            QVERIFY(h.view.isVisible(QStringLiteral("lblNoConnectionToRBN")));
+        // The next pass asks every source again.
+        if (failing == u"rbn throws") {
+            h.passAMinuteLater();
+            QVERIFY(h.rbnLoggedIn());
+            QCOMPARE(h.rbn.connections(), 2);
+        }
     }
 
     void displayFiltering_keepsFailingSpotsOutOfTheListsButInTheUnfilteredLog() {
@@ -345,11 +459,11 @@ private slots:
         h.controls().chkFilterSpotDisplay = 1;
         h.controls().txtFilterStation = QStringLiteral("W6*");
         h.controls().chkEnableLogging2 = 0;
-        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S2", "K6XYZ"), sotawatchSpot("S1", "W6ABC")})};
-        h.monitor.CheckForSpots();
+        h.serveSotaApiSpots({h.apiSpot(2, "K6XYZ"), h.apiSpot(1, "W6ABC")});
+        h.passAMinuteLater();
 
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"S1"});
-        QCOMPARE(IDsOf(h.state().prvColCurrentSotawatchSpots), QStringList{"S1"});
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"1"});
+        QCOMPARE(IDsOf(h.state().prvColCurrentSotawatchSpots), QStringList{"1"});
         const QByteArray log = h.folder.read(QStringLiteral("SOTASpotLog.txt"));
         QVERIFY(log.contains("K6XYZ"));
         QVERIFY(log.contains("W6ABC"));
@@ -359,39 +473,38 @@ private slots:
         RunningMonitor h;
         SpotCollection old;
         for (int i = 0; i < 200; ++i)
-            old.Add(sotawatchSpot("x", "W6OLD"), QStringLiteral("OLD%1").arg(i));
+            old.Add(listedSpot("x", "W6OLD"), QStringLiteral("OLD%1").arg(i));
         h.state().prvColCurrentSotawatchSpots = old;
-        h.state().prvColSpots.Add(sotawatchSpot("OLD", "W6OLD"), QStringLiteral("OLD"));
-        h.services.sotawatchBatches = {
-            SpotsOf({sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B"), sotawatchSpot("OLD", "W6OLD")})};
-        h.monitor.CheckForSpots();
+        h.state().prvColSpots.Add(listedSpot("301", "W6OLD"), QStringLiteral("301"));
+        h.serveSotaApiSpots({h.apiSpot(303, "W6C"), h.apiSpot(302, "W6B"), h.apiSpot(301, "W6OLD")});
+        h.passAMinuteLater();
 
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S3", "S2", "OLD"}));
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"303", "302", "301"}));
         QCOMPARE(h.state().prvColCurrentSotawatchSpots.Count(), 200);
-        QCOMPARE(h.state().prvColCurrentSotawatchSpots.KeyAt(1), QStringLiteral("S3"));
+        QCOMPARE(h.state().prvColCurrentSotawatchSpots.KeyAt(1), QStringLiteral("303"));
     }
 
     void pass_redrawsTheListOnlyWhenItChanged_data() {
         QTest::addColumn<QString>("maximum");
-        QTest::addColumn<QStringList>("newIDs");
+        QTest::addColumn<QList<int>>("served");
         QTest::addColumn<bool>("redrawn");
-        QTest::newRow("a new spot") << "100" << QStringList{"S3"} << true;
-        QTest::newRow("only spots already listed") << "100" << QStringList{"S2", "s1"} << false;
-        QTest::newRow("nothing new, but a lower maximum") << "1" << QStringList{"S2"} << true;
+        QTest::newRow("a new spot") << "100" << QList<int>{3, 2, 1} << true;
+        QTest::newRow("only spots already listed") << "100" << QList<int>{2, 1} << false;
+        QTest::newRow("nothing new, but a lower maximum") << "1" << QList<int>{2} << true;
     }
     void pass_redrawsTheListOnlyWhenItChanged() {
         QFETCH(QString, maximum);
-        QFETCH(QStringList, newIDs);
+        QFETCH(QList<int>, served);
         QFETCH(bool, redrawn);
         RunningMonitor h;
-        h.state().prvColSpots = SpotsOf({sotawatchSpot("S2", "W6B"), sotawatchSpot("S1", "W6A")});
+        h.state().prvColSpots = SpotsOf({listedSpot("2", "W6B"), listedSpot("1", "W6A")});
         h.controls().txtMaximumSpotsInList = maximum;
-        SpotCollection batch;
-        for (const QString& id : newIDs)
-            AddSpotToCollection(sotawatchSpot(qPrintable(id), "W6C"), batch);
-        h.services.sotawatchBatches = {batch};
+        QList<QByteArray> spots;
+        for (const int id : served)
+            spots.append(h.apiSpot(id, "W6C"));
+        h.serveSotaApiSpots(spots);
         const int writes = h.view.spotListWrites;
-        h.monitor.CheckForSpots();
+        h.passAMinuteLater();
         QCOMPARE(h.view.spotListWrites - writes, redrawn ? 1 : 0);
         if (redrawn)
             QCOMPARE(h.view.spotListText, BuildSpotListText(h.state().prvColSpots));
@@ -401,8 +514,8 @@ private slots:
     // so even when it brings nothing; a pass after that leaves the list alone.
     void pass_newSpotsStayNewForOnePass() {
         RunningMonitor h;
-        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6A")})};
-        h.monitor.CheckForSpots();
+        h.serveSotaApiSpots({h.apiSpot(1, "W6A")});
+        h.passAMinuteLater();
         QCOMPARE(h.view.spotListRoles.size(), 4);
         QCOMPARE(h.view.spotListRoles.last(), SpotLineRole::New);
         const int writes = h.view.spotListWrites;
@@ -418,22 +531,21 @@ private slots:
         RunningMonitor h;
         bool armedDuringPass = true;
         bool flaggedDuringPass = false;
-        int passesDuringPass = 0;
-        h.services.duringSotawatchRead = [&] {
+        h.clock.advanceSeconds(60);
+        const qsizetype epochs = h.asked(SotaApiSpotReader::EpochPath);
+        h.onRequest(SotaApiSpotReader::EpochPath, [&] {
             armedDuringPass = h.monitor.tmrCheckSpots().isActive();
             flaggedDuringPass = h.state().prvCheckInProgress;
             // The pass takes longer than the interval; no second pass may start inside it.
-            h.clock.advanceSeconds(20);
-            h.services.duringSotawatchRead = [&] { ++passesDuringPass; };
+            h.clock.advanceSeconds(60);
             h.monitor.tmrCheckSpots_Timer();
             QCoreApplication::processEvents();
-        };
+        });
         h.monitor.tmrCheckSpots_Timer();
 
         QVERIFY(!armedDuringPass);
         QVERIFY(flaggedDuringPass);
-        QCOMPARE(passesDuringPass, 0);
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 1);
+        QCOMPARE(h.asked(SotaApiSpotReader::EpochPath), epochs + 1);
         QVERIFY(!h.state().prvCheckInProgress);
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
@@ -441,28 +553,34 @@ private slots:
 
     void closeDuringAPass_leavesTheTimerDisarmedAndSkipsTheStepsLeft() {
         RunningMonitor h;
+        h.controls().txtRBNCallsign = QStringLiteral("Q0QQ");
         h.controls().chkReverseBeaconSpotsEnabled = 1;
-        h.services.duringSotawatchRead = [&] {
+        h.onRequest(SotaApiSpotReader::EpochPath, [&] {
             h.monitor.FormQueryUnload();
             h.monitor.FormUnload();
-        };
+        });
+        h.clock.advanceSeconds(60);
         h.monitor.tmrCheckSpots_Timer();
         QVERIFY(!h.state().prvCheckInProgress);
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
-        // The RBN connection that unload closed is not serviced (and so not reopened) afterwards.
-        QCOMPARE(h.services.calls, QStringList({"GetSotawatchSpots", "CloseRBNConnection"}));
+        // The RBN connection that unload closed is not serviced (and so not reopened) afterwards,
+        // nor are the alerts read.
+        QTest::qWait(50);
+        QCOMPARE(h.rbn.connections(), 0);
+        QCOMPARE(h.asked(SotaApiAlertReader::EpochPath), 0);
+        QVERIFY(h.eventLog().contains(QStringLiteral("CloseRBNConnection successful")));
     }
 
     void reloadDuringALongPass_givesUpAfterFiveSecondsWithAMessage() {
         RunningMonitor h;
-        h.services.duringSotawatchRead = [&] {
-            h.services.duringSotawatchRead = nullptr;
+        h.onRequest(SotaApiSpotReader::EpochPath, [&] {
             // The clock moves on while the command waits for the pass.
             QTimer::singleShot(0, [&] { h.clock.advanceSeconds(3); });
             QTimer::singleShot(10, [&] { h.clock.advanceSeconds(3); });
             h.view.tab = 2;
             h.monitor.ReloadSpotList();
-        };
+        });
+        h.clock.advanceSeconds(60);
         h.monitor.tmrCheckSpots_Timer();
 
         QCOMPARE(h.view.messages.size(), 1);
@@ -471,7 +589,7 @@ private slots:
                  QStringLiteral("The timer-based automatic check for new spots was already in progress so the "
                                 "spots could not be reloaded. Please try again later."));
         QCOMPARE(h.view.messages.at(0).icon, MonitorView::Icon::Information);
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 1); // nothing reloaded
+        QCOMPARE(h.asked(SotaApiSpotReader::EpochPath), 2); // nothing reloaded
         QCOMPARE(h.view.tab, 0);
         QVERIFY(!h.view.busy);
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
@@ -480,13 +598,12 @@ private slots:
     void reloadWhenIdle_appendsOnlyNewSpotsAndTrims() {
         RunningMonitor h;
         h.controls().txtMaximumSpotsInList = QStringLiteral("3");
-        h.state().prvColSpots = SpotsOf({sotawatchSpot("S5", "W6E"), sotawatchSpot("S4", "W6D")});
-        h.services.sotawatchBatches = {
-            SpotsOf({sotawatchSpot("S5", "W6E"), sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B")})};
+        h.state().prvColSpots = SpotsOf({listedSpot("5", "W6E"), listedSpot("4", "W6D")});
+        h.serveSotaApiSpots({h.apiSpot(5, "W6E"), h.apiSpot(3, "W6C"), h.apiSpot(2, "W6B")});
+        h.clock.advanceSeconds(60);
         h.monitor.ReloadSpotList();
 
-        QCOMPARE(h.services.sotawatchCalls.last().sinceID, QString());
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"S5", "S4", "S3"}));
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"5", "4", "3"}));
         QVERIFY(h.view.messages.isEmpty());
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
     }
@@ -505,14 +622,14 @@ private slots:
         h.controls().optPlaySoundWhen = 6; // every spot
         h.controls().chkAlertSoundsOnStartup = soundsOnStartup;
         h.folder.write(QStringLiteral("notify.wav"), "RIFF");
-        h.services.sotawatchBatches = {SpotsOf({sotawatchSpot("S1", "W6ABC")})};
+        h.serveSotaApiSpots({h.apiSpot(1, "W6ABC")});
         h.monitor.InitializeInternetConnections();
         QCOMPARE(h.sound.played.size(), played);
     }
 
     void maximumSpotsLostFocus_trimsAndRedraws() {
         RunningMonitor h;
-        h.state().prvColSpots = SpotsOf({sotawatchSpot("S3", "W6C"), sotawatchSpot("S2", "W6B")});
+        h.state().prvColSpots = SpotsOf({listedSpot("S3", "W6C"), listedSpot("S2", "W6B")});
         h.controls().txtMaximumSpotsInList = QStringLiteral("0");
         h.monitor.MaximumSpotsInListLostFocus();
         QCOMPARE(h.state().prvColSpots.Count(), 2);

@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
+#include "sotawatch/CallsignLists.h"
 #include "support/DefaultLocale.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
@@ -24,12 +25,8 @@ class TestMonitor : public QObject {
 private slots:
     void formLoad_inEmptyFolder_installsDefaultsLogsLaunchAndStartsChecking() {
         MonitorHarness h;
-        h.services.sotawatchBatches = {SpotsOf({[] {
-            auto spot = std::make_shared<Spot>();
-            spot->ID = QStringLiteral("1");
-            spot->Station = QStringLiteral("W6ABC");
-            return spot;
-        }()})};
+        h.serveSotaApiSpots({h.apiSpot(2, "K6NEW"), h.apiSpot(1, "W6ABC")});
+        h.folder.write(KnownActivatorsFileName, "W6ABC\r\n");
         h.monitor.FormLoad(QString());
 
         for (const char* name :
@@ -58,13 +55,13 @@ private slots:
         // The bundled websites are listed; the callsign lists are loaded before the first spots.
         QVERIFY(h.view.websites.contains(QStringLiteral("SOTA - Summits On The Air")));
         QCOMPARE(h.state().colWebsites.Count(), h.view.websites.size() - 5);
-        QCOMPARE(h.services.calls.mid(0, 4), QStringList({"LoadKnownActivators", "LoadExcludedActivators",
-                                                          "LoadTrustedSpotters", "GetSotawatchSpots"}));
-        QCOMPARE(h.services.sotawatchCalls.at(0).sinceID, QString());
-        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"1"});
+        // The known activators were read before the first spots: only the new one is learned.
+        QCOMPARE(h.folder.read(KnownActivatorsFileName), QByteArray("W6ABC\r\nK6NEW\r\n"));
+        QCOMPARE(h.asked(SotaApiSpotReader::ListPath), 1);
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList({"2", "1"}));
         QVERIFY(h.view.spotListText.contains(QStringLiteral("W6ABC")));
         // No RBN callsign: no connection is opened.
-        QCOMPARE(h.services.count("OpenRBNConnection"), 0);
+        QCOMPARE(h.rbn.connections(), 0);
 
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 5000);
@@ -75,21 +72,22 @@ private slots:
 
     void formLoad_withSettingsFile_appliesItsSettings() {
         MonitorHarness h;
-        h.folder.write(QStringLiteral("Tarnlight.INI"), "[General]\r\n"
-                                                        "SecondsBetweenChecks=12\r\n"
-                                                        "TestButton=1\r\n"
-                                                        "[ReverseBeaconNetwork]\r\n"
-                                                        "RBNSpotsEnabled=1\r\n"
-                                                        "RBNCallsign= Q0QQ \r\n"
-                                                        "RBNHost=rbn.example.org\r\n"
-                                                        "RBNPort=7300\r\n"
-                                                        "[Gateway]\r\n"
-                                                        "RBNSendAllSpotsToSotawatch=1\r\n");
+        h.writeSettings("[General]\r\n"
+                        "SecondsBetweenChecks=12\r\n"
+                        "TestButton=1\r\n"
+                        "[ReverseBeaconNetwork]\r\n"
+                        "RBNSpotsEnabled=1\r\n"
+                        "RBNCallsign= Q0QQ \r\n"
+                        "[Gateway]\r\n"
+                        "RBNSendAllSpotsToSotawatch=1\r\n");
         h.folder.write(QStringLiteral("Tarnlight_InstallationAndUserGuide.pdf"), "%PDF");
         h.monitor.FormLoad(QString());
 
-        QCOMPARE(h.state().prvRBNCallsign, QStringLiteral("Q0QQ"));
-        QCOMPARE(h.services.rbnAddress, QStringLiteral("rbn.example.org:7300"));
+        QCOMPARE(h.monitor.rbnSource().state().prvRBNCallsign, QStringLiteral("Q0QQ"));
+        // The cluster named in the file was connected to at once.
+        QCOMPARE(h.rbn.connections(), 1);
+        QVERIFY(h.rbnLoggedIn());
+        QCOMPARE(h.rbn.received(), QByteArray("Q0QQ\r\n"));
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 12000);
         QCOMPARE(h.view.windowTitle, QStringLiteral("Tarnlight v2.03 --- by Q0QQ --- Gateway Mode Enabled"));
         QVERIFY(h.view.isVisible(QStringLiteral("cmdTest")));
@@ -108,9 +106,8 @@ private slots:
         QFETCH(QByteArray, clientId);
         QFETCH(QString, reason);
         MonitorHarness h;
-        h.folder.write(QStringLiteral("Tarnlight.INI"), "[Gateway]\r\nRBNSendAllSpotsToSotawatch=1\r\n"
-                                                        "SpotPostingVia=0\r\nSOTAClientID=" +
-                                                            clientId + "\r\n");
+        h.writeSettings("[Gateway]\r\nRBNSendAllSpotsToSotawatch=1\r\nSpotPostingVia=0\r\nSOTAClientID=" + clientId +
+                        "\r\n");
         h.monitor.FormLoad(QString());
         QCOMPARE(h.monitor.controls().chkRBNSendAllSpotsToSotawatch.value(), 0);
         QVERIFY(!h.view.windowTitle.endsWith(QStringLiteral("Gateway Mode Enabled")));
@@ -133,12 +130,15 @@ private slots:
 
     void formLoad_failure_isShownLoggedAndEndsLoading() {
         MonitorHarness h;
-        h.services.duringKnownActivatorsLoad = [] { throw std::runtime_error("activators unreadable"); };
+        h.folder.write(KnownActivatorsFileName, "W6ABC\r\n");
+        h.view.whenShown = [] { throw std::runtime_error("no screen"); };
         h.monitor.FormLoad(QString());
 
-        QCOMPARE(h.view.spotListText, QStringLiteral("FormLoad error 1: activators unreadable"));
-        QCOMPARE(h.eventLog().last(), QStringLiteral("FormLoad Error, Number=1 Error=activators unreadable"));
-        QCOMPARE(h.services.count("LoadExcludedActivators"), 0);
+        QCOMPARE(h.view.spotListText, QStringLiteral("FormLoad error 1: no screen"));
+        QCOMPARE(h.eventLog().last(), QStringLiteral("FormLoad Error, Number=1 Error=no screen"));
+        // The steps after the failure were left out.
+        QVERIFY(h.state().colKnownActivators.isEmpty());
+        QCOMPARE(h.sotawatch.requests().size(), 0);
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
         QVERIFY(!h.state().prvFormLoading);
         QVERIFY(!h.view.busy);
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(h.state().prvInitDelayPending, qint16(1));
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+        QCOMPARE(h.sotawatch.requests().size(), 0);
 
         // The real timer drives the countdown; the list is written only when its number changes.
         h.clock.advanceSeconds(10);
@@ -201,13 +201,14 @@ private slots:
         QCOMPARE(h.view.spotListWrites, writes + 1);
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
         QCOMPARE(h.monitor.tmrCheckSpots().interval(), 100);
-        QCOMPARE(h.services.count("GetSotawatchSpots"), 0);
+        QCOMPARE(h.sotawatch.requests().size(), 0);
 
+        h.serveSotaApiSpots({h.apiSpot(1, "W6ABC")});
         h.clock.advanceSeconds(20);
         h.monitor.tmrCheckSpots_Timer();
         // The first spots at once; the first pass one full interval later.
-        QCOMPARE(h.services.calls.filter(QStringLiteral("GetSotawatchSpots")).size(), 1);
-        QCOMPARE(h.services.sotawatchCalls.at(0).sinceID, QString());
+        QCOMPARE(h.asked(SotaApiSpotReader::ListPath), 1);
+        QCOMPARE(IDsOf(h.state().prvColSpots), QStringList{"1"});
         QCOMPARE(h.state().prvInitDelayPending, qint16(0));
         QVERIFY(h.view.isEnabled(QStringLiteral("cmdReloadSpotList"), false));
         QVERIFY(h.monitor.tmrCheckSpots().isActive());
@@ -286,52 +287,54 @@ private slots:
     void closeAndUnload_logSaveAndCloseInOrder() {
         MonitorHarness h;
         h.monitor.FormLoad(QString());
-        h.services.calls.clear();
         h.controls().txtMaximumSpotsInList = QStringLiteral("42");
 
         h.monitor.FormQueryUnload();
         QVERIFY(h.state().prvClosing);
         h.monitor.FormUnload();
 
-        QCOMPARE(h.eventLog().mid(2), QStringList({" ", "Form_QueryUnload", "Form_Unload Begin", "Form_Unload End"}));
+        QCOMPARE(h.eventLog().mid(2),
+                 QStringList({" ", "Form_QueryUnload", "Form_Unload Begin", "CloseRBNConnection begin",
+                              "CloseRBNConnection successful", "Form_Unload End"}));
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
-        QCOMPARE(h.services.calls, QStringList{"CloseRBNConnection"});
         QVERIFY(h.folder.read(QStringLiteral("Tarnlight.INI")).contains("MaximumSpotsInList=42"));
     }
 
     void unload_failedSaveIsLogged() {
         MonitorHarness h;
-        const QString ini = h.folder.write(QStringLiteral("Tarnlight.INI"), "[General]\r\nFilterStation=G4*\r\n");
+        h.writeSettings("[General]\r\nFilterStation=G4*\r\n");
+        const QString ini = h.folder.file(QStringLiteral("Tarnlight.INI"));
         h.monitor.FormLoad(QString());
         QFile::setPermissions(ini, QFileDevice::ReadOwner);
         h.monitor.FormQueryUnload();
         h.monitor.FormUnload();
 
-        QCOMPARE(h.eventLog().mid(4), QStringList({"Form_Unload Begin",
-                                                   "SaveSettings Error, Number=75 Error=Path/File access error: " +
-                                                       ini + " (the file is read-only)",
-                                                   "Form_Unload End"}));
+        QCOMPARE(h.eventLog().mid(4),
+                 QStringList(
+                     {"Form_Unload Begin",
+                      "SaveSettings Error, Number=75 Error=Path/File access error: " + ini + " (the file is read-only)",
+                      "CloseRBNConnection begin", "CloseRBNConnection successful", "Form_Unload End"}));
     }
 
     // A stop request that arrives while loading is handled before the application's event loop
     // runs; that loop must still end as soon as it starts.
     void closeDuringLoad_endsTheEventLoopWhenItStarts() {
         MonitorHarness h;
-        h.folder.write(QStringLiteral("Tarnlight.INI"),
-                       "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n");
-        h.services.duringKnownActivatorsLoad = [&h] {
+        h.writeSettings("[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n");
+        // The close comes while the window, just shown, lets events run.
+        QTimer::singleShot(0, &h.monitor, [&h] {
             h.monitor.FormQueryUnload();
             h.monitor.FormUnload();
-        };
+        });
         h.monitor.FormLoad(QString());
         QVERIFY(!h.monitor.tmrCheckSpots().isActive());
-        QCOMPARE(h.services.count("OpenRBNConnection"), 0); // unload closed it for good
 
         QTimer giveUp;
         giveUp.setSingleShot(true);
         connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         giveUp.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(h.rbn.connections(), 0); // unload closed it for good
     }
 
     void terminationSignals_askForClose_data() {

@@ -3,6 +3,7 @@
 #include "shell/Monitor.h"
 #include "shell/WindowState.h"
 #include "sotawatch/SotaApiSpotReader.h"
+#include "sotawatch/SotawatchSpotSource.h"
 #include "support/FixedClock.h"
 #include "support/InMemoryPasswordStore.h"
 #include "support/RecordingMonitorView.h"
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(cycle.monitor.controls().optSotawatchSource.value(), int(SotawatchSource::SOTAAPI));
         QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 11);
         QVERIFY(cycle.view.spotListText.contains(QStringLiteral("EA2/DL9QZK/P")));
-        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412367"));
+        QCOMPARE(cycle.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("412367"));
 
         // The first pass follows at once: the spots are not asked for again, the alerts are read.
         cycle.pass();
@@ -133,7 +134,7 @@ private slots:
                  spot + "}]"));
         cycle.clock.advanceSeconds(60);
         cycle.pass();
-        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412400"));
+        QCOMPARE(cycle.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("412400"));
         const AlertCollection& alerts = cycle.monitor.state().colAlerts;
         QVERIFY(!alerts.Contains(alertKey));
         QStringList alertsOfTheActivator;
@@ -198,7 +199,7 @@ private slots:
             cycle.changeSpots(list);
         }
         QCOMPARE(cycle.monitor.state().prvColSpots.Count(), 0);
-        QCOMPARE(cycle.monitor.state().prvLatestSpotID, QStringLiteral("412370"));
+        QCOMPARE(cycle.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("412370"));
         QCOMPARE(logged(), 1);
         const QString log = QString::fromUtf8(cycle.folder.read(QStringLiteral("SOTASpotLog.txt")));
         for (int round = 1; round <= 3; ++round)

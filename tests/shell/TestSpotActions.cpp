@@ -162,14 +162,15 @@ void TestSpotActions::notification_goesOutWhenTheSoundWould() {
     h.controls().chkNotifyOnDesktop = 1;
     h.folder.write(QStringLiteral("notify.wav"), "RIFF");
     // Start-up without alert sounds: no sound, so no notification either.
-    h.services.sotawatchBatches = {SpotsOf({ListedSpot("1", "G4ABC", "14.062", "CW")}),
-                                   SpotsOf({ListedSpot("2", "M0XYZ/P", "7.150", "SSB")})};
+    h.serveSotaApiSpots({h.apiSpot(1, "G4ABC", "G/LD-003", "14.062", "CW")});
     h.monitor.InitializeInternetConnections();
+    h.serveSotaApiSpots({h.apiSpot(2, "M0XYZ/P", "G/LD-003", "7.150", "SSB"), h.apiSpot(1, "G4ABC", "G/LD-003")});
+    h.clock.advanceSeconds(60);
     h.monitor.CheckForSpots();
     QCOMPARE(h.sound.played.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), 1, WaitMs);
     QCOMPARE(service.calls.first().summary, QStringLiteral("M0XYZ/P on G/LD-003"));
-    QCOMPARE(service.calls.first().body, QStringLiteral("7.150 MHz, SSB"));
+    QCOMPARE(service.calls.first().body, QStringLiteral("7.15 MHz, SSB, Hill"));
     // Its actions: Tune tunes to its spot, Open brings the window back on the spot list.
     QTest::qWait(200);
     service.invokeAction(1, QStringLiteral("tune"));
@@ -183,7 +184,8 @@ void TestSpotActions::notification_goesOutWhenTheSoundWould() {
 
     // Unticked, the sound plays alone.
     h.controls().chkNotifyOnDesktop = 0;
-    h.services.sotawatchBatches = {SpotsOf({ListedSpot("3", "OK1NEW", "10.118", "CW")})};
+    h.serveSotaApiSpots({h.apiSpot(3, "OK1NEW", "G/LD-003", "10.118", "CW")});
+    h.clock.advanceSeconds(60);
     h.monitor.CheckForSpots();
     QCOMPARE(h.sound.played.size(), 2);
     QTest::qWait(200);

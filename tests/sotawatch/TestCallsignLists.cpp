@@ -112,8 +112,6 @@ private slots:
     void reloadButtons_replaceTheListAndTellTheOutcome() {
         QFETCH(bool, trusted);
         MonitorHarness h;
-        MonitorServices realServices;
-        h.monitor.SetServices(realServices);
         const QString fileName = trusted ? TrustedSpottersFileName : ExcludedActivatorsFileName;
         const QString what = trusted ? QStringLiteral("trusted spotters") : QStringLiteral("excluded activators");
         const QString title = trusted ? QStringLiteral("Reload Trusted Spotters File")

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alerts/SotaApiAlertReader.h"
-#include "shell/MonitorServices.h"
 #include "shell/WindowState.h"
 #include "sotawatch/CallsignLists.h"
 #include "sotawatch/RSSFeedReader.h"
 #include "sotawatch/SotaApiSpotReader.h"
 #include "sotawatch/SotawatchSpotReader.h"
+#include "sotawatch/SotawatchSpotSource.h"
 #include "support/MonitorHarness.h"
 #include "support/SpotFixtures.h"
 #include "support/TestHttpServer.h"
@@ -29,19 +29,13 @@ QByteArray Item(const QByteArray& station, const QByteArray& time) {
            " GMT</pubDate>\n<description>QRV. Posted by M0XYZ</description>\n</item>\n";
 }
 
-// A Monitor whose routines are the real ones, started against the test server.
+// A Monitor that reads the RSS feed, which the Sotawatch stand-in serves.
 struct MonitorOnFeed : MonitorHarness {
-    TestHttpServer server;
-    MonitorServices realServices;
+    TestHttpServer& server = sotawatch;
 
     explicit MonitorOnFeed(const QByteArray& feed) {
         server.setAnswer("/RssFeed", Answer::page(feed, "application/rss+xml"));
-        folder.write(QStringLiteral("Tarnlight.INI"),
-                     "[General]\r\nSotawatchSource=1\r\n[URLTemplates]\r\nSOTAAPI=http://127.0.0.1:1\r\nRSSFeed=" +
-                         server.url(QStringLiteral("/RssFeed")).toUtf8() +
-                         "\r\nTwitter=" + server.url(QStringLiteral("/search.json?since_id=ZZZZ")).toUtf8() +
-                         "\r\nSotawatchAlerts=http://127.0.0.1:1/alerts.php\r\n");
-        monitor.SetServices(realServices);
+        writeSettings("[General]\r\nSotawatchSource=1\r\n");
     }
 };
 
@@ -105,7 +99,7 @@ private slots:
         QCOMPARE(h.state().prvColSpots.Count(), 2);
         QVERIFY(h.view.spotListText.contains(QStringLiteral("G4ABC")));
         QVERIFY(h.view.spotListText.contains(QStringLiteral("M0SUM")));
-        QCOMPARE(h.state().prvLatestSpotID, QStringLiteral("20261218095800G4ABCM0XYZ"));
+        QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("20261218095800G4ABCM0XYZ"));
         QCOMPARE(h.folder.read(RSSRawCopyFileName), Feed(Item("G4ABC", "09:58:00") + Item("M0SUM", "09:50:00")));
 
         // The next pass finds one new item at the top of the feed and adds it alone.
@@ -114,7 +108,7 @@ private slots:
         h.monitor.tmrCheckSpots_Timer();
         QCOMPARE(IDsOf(h.state().prvColSpots),
                  (QStringList{"20261218095900F4NEWM0XYZ", "20261218095800G4ABCM0XYZ", "20261218095000M0SUMM0XYZ"}));
-        QCOMPARE(h.state().prvLatestSpotID, QStringLiteral("20261218095900F4NEWM0XYZ"));
+        QCOMPARE(h.monitor.sotawatchSource().LatestSpotID(), QStringLiteral("20261218095900F4NEWM0XYZ"));
         QVERIFY(h.view.spotListText.indexOf(QStringLiteral("F4NEW")) <
                 h.view.spotListText.indexOf(QStringLiteral("G4ABC")));
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace tarnlight::test {
 
@@ -24,8 +25,16 @@ public:
         QString filter;
     };
 
-    void SetControlVisible(const QString& objectName, bool visible) override { visibility[objectName] = visible; }
-    void SetControlEnabled(const QString& objectName, bool enabled) override { enabled_[objectName] = enabled; }
+    void SetControlVisible(const QString& objectName, bool visible) override {
+        if (whenControlSet)
+            whenControlSet(objectName);
+        visibility[objectName] = visible;
+    }
+    void SetControlEnabled(const QString& objectName, bool enabled) override {
+        if (whenControlSet)
+            whenControlSet(objectName);
+        enabled_[objectName] = enabled;
+    }
     void SetControlFocus(const QString& objectName) override { focused = objectName; }
     void SetSpotListText(const QString& text) override {
         spotListText = text;
@@ -41,7 +50,11 @@ public:
     void SetWindowTitle(const QString& title) override { windowTitle = title; }
     void SetProgramTitle(const QString& text) override { programTitle = text; }
     void SetBusy(bool isBusy) override { busy = isBusy; }
-    void ShowCentered() override { ++shows; }
+    void ShowCentered() override {
+        ++shows;
+        if (whenShown)
+            whenShown();
+    }
     bool IsMinimized() const override { return minimized; }
     void RestoreWindow() override {
         minimized = false;
@@ -93,6 +106,9 @@ public:
     bool minimized = false;
     int restores = 0;
     int shows = 0;
+    std::function<void()> whenShown; // runs each time the window is shown, as a user might act then
+    // Runs before a control is shown, hidden, enabled or disabled (a screen that fails can throw).
+    std::function<void(const QString& objectName)> whenControlSet;
     int tab = 0;
     QList<Message> messages;
     QList<Button> messageAnswers; // answers to the next message boxes, in order (Ok when empty)
