@@ -13,7 +13,8 @@ tools/screenshot_servers.py answers for the SOTA API and nothing answers for the
 The program's stall probe (TARNLIGHT_STALL_LOG) logs how late a 16 ms timer of its main thread
 comes; the script reports the worst lateness, its percentiles and the ticks over one frame and
 over 50 ms, each minute and for the whole run after the warm-up. It samples resident memory and
-CPU time every ten seconds, and counts the spot log's lines against the CQ lines sent.
+CPU time (and how long the main thread waited for a processor) every ten seconds, and counts
+the spot log's lines against the CQ lines sent.
 
 Bad input (--mode): "noend" sends 100 MB without a line end first, then the clean stream;
 "long" makes one line in a hundred (--long-every) 10,000 characters long, padding one field;
@@ -182,7 +183,11 @@ def sample(pid):
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-    return rss, cpu
+    # How long the main thread was ready to run but waited for a processor: a stall that this
+    # grows with comes from a crowded machine, not from the program.
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as schedstat:
+        waited = int(schedstat.read().split()[1]) / 1e9
+    return rss, cpu, waited
 
 
 class LogReader:
@@ -324,14 +329,15 @@ def main():
     try:
         while True:
             elapsed = time.monotonic() - started
-            rss, cpu = sample(app.pid)
+            rss, cpu, waited = sample(app.pid)
             spots.read()
             samples.append((elapsed, rss, cpu, stats["lines"], stats["cq_lines"], spots.lines))
             if elapsed >= shown * 60 - 1:
                 late = [v for t, v in read_stalls(stall_path) if t >= max(args.warmup, elapsed - 60)]
-                print("minute %5.1f  RSS %7d KiB  CPU %7.1f s  sent %9d (%6.0f/s)  CQ sent %9d  logged %9d  "
-                      "last minute: %s" % (elapsed / 60, rss, cpu, stats["lines"], stats["lines"] / max(elapsed, 1),
-                                           stats["cq_lines"], spots.lines, stall_summary(late)), flush=True)
+                print("minute %5.1f  RSS %7d KiB  CPU %7.1f s  waited for a CPU %6.2f s  sent %9d (%6.0f/s)  "
+                      "CQ sent %9d  logged %9d  last minute: %s" % (
+                          elapsed / 60, rss, cpu, waited, stats["lines"], stats["lines"] / max(elapsed, 1),
+                          stats["cq_lines"], spots.lines, stall_summary(late)), flush=True)
                 shown += 1
             if elapsed >= args.minutes * 60 or app.poll() is not None:
                 break
