@@ -431,7 +431,7 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
     } catch (const std::exception& e) {
         failure = Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
     }
-    WriteToEventLog(QString(), logEntries);
+    WriteToEventLog(QString(), logEntries, slices);
     if (!failure)
         return -1;
     LogFailure(RoutineName, *failure, &errString);
