@@ -387,10 +387,18 @@ def main():
         print("memory while the stream without line ends came (%.0f s): max %d KiB" % (until, max(during, default=0)))
     after = [s for s in samples if s[0] >= 120]
     if after:
-        base = after[0][1]
-        print("memory from minute 2: %d KiB, then min %d, max %d, last %d KiB (%+.1f %% .. %+.1f %%)" % (
-            base, min(s[1] for s in after), max(s[1] for s in after), after[-1][1],
-            100.0 * (min(s[1] for s in after) - base) / base, 100.0 * (max(s[1] for s in after) - base) / base))
+        # Each minute's lowest sample is what the program holds between passes, its highest what a
+        # pass adds on top; both are followed from minute 2, when the duplicate window is full.
+        minutes = {}
+        for s in after:
+            minutes.setdefault(int(s[0] // 60), []).append(s[1])
+        for name, pick in (("between passes (each minute's lowest)", min), ("at its height (each minute's highest)",
+                                                                           max)):
+            series = [pick(minutes[m]) for m in sorted(minutes)]
+            base = series[0]
+            print("memory %s from minute 2: %d KiB, then %d .. %d, last %d KiB (%+.1f %% .. %+.1f %%)" % (
+                name, base, min(series), max(series), series[-1], 100.0 * (min(series) - base) / base,
+                100.0 * (max(series) - base) / base))
         span = after[-1][0] - after[0][0]
         if span > 0:
             print("CPU from minute 2: %.1f %% of a core" % (100.0 * (after[-1][2] - after[0][2]) / span))

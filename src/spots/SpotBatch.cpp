@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tarnlight {
 
 int AppendSpotsToCollection(const SpotCollection& source, SpotCollection& destination) {
@@ -102,11 +106,18 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 }
 
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
+    const bool large = colSpots.Count() > SpotsPerSlice;
     while (!colSpots.isEmpty()) {
         for (int n = 0; n < SpotsPerSlice && !colSpots.isEmpty(); ++n)
             colSpots.RemoveAt(colSpots.Count());
         slices.Between();
     }
+#ifdef __GLIBC__
+    // The memory of a large batch goes back to the system, so that a pass larger than the others
+    // does not leave the program that much larger for good.
+    if (large)
+        malloc_trim(0);
+#endif
 }
 
 } // namespace tarnlight

@@ -53,6 +53,7 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 
 // Empties a large batch a slice of SpotsPerSlice spots at a time, from its end, letting events
 // run between slices when they are due: freeing many thousands of spots at once takes a while.
+// The memory a large batch held then goes back to the system.
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
 
 } // namespace tarnlight
