@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading RBN spot lines: 10,000 lines as the cluster sends them, a few percent from activators
-// with an alert now. Three ways over the same text: only finding the lines, cutting each line's
-// fields with a regular expression, and the full parser with a gateway's filters.
+// with an alert now. Over the same text: only finding the lines, cutting each line's fields with a
+// regular expression, and the full parser with a gateway's filters and with every CQ spot kept.
+// Compare them in interleaved rounds: --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true.
 #include "alerts/SOTAAlert.h"
 #include "rbn/ReverseBeaconSpots.h"
 #include "spots/SpotFilter.h"
@@ -55,6 +57,17 @@ const QString& Text() {
     return text;
 }
 
+// The text as the socket delivers it, one byte per character.
+const QByteArray& Bytes() {
+    static const QByteArray bytes = Text().toLatin1();
+    return bytes;
+}
+
+const QStringList& Lines() {
+    static const QStringList lines = Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return lines;
+}
+
 struct Alerts {
     AlertCollection alerts;
     TextCollection stations;
@@ -73,7 +86,7 @@ struct Alerts {
 };
 
 void BM_SplitLinesWithMemchr(benchmark::State& state) {
-    const QByteArray bytes = Text().toLatin1();
+    const QByteArray& bytes = Bytes();
     for (auto _ : state) {
         qsizetype lines = 0;
         const char* at = bytes.constData();
@@ -93,9 +106,8 @@ void BM_FieldsWithRegularExpression(benchmark::State& state) {
     static const QRegularExpression line(
         QStringLiteral(R"(^DX de (\S+?)-(?:\d+-)?#:\s+(\d+\.\d+)\s+(\S+)\s+(\S+)\s+(-?\d+) dB\s+(\d+) (?:WPM|BPS)\s+)"
                        R"((.+?)\s+(\d{4})Z)"));
-    const QStringList lines = Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (auto _ : state) {
-        for (const QString& text : lines) {
+        for (const QString& text : Lines()) {
             const QRegularExpressionMatch match = line.match(text);
             for (int field = 1; field <= 8; ++field)
                 benchmark::DoNotOptimize(match.captured(field));
@@ -105,28 +117,49 @@ void BM_FieldsWithRegularExpression(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldsWithRegularExpression)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseReverseBeaconSpotsGatewayFilters(benchmark::State& state) {
-    const Alerts alerts;
+// The full parser over the text with the filters given, each round with an empty duplicate
+// window; the counters give the spots kept and the time per kept spot.
+void RunParser(benchmark::State& state, const SpotFilter& filter) {
+    static const Alerts alerts;
     const TextCollection known;
-    SpotFilter filter;
-    filter.FilterSotawatchMatchingAlert = true;
-    filter.FilterDuplicateSpots = true;
-    filter.DuplicateSpotFilteringPeriod = 10;
-    filter.MaxMinutesBeforeAlertTime = 120;
-    filter.MaxMinutesAfterAlertTime = 120;
     int accepted = 0;
     for (auto _ : state) {
         SpotCollection recent;
         SpotCollection spots;
         qint32 raw = 0;
         QString errString;
-        ParseReverseBeaconSpots(Text(), filter, known, alerts.stations, alerts.alerts, recent, spots, raw, errString);
+        ParseReverseBeaconSpots(Bytes(), filter, known, alerts.stations, alerts.alerts, recent, spots, raw, errString);
         accepted = spots.Count();
     }
     state.counters["accepted"] = accepted;
+    state.counters["per kept spot"] = benchmark::Counter(double(accepted) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
+
+// Repeats within ten minutes dropped; alerts matched within two hours.
+SpotFilter DuplicatesDropped() {
+    SpotFilter filter;
+    filter.FilterDuplicateSpots = true;
+    filter.DuplicateSpotFilteringPeriod = 10;
+    filter.MaxMinutesBeforeAlertTime = 120;
+    filter.MaxMinutesAfterAlertTime = 120;
+    return filter;
+}
+
+// A gateway's filters, the default: CQ spots of alerted activators only.
+void BM_ParseReverseBeaconSpotsGatewayFilters(benchmark::State& state) {
+    SpotFilter filter = DuplicatesDropped();
+    filter.FilterSotawatchMatchingAlert = true;
+    RunParser(state, filter);
+}
 BENCHMARK(BM_ParseReverseBeaconSpotsGatewayFilters)->Unit(benchmark::kMicrosecond);
+
+// What a user who wants every CQ spot sets: no alert match, no known-activator filter.
+void BM_ParseReverseBeaconSpotsEveryCQSpot(benchmark::State& state) {
+    RunParser(state, DuplicatesDropped());
+}
+BENCHMARK(BM_ParseReverseBeaconSpotsEveryCQSpot)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -134,6 +167,10 @@ int main(int argc, char** argv) {
     // The parser logs every alert-matched spot to the event log of the application folder.
     QTemporaryDir folder;
     qputenv("TARNLIGHT_FOLDER", folder.path().toUtf8());
+    // The texts are made before any round, so that an instruction count of a benchmark
+    // (valgrind --tool=callgrind --toggle-collect='*BM_...*') is that of its rounds alone.
+    Lines();
+    Bytes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The RBN stream cut anywhere by the network: the input is cut into reads at each byte 0. Whole
-// lines are handed on as they complete, from the first "DX de" on, and what is held back for the
-// next read stays bounded.
+// lines are handed on as they complete, and what is held back for the next read stays bounded.
 #include "rbn/RBNText.h"
 #include "support/Check.h"
 #include "support/Input.h"
@@ -12,12 +11,11 @@ using namespace tarnlight;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::Input input(data, size);
-    QString unfinishedLine;
+    UnfinishedRBNLine unfinishedLine;
     for (const QByteArray& read : input.bytes().split('\0')) {
-        // The stream is read one character per byte.
-        const QString lines = TakeWholeRBNLines(unfinishedLine, QString::fromLatin1(read));
-        FUZZ_CHECK(lines.startsWith(QStringView(RBNSpotMarker)) || !lines.contains(QStringView(RBNSpotMarker)));
-        FUZZ_CHECK(unfinishedLine.size() <= MaxUnfinishedRBNLine);
+        const QByteArray lines = TakeWholeRBNLines(unfinishedLine, read);
+        FUZZ_CHECK(lines.isEmpty() || lines.endsWith('\n'));
+        FUZZ_CHECK(unfinishedLine.bytes.size() <= MaxUnfinishedRBNLine);
     }
     return 0;
 }

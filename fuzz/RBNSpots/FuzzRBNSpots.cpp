@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SpotCollection spots;
         qint32 rawLineCount = 0;
         QString errString;
-        ParseReverseBeaconSpots(input.text(), filter, colKnownActivators, colAlertStations, colAlerts, recent, spots,
+        ParseReverseBeaconSpots(input.bytes(), filter, colKnownActivators, colAlertStations, colAlerts, recent, spots,
                                 rawLineCount, errString);
     }
     return 0;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rbn/RBNConnection.h"
 
-#include "rbn/RBNText.h"
 #include "rbn/ReverseBeaconSpots.h"
 #include "settings/HiddenSettings.h"
 #include "util/Clock.h"
@@ -91,7 +90,7 @@ int RBNConnection::OpenRBNConnection(const QString& host, int port, QString& err
         if (thePort > HighestPort)
             throw std::invalid_argument("Invalid property value");
         s.prvRBNLoginBuffer.clear();
-        m_unfinishedLine.clear();
+        m_unfinishedLine = {};
         m_nextAttemptAt = QDateTime();
         m_connectedAt = QDateTime();
         m_lastBytesAt = QDateTime();
@@ -174,7 +173,7 @@ int RBNConnection::CloseRBNConnection(QString& errString) {
     m_state.prvRBNLoggedIn = false;
     m_state.prvRBNLoginBuffer.clear();
     m_state.prvRBNConnected = false;
-    m_unfinishedLine.clear();
+    m_unfinishedLine = {};
     m_connectedAt = QDateTime();
     m_lastBytesAt = QDateTime();
     return result;
@@ -222,11 +221,11 @@ void RBNConnection::reset() {
     OpenRBNConnection(m_settings.host, m_settings.port, errString);
 }
 
-int RBNConnection::parse(const QString& received, const SpotFilter& objSpotFilter,
+int RBNConnection::parse(QByteArrayView received, const SpotFilter& objSpotFilter,
                          const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                          const AlertCollection& colAlerts, SpotCollection& colNewSpots, qint32& rawLineCount,
                          QString& errString) {
-    const QString text = TakeWholeRBNLines(m_unfinishedLine, received);
+    const QByteArray text = TakeWholeRBNLines(m_unfinishedLine, received);
     EventSlices slices;
     const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
                                                m_colRecentRBNSpots, colNewSpots, rawLineCount, errString, &slices);
@@ -248,7 +247,7 @@ int RBNConnection::ServiceRBNConnection(const SpotFilter& objSpotFilter, const T
         int result = -1;
         qint32 rawLineCount = 0;
         if (!m_heldText.isEmpty())
-            result = parse(std::exchange(m_heldText, QString()), objSpotFilter, colKnownActivators, colAlertStations,
+            result = parse(std::exchange(m_heldText, QByteArray()), objSpotFilter, colKnownActivators, colAlertStations,
                            colAlerts, colNewSpots, rawLineCount, errString);
         s.prvRBNCallsign = m_settings.callsign;
         if (!s.prvRBNCallsign.isEmpty() && attemptIsDue()) {
@@ -331,7 +330,7 @@ void RBNConnection::WinsockArray_DataArrival(int index) {
     // Once logged in, spot text waits in the socket until the check cycle takes it.
     if (s.prvRBNLoggedIn)
         return;
-    s.prvRBNLoginBuffer += m_WinsockArray.GetData(index);
+    s.prvRBNLoginBuffer += QString::fromLatin1(m_WinsockArray.GetData(index));
     if (s.prvRBNLoginBuffer.size() > MaxLoginBuffer)
         s.prvRBNLoginBuffer = s.prvRBNLoginBuffer.right(MaxLoginBuffer);
     const bool prompted = s.prvRBNLoginBuffer.contains(LoginPrompt) || s.prvRBNLoginBuffer.contains(LongLoginPrompt);

@@ -3,6 +3,7 @@
 
 #include "alerts/SOTAAlert.h"
 #include "rbn/RBNConnectionState.h"
+#include "rbn/RBNText.h"
 #include "rbn/WinsockArray.h"
 #include "spots/Spot.h"
 #include "spots/SpotSource.h"
@@ -123,7 +124,7 @@ private:
     bool resetWhenStalled();
     void reset();
     // Parses the whole lines of the text received; a spot line makes the connection a good one.
-    int parse(const QString& received, const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
+    int parse(QByteArrayView received, const SpotFilter& objSpotFilter, const TextCollection& colKnownActivators,
               const TextCollection& colAlertStations, const AlertCollection& colAlerts, SpotCollection& colNewSpots,
               qint32& rawLineCount, QString& errString);
     QString stateText(int index) const;
@@ -137,10 +138,10 @@ private:
     MonitorView& m_view;
     QTimer& m_tmrCheckSpots;
     WinsockArray m_WinsockArray;
-    // The start of a line whose end has not arrived yet; it goes in front of the next text.
-    QString m_unfinishedLine;
-    // Text a connection delivered before it closed, not parsed yet.
-    QString m_heldText;
+    // The start of a line whose end has not arrived yet; it goes in front of the next bytes.
+    UnfinishedRBNLine m_unfinishedLine;
+    // Bytes a connection delivered before it closed, not parsed yet.
+    QByteArray m_heldText;
     // UTC times (clock()) of the connection's start and of its last bytes.
     QDateTime m_connectedAt;
     QDateTime m_lastBytesAt;

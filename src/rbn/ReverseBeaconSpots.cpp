@@ -2,6 +2,7 @@
 #include "rbn/ReverseBeaconSpots.h"
 
 #include "alerts/AlertMatching.h"
+#include "rbn/RBNLine.h"
 #include "rbn/RBNText.h"
 #include "spots/SpotFilter.h"
 #include "spots/SpotList.h"
@@ -11,227 +12,326 @@
 #include "util/EventSlices.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
-#include "util/StringHelpers.h"
 #include "util/TextHelpers.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
 namespace tarnlight {
 
 namespace {
-constexpr int MaxFieldsPerLine = 51;
-constexpr int ReadingsRenewedEvery = 1024;
 constexpr int FrequencyColumnWidth = 11;
+constexpr int ReadingsRenewedEvery = 1024;
+constexpr int FrequencyField = 1;
+constexpr int StationField = 2;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
-QStringView TrimmedOfBlanks(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.sliced(start, end - start);
+using Bytes = QByteArrayView;
+using Role = RBNField;
+using LineFields = RBNLineFields;
+
+QString Latin1(Bytes text) {
+    return QString::fromLatin1(text);
 }
 
-bool IsLineControl(QChar c) {
-    return c == u'\r' || c == u'\n' || c == u'\a';
-}
-
-// A field without carriage returns, line feeds and bell characters, trimmed of blanks: a view of
-// the line itself when it holds none of them, as nearly every field does, else of the cleaned
-// copy kept in storage.
-QStringView CleanField(QStringView field, QString& storage) {
-    if (std::none_of(field.begin(), field.end(), IsLineControl))
-        return TrimmedOfBlanks(field);
-    storage.clear();
-    for (const QChar c : field)
-        if (!IsLineControl(c))
-            storage.append(c);
-    return TrimmedOfBlanks(storage);
-}
-
-// The fields of one line, as views into the text, cut at runs of two or more blanks as far as
-// they are asked for.
-class LineFields {
-public:
-    explicit LineFields(QStringView line) : m_cutter(line, u"  ") {}
-
-    QStringView operator[](int j) {
-        cutTo(j);
-        return j < m_fields.size() ? m_fields[j] : QStringView();
-    }
-    QString clean(int j) {
-        QString storage;
-        return CleanField((*this)[j], storage).toString();
-    }
-    int count() {
-        cutTo(MaxFieldsPerLine - 1);
-        return static_cast<int>(m_fields.size());
-    }
-
-private:
-    void cutTo(int j) {
-        while (m_fields.size() <= j && m_fields.size() < MaxFieldsPerLine && m_cutter.hasNext())
-            m_fields.append(m_cutter.next());
-    }
-
-    TextCutter m_cutter;
-    // Room for the fields of a spot line; a longer line takes more.
-    QVarLengthArray<QStringView, 10> m_fields;
-};
-
-// The keys of a text collection folded as the collection compares them, so that looking up a
-// view of a line needs no copy of it.
-class FoldedKeys {
-public:
-    explicit FoldedKeys(const TextCollection& collection) {
-        for (const TextCollection::Entry& entry : collection.entries())
-            if (!entry.key.isEmpty())
-                m_keys.insert(entry.key.toCaseFolded());
-    }
-
-    bool contains(QStringView key) const {
-        if (m_keys.isEmpty() || key.isEmpty())
-            return false;
-        m_folded.resize(key.size());
-        QChar* out = m_folded.data();
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const char16_t c = key[i].unicode();
-            if (c > 0x7f) {
-                m_folded = key.toString().toCaseFolded();
-                break;
-            }
-            out[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
-        }
-        return m_keys.contains(m_folded);
-    }
-
-private:
-    QSet<QString> m_keys;
-    mutable QString m_folded;
-};
-
-// The frequency field read as MHz, band and list column.
+// The frequency field read as MHz, band and list column, and the end of the spot key of a station
+// on it (a spot key is the base callsign followed by it).
 struct Frequency {
+    QString kHzText;
     QString mhzText;
     float mhz = 0;
     float band = 0;
     QString column;
+    QString spotKeyEnd;
 };
 
 Frequency ReadFrequency(const QString& kHzText) {
     Frequency f;
+    f.kHzText = kHzText;
     f.mhzText = FormatKHzAsMHz(kHzText, f.mhz);
     f.band = GetBandFromFrequency(f.mhz);
     // The column's text gives the value the spot keeps.
     f.column = FormatFrequencyColumn(f.mhzText, f.mhz, FrequencyColumnWidth);
+    f.spotKeyEnd = MakeSpotKey(QString(), f.mhz);
     return f;
 }
 
+QString Without(QString field, const QString& unwanted) {
+    field.remove(unwanted);
+    qsizetype start = 0;
+    qsizetype end = field.size();
+    while (start < end && field.at(start) == u' ')
+        ++start;
+    while (end > start && field.at(end - 1) == u' ')
+        --end;
+    return field.sliced(start, end - start);
+}
+
+// One field as the spot takes it: the text it adds to the spot's text, and the value it gives.
+struct FieldReading {
+    QString text;
+    QString value;
+    float number = 0;
+    qint16 code = 0;
+};
+
+FieldReading ReadField(Role role, const QString& field) {
+    FieldReading r{field, field};
+    switch (role) {
+    case Role::Spotter:
+        r.text = r.value = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
+        break;
+    case Role::Mode:
+        r.code = GetModeCode(field);
+        break;
+    case Role::SignalToNoise:
+        r.text = Without(field, QStringLiteral("dB"));
+        r.number = SingleValue(LeadingNumber(r.text));
+        break;
+    case Role::Speed:
+        r.text = Without(field, QStringLiteral("WPM"));
+        r.number = SingleValue(LeadingNumber(r.text));
+        break;
+    case Role::Type:
+        r.text = r.value = field.toUpper();
+        break;
+    case Role::Time:
+        r.value.clear();
+        if (const qsizetype z = field.indexOf(u'Z'); z >= 1) {
+            r.text.truncate(z);
+            const QString time = r.text.trimmed();
+            r.value = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
+        }
+        break;
+    case Role::Frequency:
+    case Role::Station:
+    case Role::Other:
+        break;
+    }
+    return r;
+}
+
+// The keys of a text collection that fold to lower-case letters and digits, for looking up a plain
+// callsign of a line without making a string of it: its folded form is that of each letter with
+// the bit 0x20 set, which leaves a digit as it is.
+class PlainCallsignSet {
+public:
+    explicit PlainCallsignSet(const TextCollection& collection) {
+        QList<QByteArray> keys;
+        QString folded;
+        for (const TextCollection::Entry& entry : collection.entries()) {
+            FoldCollectionKey(entry.key, folded);
+            if (!folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) {
+                    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+                }))
+                keys.append(folded.toLatin1());
+        }
+        // Open addressing in a table at most half full.
+        qsizetype size = 1;
+        while (size < 2 * keys.size())
+            size *= 2;
+        m_slots.resize(keys.isEmpty() ? 0 : size);
+        for (QByteArray& key : keys) {
+            qsizetype slot = Hash(key) & (m_slots.size() - 1);
+            while (!m_slots[slot].isNull() && m_slots[slot] != key)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = std::move(key);
+        }
+    }
+
+    bool contains(Bytes plainCallsign) const {
+        if (m_slots.isEmpty() || plainCallsign.isEmpty())
+            return false;
+        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const QByteArray& key = m_slots[slot];
+            if (key.isNull())
+                return false;
+            if (key.size() == plainCallsign.size() && std::equal(key.begin(), key.end(), plainCallsign.begin(),
+                                                                 [](char k, char c) { return k == (c | 0x20); }))
+                return true;
+        }
+    }
+
+private:
+    // FNV-1a of the folded bytes.
+    static qsizetype Hash(Bytes text) {
+        quint64 hash = 14695981039346656037ull;
+        for (const char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 1099511628211ull;
+        return static_cast<qsizetype>(hash >> 1);
+    }
+
+    QList<QByteArray> m_slots;
+};
+
+// A spot key with its folded form, which the duplicate window is asked for and filled under.
+struct SpotKey {
+    QString key;
+    QString folded;
+};
+
+void AppendNumber(QString& text, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text += QLatin1StringView(digits, end - digits);
+}
+
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
-// frequency, so its base callsign, its frequency and its spot key are worked out once a text.
+// frequency, and skimmers, modes, S/N, speeds, types and times recur, so each is worked out once a
+// text.
 class Readings {
 public:
-    QStringView baseCallsign(QStringView station) {
-        if (IsPlainCallsign(station))
-            return station;
-        return cached(m_baseCallsigns, station, [](const QString& s) { return GetBaseCallsign(s); });
+    // Takes the station of a line; what follows is about it until the next one is taken.
+    void takeStation(Bytes station) {
+        m_station = station;
+        m_stationText = QString();
+        m_foldedTaken = false;
+        m_plain = IsPlainCallsign(station);
     }
-    const Frequency& frequency(QStringView kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
-    const QString& spotKey(QStringView baseCallsign, QStringView kHzText) {
-        const float mhz = frequency(kHzText).mhz;
-        m_pair.resize(0);
-        m_pair.append(baseCallsign).append(u'\n').append(kHzText);
-        auto it = m_spotKeys.constFind(m_pair);
-        if (it == m_spotKeys.constEnd())
-            it = m_spotKeys.insert(m_pair, MakeSpotKey(baseCallsign.toString(), mhz));
+    // Whether the station is a plain callsign, its own base callsign.
+    bool plain() const { return m_plain; }
+    // The base callsign folded as collections compare keys.
+    const QString& foldedBase() {
+        if (!m_foldedTaken)
+            FoldCollectionKey(baseCallsign(), m_folded);
+        m_foldedTaken = true;
+        return m_folded;
+    }
+    // The station taken last, and its base callsign: the same text for a plain callsign.
+    const QString& station() {
+        if (m_stationText.isNull())
+            m_stationText = Latin1(m_station);
+        return m_stationText;
+    }
+    const QString& baseCallsign() {
+        return m_plain ? station() : cached(m_baseCallsigns, Role::Station, m_station, [](Bytes s) {
+            return GetBaseCallsign(Latin1(s));
+        });
+    }
+    // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
+    // callsign takes no string of its own.
+    const QString& baseCallsignToLookUp() {
+        if (!m_plain)
+            return baseCallsign();
+        m_lookup.resize(m_station.size());
+        std::copy(m_station.begin(), m_station.end(), m_lookup.begin());
+        return m_lookup;
+    }
+    // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
+    // until the next call.
+    const QString& foldedSpotKey(const Frequency& frequency) {
+        m_foldedKey.resize(0);
+        m_foldedKey += foldedBase();
+        m_foldedKey += frequency.spotKeyEnd;
+        return m_foldedKey;
+    }
+    SpotKey spotKey(const Frequency& frequency) {
+        return {baseCallsign() + frequency.spotKeyEnd, foldedSpotKey(frequency)};
+    }
+    const Frequency& frequency(Bytes kHzText) {
+        return cached(m_frequencies, Role::Frequency, kHzText, [](Bytes s) { return ReadFrequency(Latin1(s)); });
+    }
+    const FieldReading& field(Role role, Bytes text) {
+        return cached(m_fields, role, text, [role](Bytes s) { return ReadField(role, Latin1(s)); });
+    }
+    const QString& numberText(float value) {
+        auto it = m_numbers.constFind(value);
+        if (it == m_numbers.constEnd())
+            it = m_numbers.insert(value, SingleToText(value));
         return *it;
     }
 
 private:
     template <typename Value, typename Read>
-    const Value& cached(QHash<QString, Value>& cache, QStringView key, Read read) {
+    const Value& cached(QHash<QByteArray, Value>& cache, Role role, Bytes text, Read read) {
         // The key is copied into a buffer kept for the purpose: a lookup allocates nothing.
-        m_key.resize(0);
-        m_key.append(key);
+        m_key.resize(text.size() + 1);
+        m_key[0] = char(role);
+        std::copy(text.begin(), text.end(), m_key.begin() + 1);
         auto it = cache.constFind(m_key);
         if (it == cache.constEnd())
-            it = cache.insert(m_key, read(m_key));
+            it = cache.insert(m_key, read(text));
         return *it;
     }
 
-    QHash<QString, QString> m_baseCallsigns;
-    QHash<QString, Frequency> m_frequencies;
-    QHash<QString, QString> m_spotKeys;
-    QString m_key;
-    QString m_pair;
+    QHash<QByteArray, QString> m_baseCallsigns;
+    QHash<QByteArray, Frequency> m_frequencies;
+    QHash<QByteArray, FieldReading> m_fields;
+    QHash<float, QString> m_numbers;
+    QByteArray m_key;
+    Bytes m_station;
+    QString m_stationText;
+    bool m_plain = false;
+    // The folded base callsign, kept in one buffer; the buffers of the lookups.
+    QString m_folded;
+    QString m_lookup;
+    QString m_foldedKey;
+    bool m_foldedTaken = false;
 };
 
-QString Without(QString field, const QString& unwanted) {
-    return TrimmedOfBlanks(field.remove(unwanted)).toString();
-}
-
-// The spot of a line: every field read, and the spot text of the fields as read, ending with the
+// Reads a line into a spot: every field, and the spot text of the fields as read, ending with the
 // number of the piece.
-Spot ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex) {
-    Spot s;
-    for (int j = 0; j < fields.count(); ++j) {
-        QString field = fields.clean(j);
-        switch (j) {
-        case 0:
-            field = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
-            s.Spotter = field;
-            break;
-        case 1:
+void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
+    const int count = fields.count();
+    qsizetype length = 24;
+    for (int j = 0; j < count; ++j)
+        length += fields[j].size() + 2;
+    s.Spot.reserve(length);
+    for (int j = 0; j < count; ++j) {
+        if (j > 0)
+            s.Spot += QLatin1StringView("  ");
+        const Role role = fields.role(j);
+        if (role == Role::Frequency) {
+            s.Spot += frequency.kHzText;
             s.FrequencyString = frequency.mhzText;
             s.FrequencyInMhz = frequency.mhz;
             s.BandInMhz = frequency.band;
             s.FormattedFrequencyString = frequency.column;
+            continue;
+        }
+        if (role == Role::Station) {
+            s.Station = readings.station();
+            s.stationBaseCallsign = readings.baseCallsign();
+            s.Spot += s.Station;
+            continue;
+        }
+        const FieldReading& field = readings.field(role, fields[j]);
+        s.Spot += field.text;
+        switch (role) {
+        case Role::Spotter:
+            s.Spotter = field.value;
             break;
-        case 2:
-            s.Station = field;
-            s.stationBaseCallsign = GetBaseCallsign(field);
+        case Role::Mode:
+            s.ModeString = field.value;
+            s.mode = field.code;
             break;
-        case 3:
-            s.ModeString = field;
-            s.mode = GetModeCode(field);
+        case Role::SignalToNoise:
+            s.SignalToNoiseRatio = field.number;
             break;
-        case 4:
-            field = Without(field, QStringLiteral("dB"));
-            s.SignalToNoiseRatio = SingleValue(LeadingNumber(field));
+        case Role::Speed:
+            s.Speed = field.number;
             break;
-        case 5:
-            field = Without(field, QStringLiteral("WPM"));
-            s.Speed = SingleValue(LeadingNumber(field));
+        case Role::Type:
+            s.SpotTypeString = field.value;
             break;
-        case 6:
-            field = field.toUpper();
-            s.SpotTypeString = field;
+        case Role::Time:
+            s.UTCTime = field.value;
             break;
-        case 7:
-            if (const qsizetype z = field.indexOf(u'Z'); z >= 1) {
-                field.truncate(z);
-                const QString time = field.trimmed();
-                s.UTCTime = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
-            }
-            break;
-        default:
+        case Role::Frequency:
+        case Role::Station:
+        case Role::Other:
             break;
         }
-        if (j > 0)
-            s.Spot += QStringLiteral("  ");
-        s.Spot += field;
     }
-    s.Spot += QStringLiteral(" ---- <") + QString::number(pieceIndex) + u'>';
-    return s;
+    s.Spot += QLatin1StringView(" ---- <");
+    AppendNumber(s.Spot, pieceIndex);
+    s.Spot += u'>';
 }
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
@@ -260,13 +360,20 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
         prvColRecentRBNSpots = std::move(kept);
 }
 
-QString RBNComment(const Spot& s) {
-    QString comment = QStringLiteral("Via RBN");
+QString RBNComment(const Spot& s, Readings& readings) {
+    QString comment;
+    comment.reserve(64);
+    comment += QLatin1StringView("Via RBN");
     if (s.IsMatchedToAlert)
-        comment += QStringLiteral("/Sotawatch Alert Match");
-    comment += QStringLiteral("  S/N=") + SingleToText(s.SignalToNoiseRatio) + QStringLiteral(" dB");
-    if (s.Speed > 0)
-        comment += QStringLiteral(", Speed=") + SingleToText(s.Speed) + QStringLiteral(" WPM");
+        comment += QLatin1StringView("/Sotawatch Alert Match");
+    comment += QLatin1StringView("  S/N=");
+    comment += readings.numberText(s.SignalToNoiseRatio);
+    comment += QLatin1StringView(" dB");
+    if (s.Speed > 0) {
+        comment += QLatin1StringView(", Speed=");
+        comment += readings.numberText(s.Speed);
+        comment += QLatin1StringView(" WPM");
+    }
     return comment;
 }
 
@@ -286,8 +393,8 @@ public:
         : m_alerts(colAlerts), m_stations(colAlertStations), m_filter(filter), m_utcNow(clock().UTCNow()) {}
 
     const Match& of(const QString& stationBaseCallsign) {
-        auto it = m_matches.find(stationBaseCallsign);
-        if (it == m_matches.end()) {
+        auto it = m_matches.constFind(stationBaseCallsign);
+        if (it == m_matches.constEnd()) {
             Match match;
             QString errString;
             match.alert = GetBestMatchedAlert(stationBaseCallsign, m_utcNow, m_alerts, m_stations, m_filter,
@@ -304,20 +411,16 @@ private:
     const QDateTime m_utcNow;
     QHash<QString, Match> m_matches;
 };
+
 } // namespace
 
-int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSpotFilter,
+int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
                             SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString,
                             EventSlices* slices) {
     rawLineCount = 0;
     errString.clear();
-    // No control character of the stream (a terminal escape, a NUL) goes any further.
-    const QString theText = StripControlCharacters(receivedText, true);
-    const QStringView marker(RBNSpotMarker);
-    if (!theText.startsWith(marker))
-        return -1;
     // The entries of one call are written together: one opening of the log instead of one each.
     QStringList logEntries;
     std::optional<Failure> failure;
@@ -325,43 +428,53 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
         const SpotFilter& f = objSpotFilter;
         // One text is read at one moment: the window is purged and every spot is dated by it.
         const QDateTime now = clock().LocalNow();
-        PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots, slices);
-        const FoldedKeys alertStations(colAlertStations);
+        bool purged = false;
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
+        const PlainCallsignSet alertCallsigns(colAlertStations);
         Readings readings;
+        QByteArray lineStorage;
+        QByteArray fieldStorage;
 
-        const QStringView text(theText);
         qint32 orderReceived = 0;
-        qsizetype pieceStart = 0;
-        for (int pieceIndex = 0; pieceStart <= text.size(); ++pieceIndex) {
-            const qsizetype next = FindText(text, marker, pieceStart);
-            const qsizetype pieceEnd = next < 0 ? text.size() : next;
-            const QStringView piece = TrimmedOfBlanks(text.sliced(pieceStart, pieceEnd - pieceStart));
-            pieceStart = next < 0 ? text.size() + 1 : next + marker.size();
+        int pieceIndex = 0;
+        const char* at = theText.data();
+        const char* const end = at + theText.size();
+        while (at < end) {
+            const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
+            const std::optional<RBNSpotLine> line = ReadRBNSpotLine(Bytes(at, lineEnd - at), lineStorage);
+            at = lineEnd;
             if (slices)
                 slices->Between();
+            if (!line)
+                continue;
+            ++pieceIndex;
             // The readings' caches start afresh now and then: a pass never ends by freeing a
             // whole contest's worth of them at once.
-            if (pieceIndex % ReadingsRenewedEvery == ReadingsRenewedEvery - 1)
+            if (pieceIndex % ReadingsRenewedEvery == 0)
                 readings = Readings();
-            if (piece.isEmpty())
+            if (!purged) {
+                PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots, slices);
+                purged = true;
+            }
+            if (line->piece.isEmpty())
                 continue;
 
             // The tests are decided on views of the line; the spot is read only once it is kept.
-            LineFields fields(piece);
+            LineFields fields(*line, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
-            QString stationStorage, typeStorage, frequencyStorage;
-            const QStringView station = CleanField(fields[2], stationStorage);
-            const QStringView baseCallsign = readings.baseCallsign(station);
+            const Bytes station = fields[StationField];
+            readings.takeStation(station);
 
             SOTAAlertPtr alert;
-            if (alertStations.contains(baseCallsign)) {
-                const AlertMatches::Match& match = alertMatches.of(baseCallsign.toString());
+            if (readings.plain() ? alertCallsigns.contains(station)
+                                 : colAlertStations.ContainsFolded(readings.foldedBase())) {
+                const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
                     logEntries << QString()
-                               << RoutineName + QStringLiteral(" - Spot received for ") + station.toString() +
+                               << RoutineName + QStringLiteral(" - Spot received for ") + Latin1(station) +
                                       QStringLiteral(" who has ") + QString::number(match.unmatchedAlertCount) +
                                       QStringLiteral(" alerts in Sotawatch but none of them are within ") +
                                       QString::number(f.MaxMinutesBeforeAlertTime) +
@@ -372,38 +485,45 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
             std::optional<bool> known;
             auto knownActivator = [&] {
                 if (!known)
-                    known = KeyExists(colKnownActivators, baseCallsign.toString());
+                    known = colKnownActivators.ContainsFolded(readings.foldedBase());
                 return *known;
             };
             // Spot type CQ, known activator, alert match: the verdict is all these tests give, so
             // the cheapest goes first and a line dropped by it is cut no further.
-            const bool accepted =
-                (!f.FilterSotawatchMatchingAlert || alert) && (!f.FilterKnownActivators || knownActivator()) &&
-                (f.IncludeAllSpotTypes || CleanField(fields[6], typeStorage).compare(u"CQ", Qt::CaseInsensitive) == 0);
+            const bool accepted = (!f.FilterSotawatchMatchingAlert || alert) &&
+                                  (!f.FilterKnownActivators || knownActivator()) &&
+                                  (f.IncludeAllSpotTypes || EqualsIgnoringAsciiCase(fields.type(), "CQ"));
             if (!accepted)
                 continue;
 
-            const QStringView kHzText = CleanField(fields[1], frequencyStorage);
-            const Frequency& frequency = readings.frequency(kHzText);
-            const QString spotKey = readings.spotKey(baseCallsign, kHzText);
-            if (f.FilterDuplicateSpots && ObjectKeyExists(prvColRecentRBNSpots, spotKey))
+            const Frequency& frequency = readings.frequency(fields[FrequencyField]);
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
-            auto spot = std::make_shared<Spot>(ReadSpot(fields, frequency, pieceIndex));
+            const SpotKey spotKey = readings.spotKey(frequency);
+            const bool isKnownActivator = knownActivator();
+            auto spot = std::make_shared<Spot>();
             Spot& s = *spot;
-            const QString spotterBaseCallsign = GetBaseCallsign(s.Spotter);
+            ReadSpot(fields, frequency, pieceIndex, readings, s);
+            const auto spotterFails = [&](const QString& patterns, bool excluding) {
+                return !patterns.isEmpty() && MatchesPatternList(patterns, GetBaseCallsign(s.Spotter)) == excluding;
+            };
             if (FailsPatterns(f.RBNStation, s.stationBaseCallsign) ||
-                FailsPatterns(f.RBNBand, SingleToText(s.BandInMhz)) || FailsPatterns(f.RBNMode, s.ModeString) ||
-                FailsPatterns(f.RBNSpotter, spotterBaseCallsign) ||
-                (!f.RBNSpotterExclude.isEmpty() && MatchesPatternList(f.RBNSpotterExclude, spotterBaseCallsign)))
+                (!f.RBNBand.isEmpty() && !MatchesPatternList(f.RBNBand, SingleToText(s.BandInMhz))) ||
+                FailsPatterns(f.RBNMode, s.ModeString) || spotterFails(f.RBNSpotter, false) ||
+                spotterFails(f.RBNSpotterExclude, true))
                 continue;
 
-            s.ID = s.UTCTime + QString::number(orderReceived) + s.Station + s.Spotter;
-            s.SpotKey = spotKey;
+            s.ID.reserve(s.UTCTime.size() + 12 + s.Station.size() + s.Spotter.size());
+            s.ID += s.UTCTime;
+            AppendNumber(s.ID, orderReceived);
+            s.ID += s.Station;
+            s.ID += s.Spotter;
+            s.SpotKey = spotKey.key;
             s.OrderReceived = orderReceived;
             s.LocalDateAndTime = now;
             s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
-            s.IsKnownActivator = knownActivator();
+            s.IsKnownActivator = isKnownActivator;
             if (alert) {
                 s.SummitDesignator = alert->SummitDesignator;
                 s.SummitName = alert->SummitName;
@@ -411,15 +531,15 @@ int ParseReverseBeaconSpots(const QString& receivedText, const SpotFilter& objSp
                 s.SummitDescription = alert->SummitDescription;
                 s.OperatorName = alert->OperatorName;
             }
-            s.Comment = RBNComment(s);
+            s.Comment = RBNComment(s, readings);
             if (QString rejection; !AdmitOutsideSpot(s, rejection)) {
                 logEntries << RoutineName + QStringLiteral(" - ") + rejection;
                 continue;
             }
 
             AddToCollection(spot, s.ID, colNewSpots);
-            if (!ObjectKeyExists(prvColRecentRBNSpots, spotKey))
-                AddToCollection(spot, spotKey, prvColRecentRBNSpots);
+            if (!prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
+                prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
             if (s.IsMatchedToAlert)
                 logEntries << QString() << RoutineName + QStringLiteral(" - Alert-matched spot received:")
                            << SpotToDelimitedText(spot, QStringLiteral("|"));

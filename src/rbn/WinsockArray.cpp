@@ -135,9 +135,9 @@ qint64 WinsockArray::BytesReceived(int index) const {
     return instance ? instance->socket->bytesAvailable() : 0;
 }
 
-QString WinsockArray::GetData(int index) {
+QByteArray WinsockArray::GetData(int index) {
     Instance* instance = find(index);
-    return instance ? QString::fromLatin1(instance->socket->readAll()) : QString();
+    return instance ? instance->socket->readAll() : QByteArray();
 }
 
 void WinsockArray::SendData(int index, const QString& text) {

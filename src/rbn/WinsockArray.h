@@ -54,8 +54,8 @@ public:
     void Close(int index);
     // The number of received bytes waiting to be taken.
     qint64 BytesReceived(int index) const;
-    // Takes all waiting text, one character per byte.
-    QString GetData(int index);
+    // Takes all waiting bytes.
+    QByteArray GetData(int index);
     // Sends text, one byte per character.
     void SendData(int index, const QString& text);
 

@@ -11,6 +11,21 @@
 
 namespace tarnlight {
 
+// A key as collections compare it, case-folded, written into folded, whose memory is reused: a key
+// of ASCII characters, as nearly every key is, is folded without allocating once folded has room.
+inline void FoldCollectionKey(QStringView key, QString& folded) {
+    folded.resize(key.size());
+    QChar* out = folded.data();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c > 0x7f) {
+            folded = key.toString().toCaseFolded();
+            return;
+        }
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+}
+
 // An insertion-ordered list of items, each optionally under a text key. Keys compare without
 // regard to letter case and are unique; positions count from 1.
 //
@@ -95,6 +110,13 @@ public:
 
     bool Contains(const QString& key) const { return !key.isEmpty() && m_index.contains(fold(key)); }
 
+    // The same for a key folded already by FoldCollectionKey, for a caller that asks for or adds
+    // under one key many times.
+    bool ContainsFolded(const QString& folded) const { return !folded.isEmpty() && m_index.contains(folded); }
+    bool AddFolded(const T& item, const QString& key, const QString& folded) {
+        return insertAt(Count() + 1, item, key, folded);
+    }
+
     // The item under a key, or null when absent.
     const T* Find(const QString& key) const {
         const int position = PositionOf(key);
@@ -162,7 +184,11 @@ private:
         QString folded; // the key as the index holds it; empty for an item without a key
     };
 
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    static QString fold(const QString& key) {
+        QString folded;
+        FoldCollectionKey(key, folded);
+        return folded;
+    }
 
     qsizetype slotOf(int position) const {
         const qsizetype index = position - 1;
@@ -174,12 +200,11 @@ private:
     }
 
     bool insertAt(int position, const T& item, const QString& key) {
-        QString folded;
-        if (!key.isEmpty()) {
-            folded = fold(key);
-            if (m_index.contains(folded))
-                return false;
-        }
+        return insertAt(position, item, key, key.isEmpty() ? QString() : fold(key));
+    }
+    bool insertAt(int position, const T& item, const QString& key, const QString& folded) {
+        if (!folded.isEmpty() && m_index.contains(folded))
+            return false;
         Slot slot{Entry{key, item}, folded};
         qsizetype at = 0;
         if (position == 1) {

@@ -4,6 +4,7 @@
 #include "util/NumberHelpers.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -139,11 +140,7 @@ QString GetBaseCallsign(const QString& callsign) {
 }
 
 bool IsPlainCallsign(QStringView callsign) {
-    for (const QChar c : callsign) {
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
+    return std::all_of(callsign.begin(), callsign.end(), [](QChar c) { return IsPlainCallsignCharacter(c.unicode()); });
 }
 
 int CountDigits(const QString& text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -24,8 +25,19 @@ QString GetSpotliteModeName(const QString& mode);
 // and when the second part has no digit).
 QString GetBaseCallsign(const QString& callsign, QString& secondCallsign);
 QString GetBaseCallsign(const QString& callsign);
-// True for a callsign of capitals A to Z and digits alone, which is its own base callsign.
+// True for a callsign of capitals A to Z and digits alone, which is its own base callsign; the
+// second form reads Latin-1 bytes, one character each, and is quick enough for every line of a
+// stream.
 bool IsPlainCallsign(QStringView callsign);
+inline bool IsPlainCallsignCharacter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+inline bool IsPlainCallsign(QByteArrayView callsign) {
+    for (const char c : callsign)
+        if (!IsPlainCallsignCharacter(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
 
 // The number of characters 0 to 9 in the text.
 int CountDigits(const QString& text);

@@ -4,6 +4,7 @@
 #include "util/NumberHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarnlight {
 
@@ -122,23 +123,105 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword) {
     return SingleValue(LeadingNumber(number));
 }
 
-QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
-    const auto isControl = [keepLineBreaks](char16_t c) {
-        if (keepLineBreaks && (c == u'\r' || c == u'\n'))
-            return false;
-        return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    };
-    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c.unicode()); }))
-        return text;
-    QString clean;
+namespace {
+// A control character: C0, DEL or C1; the line breaks only where they are not kept. A Latin-1 byte
+// is the character of its value.
+bool IsControlCharacter(char16_t c, bool keepLineBreaks) {
+    if (keepLineBreaks && (c == u'\r' || c == u'\n'))
+        return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+char16_t UnitOf(QChar c) {
+    return c.unicode();
+}
+char16_t UnitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// The text without control characters, a tab (and a line break that is not kept) turned into a
+// blank: QString from a QStringView, QByteArray from Latin-1 bytes.
+template <typename Text, typename View> void AppendStripped(View text, bool keepLineBreaks, Text& clean) {
+    using Char = typename Text::value_type;
     clean.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\t' || (!keepLineBreaks && (c == u'\r' || c == u'\n')))
-            clean += u' ';
-        else if (!isControl(c.unicode()))
+    for (const Char c : text) {
+        const char16_t unit = UnitOf(c);
+        if (unit == u'\t' || (!keepLineBreaks && (unit == u'\r' || unit == u'\n')))
+            clean += Char(' ');
+        else if (!IsControlCharacter(unit, keepLineBreaks))
             clean += c;
     }
+}
+
+// The same test for UTF-16, four units at a time.
+bool MayHoldControlUnits(QStringView text) {
+    constexpr quint64 ones = 0x0001000100010001ull;
+    constexpr quint64 highBits = 0x8000800080008000ull;
+    const auto marks = [](const char16_t* at) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + 0x7F81 * ones) | x;
+    };
+    const qsizetype size = text.size();
+    const char16_t* const at = text.utf16();
+    if (size < 4)
+        return std::any_of(at, at + size, [](char16_t c) { return char16_t(c - 0x20) > 0x5E; });
+    quint64 marked = marks(at + size - 4);
+    for (qsizetype i = 0; i + 4 <= size; i += 4)
+        marked |= marks(at + i);
+    return (marked & highBits) != 0;
+}
+
+} // namespace
+
+bool MayHoldControlCharacters(QByteArrayView latin1) {
+    // Eight bytes at a time: a byte below a blank sets its highest bit in (x - 0x20) & ~x, one
+    // above "~" in (x + 1) | x. A borrow or carry can mark a later byte too, but only where an
+    // earlier one is marked already.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highBits = 0x8080808080808080ull;
+    const auto marks = [](const char* at) {
+        quint64 x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + ones) | x;
+    };
+    const qsizetype size = latin1.size();
+    const char* const at = latin1.data();
+    if (size < 8)
+        return std::any_of(at, at + size, [](char c) { return static_cast<unsigned char>(c - 0x20) > 0x5E; });
+    // The last word may overlap the one before it.
+    quint64 marked = marks(at + size - 8);
+    for (qsizetype i = 0; i + 8 <= size; i += 8)
+        marked |= marks(at + i);
+    const bool outside = (marked & highBits) != 0;
+    return outside;
+}
+
+namespace {
+bool MayHoldControlUnits(QByteArrayView latin1) {
+    return MayHoldControlCharacters(latin1);
+}
+
+template <typename View> bool HoldsControlCharacters(View text, bool keepLineBreaks) {
+    return MayHoldControlUnits(text) &&
+           std::any_of(text.begin(), text.end(), [&](auto c) { return IsControlCharacter(UnitOf(c), keepLineBreaks); });
+}
+} // namespace
+
+QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
+    if (!HoldsControlCharacters(QStringView(text), keepLineBreaks))
+        return text;
+    QString clean;
+    AppendStripped(QStringView(text), keepLineBreaks, clean);
     return clean;
+}
+
+QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks) {
+    if (!HoldsControlCharacters(latin1, keepLineBreaks))
+        return latin1;
+    storage.clear();
+    AppendStripped(latin1, keepLineBreaks, storage);
+    return storage;
 }
 
 QString CapLength(const QString& text, qsizetype maxCharacters) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tarnlight {
@@ -26,6 +28,13 @@ float GetNumberAfterKeyword(const QString& text, const QString& keyword);
 // a log, the list or a post: without any C0 control character, DEL or C1 control, a tab turned
 // into a blank, and so is a line break (CR, LF), unless keepLineBreaks keeps it (the lines of a page).
 QString StripControlCharacters(const QString& text, bool keepLineBreaks = false);
+// The same for Latin-1 bytes (one character per byte, as a stream is read): a view of the text
+// itself when it holds no control character, as nearly every line does, else of the cleaned copy
+// made in storage.
+QByteArrayView StripControlCharacters(QByteArrayView latin1, QByteArray& storage, bool keepLineBreaks = false);
+// False when the Latin-1 text holds nothing but the characters from a blank to "~": no control
+// character, no line break; a quick test that reads many bytes at a time.
+bool MayHoldControlCharacters(QByteArrayView latin1);
 
 // The most characters a field from outside keeps: one item never puts more than a few kB into
 // a file.

@@ -7,6 +7,7 @@
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
 #include "util/EventSlices.h"
+#include "util/TextHelpers.h"
 
 #include <QFile>
 #include <QTest>
@@ -52,10 +53,14 @@ struct Parse {
     QString errString;
     int result = 0;
 
+    // The text is sent one byte per character, as the socket delivers it.
     Parse& run(const QString& text, const SpotFilter& filter, EventSlices* slices = nullptr) {
+        return run(text.toLatin1(), filter, slices);
+    }
+    Parse& run(const QByteArray& bytes, const SpotFilter& filter, EventSlices* slices = nullptr) {
         spots.Clear();
         result =
-            ParseReverseBeaconSpots(text, filter, known, alertStations, alerts, recent, spots, raw, errString, slices);
+            ParseReverseBeaconSpots(bytes, filter, known, alertStations, alerts, recent, spots, raw, errString, slices);
         return *this;
     }
 };
@@ -251,6 +256,48 @@ private slots:
                      qPrintable(log.first()));
     }
 
+    // Lines of 10,000 characters with NUL bytes and escape sequences in every field, from
+    // activators known and alerted so that their spots are logged too: no spot field and no log
+    // line holds a control character, and none holds more than a field's worth of the line.
+    void hostileLines_reachNoSpotAndNoLogRaw() {
+        const QByteArray junk = QByteArray("\x1b]0;owned\x07\x1b[2J\0\x9b31m") + QByteArray(9000, 'Q');
+        const QByteArray fields[] = {"EA5XX-#:", "7032.0", "G4ABC", "CW", "18 dB", "22 WPM", "CQ", "1000Z"};
+        QByteArray text;
+        for (int spoiled = 0; spoiled < int(std::size(fields)); ++spoiled) {
+            QByteArray line = "DX de";
+            for (int j = 0; j < int(std::size(fields)); ++j) {
+                QByteArray field = j == spoiled ? fields[j] + junk : fields[j];
+                line += "  " + (j == 2 ? field.insert(2, '\0') : field);
+            }
+            text += line + "\r\n";
+        }
+        Parse p;
+        p.alerts = AlertsOf({MakeAlert(QStringLiteral("G4ABC"), QStringLiteral("2026-12-18 10:00:00"))});
+        p.alertStations = StationsOf(p.alerts);
+        p.known.Add(QStringLiteral("G4ABC"), QStringLiteral("G4ABC"));
+        SpotFilter filter = OpenFilter();
+        filter.MaxMinutesBeforeAlertTime = 60;
+        filter.MaxMinutesAfterAlertTime = 60;
+        p.run(text, filter);
+        QCOMPARE(p.result, -1);
+        QCOMPARE(p.raw, int(std::size(fields)));
+        QVERIFY(p.spots.Count() > 0);
+        const auto raw = [](const QString& t) {
+            return std::any_of(t.cbegin(), t.cend(),
+                               [](QChar c) { return c < u' ' || (c >= u'\x7f' && c <= u'\x9f'); });
+        };
+        for (const SpotPtr& spot : p.spots) {
+            QVERIFY2(!raw(spot->ID), qPrintable(spot->ID.left(80)));
+            for (const QString& field : {spot->Spot, spot->Spotter, spot->Station, spot->ModeString,
+                                         spot->SpotTypeString, spot->UTCTime, spot->Comment})
+                QVERIFY2(!raw(field) && field.size() <= MaxOutsideFieldLength, qPrintable(field.left(80)));
+        }
+        const QStringList log = EventLogMessages(*m_folder);
+        QVERIFY(!log.isEmpty());
+        for (const QString& line : log)
+            QVERIFY2(!raw(line), qPrintable(line.left(80)));
+    }
+
     void fieldQuirks_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("utcTime");
@@ -290,6 +337,61 @@ private slots:
         QTEST(p.spots.Item(1)->Spot, "spotText");
     }
 
+    // The FT8/FT4 feed's lines have no speed field: a speed, a locator, the type and the time may
+    // each stand after the S/N or be missing.
+    void digitalLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<float>("signalToNoise");
+        QTest::addColumn<float>("speed");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("utcTime");
+        QTest::addColumn<QString>("spotText");
+        QTest::newRow("locator where the speed stands")
+            << "DX de KM3T-#:    14074.0  G4ABC/P        FT8   -12 dB  IO84    CQ      1000Z\r\n"
+            << "FT8" << -12.0f << 0.0f << "CQ"
+            << "10:00"
+            << "KM3T  14074.0  G4ABC/P  FT8  -12  IO84  CQ  1000 ---- <1>";
+        QTest::newRow("type where the speed stands, long skimmer")
+            << "DX de KO7XX-7-#:  7047.5  G4ABC          FT4    -5 dB  CQ      2359Z\r\n"
+            << "FT4" << -5.0f << 0.0f << "CQ"
+            << "23:59"
+            << "KO7XX-7  7047.5  G4ABC  FT4  -5  CQ  2359 ---- <1>";
+        QTest::newRow("time where the speed stands, no type")
+            << "DX de EA5XX-#:   18100.0  G4ABC          FT8     3 dB  0931Z\r\n"
+            << "FT8" << 3.0f << 0.0f << ""
+            << "09:31"
+            << "EA5XX  18100.0  G4ABC  FT8  3  0931 ---- <1>";
+        QTest::newRow("a speed, a six-character locator in lower case")
+            << "DX de EA5XX-#:  10136.0  G4ABC  ft8  -15 dB   6 BPS  io84ab  cq  1000Z\r\n"
+            << "ft8" << -15.0f << 6.0f << "CQ"
+            << "10:00"
+            << "EA5XX  10136.0  G4ABC  ft8  -15  6 BPS  io84ab  CQ  1000 ---- <1>";
+        QTest::newRow("no field after the S/N") << "DX de EA5XX-#:  14074.0  G4ABC  FT8  -20 dB\r\n"
+                                                << "FT8" << -20.0f << 0.0f << ""
+                                                << ""
+                                                << "EA5XX  14074.0  G4ABC  FT8  -20 ---- <1>";
+    }
+    void digitalLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, type);
+        Parse p;
+        p.run(line, OpenFilter());
+        QCOMPARE(p.spots.Count(), 1);
+        const Spot& s = *p.spots.Item(1);
+        QTEST(s.ModeString, "mode");
+        QTEST(s.SignalToNoiseRatio, "signalToNoise");
+        QTEST(s.Speed, "speed");
+        QCOMPARE(s.SpotTypeString, type);
+        QTEST(s.UTCTime, "utcTime");
+        QTEST(s.Spot, "spotText");
+        QCOMPARE(s.Station, QStringLiteral("G4ABC") + (line.contains(u'/') ? QStringLiteral("/P") : QString()));
+        // Only the spots that call CQ pass the CQ filter.
+        SpotFilter cqOnly;
+        cqOnly.MaxMinutesBeforeAlertTime = 60;
+        QCOMPARE(Parse().run(line, cqOnly).spots.Count(), type == u"CQ" ? 1 : 0);
+    }
+
     void duplicates_data() {
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("filterDuplicates");
@@ -325,12 +427,14 @@ private slots:
         p.run(Activator, f);
         m_clock.advanceSeconds(9 * 60);
         QCOMPARE(p.run(Activator, f).spots.Count(), 0);
-        // Text that does not begin with a spot line changes nothing, not even the window.
+        // Text without a spot line changes nothing, not even the window.
         m_clock.advanceSeconds(60);
-        QCOMPARE(p.run(QStringLiteral("keep-alive\r\n") + Activator, f).result, -1);
+        QCOMPARE(p.run(QStringLiteral("keep-alive\r\nQ0QQ de NODE >\r\n"), f).result, -1);
         QCOMPARE(p.raw, 0);
         QCOMPARE(p.recent.Count(), 1);
-        QCOMPARE(p.run(Activator, f).spots.Count(), 1);
+        // Other lines are skipped; the spot line after them is read.
+        QCOMPARE(p.run(QStringLiteral("keep-alive\r\n") + Activator, f).spots.Count(), 1);
+        QCOMPARE(p.raw, 1);
 
         // Older and newer entries side by side: only the old ones go.
         m_clock.advanceSeconds(5 * 60);
@@ -395,14 +499,14 @@ private slots:
         const Spot expected = *whole.spots.Item(2);
         for (int cut = 0; cut <= line.size(); ++cut) {
             Parse p;
-            QString unfinished;
+            UnfinishedRBNLine unfinished;
             SpotCollection all;
             for (const QString& read : {before + line.left(cut), line.mid(cut)}) {
-                p.run(TakeWholeRBNLines(unfinished, read), OpenFilter());
+                p.run(TakeWholeRBNLines(unfinished, read.toLatin1()), OpenFilter());
                 for (const SpotPtr& spot : p.spots)
                     all.Add(spot);
             }
-            QVERIFY2(unfinished.isEmpty(), qPrintable(QString::number(cut)));
+            QVERIFY2(unfinished.bytes.isEmpty(), qPrintable(QString::number(cut)));
             QCOMPARE(all.Count(), 2);
             Spot got = *all.Item(2);
             // The running number and piece number count within one text.
@@ -415,32 +519,45 @@ private slots:
     }
 
     void wholeLines_data() {
-        QTest::addColumn<QStringList>("reads");
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QString>("unfinished");
+        QTest::addColumn<QByteArrayList>("reads");
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<QByteArray>("unfinished");
+        QTest::addColumn<int>("logLines");
+        // The parser skips what is no spot line.
         QTest::newRow("begins in the middle of a line")
-            << QStringList{"0 dB  22 WPM  CQ  1000Z\r\nDX de A\r\n"} << QStringList{"DX de A\r\n"} << "";
+            << QByteArrayList{"0 dB  22 WPM  CQ  1000Z\r\nDX de A\r\n"}
+            << QByteArrayList{"0 dB  22 WPM  CQ  1000Z\r\nDX de A\r\n"} << QByteArray() << 0;
         QTest::newRow("greeting and keep-alive only")
-            << QStringList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"} << QStringList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"} << "";
+            << QByteArrayList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"} << QByteArrayList{"Hello\r\nQ0QQ de NODE >\r\n\r\n"}
+            << QByteArray() << 0;
         QTest::newRow("prompt without line end is held")
-            << QStringList{"DX de A\r\nQ0QQ de NODE >"} << QStringList{"DX de A\r\n"} << "Q0QQ de NODE >";
-        QTest::newRow("marker cut in two")
-            << QStringList{"DX de A\r\nDX d", "e B\r\n"} << QStringList{"DX de A\r\n", "DX de B\r\n"} << "";
-        QTest::newRow("no line ends: the next marker ends a line")
-            << QStringList{"DX de A  DX de B", "  DX de C"} << QStringList{"DX de A  ", "DX de B  "} << "DX de C";
+            << QByteArrayList{"DX de A\r\nQ0QQ de NODE >"} << QByteArrayList{"DX de A\r\n"}
+            << QByteArray("Q0QQ de NODE >") << 0;
+        QTest::newRow("marker cut in two") << QByteArrayList{"DX de A\r\nDX d", "e B\r\n"}
+                                           << QByteArrayList{"DX de A\r\n", "DX de B\r\n"} << QByteArray() << 0;
+        QTest::newRow("no line ends: nothing is whole")
+            << QByteArrayList{"DX de A  DX de B", "  DX de C"} << QByteArrayList{"", ""}
+            << QByteArray("DX de A  DX de B  DX de C") << 0;
+        // Dropped up to its end, even where the rest of it looks like a spot line.
+        const QByteArray longLine = "DX de " + QByteArray(MaxUnfinishedRBNLine, 'x');
         QTest::newRow("an unfinished line too long to be a spot is dropped")
-            << QStringList{QStringLiteral("DX de ") + QString(MaxUnfinishedRBNLine, u'x'), "x\r\nDX de B\r\n"}
-            << QStringList{"", "DX de B\r\n"} << "";
+            << QByteArrayList{longLine, "DX de C", "x\r\nDX de B\r\n"} << QByteArrayList{"", "", "DX de B\r\n"}
+            << QByteArray() << 1;
+        QTest::newRow("a stream without line ends holds no more than a line")
+            << QByteArrayList(64, QByteArray(1 << 16, 'D')) << QByteArrayList(64, QByteArray()) << QByteArray() << 1;
     }
     void wholeLines() {
-        QFETCH(QStringList, reads);
-        QFETCH(QStringList, texts);
-        QString unfinished;
-        QStringList got;
-        for (const QString& read : reads)
+        QFETCH(QByteArrayList, reads);
+        QFETCH(QByteArrayList, texts);
+        UnfinishedRBNLine unfinished;
+        QByteArrayList got;
+        for (const QByteArray& read : reads) {
             got.append(TakeWholeRBNLines(unfinished, read));
+            QVERIFY(unfinished.bytes.size() <= MaxUnfinishedRBNLine);
+        }
         QCOMPARE(got, texts);
-        QTEST(unfinished, "unfinished");
+        QTEST(unfinished.bytes, "unfinished");
+        QTEST(int(EventLogMessages(*m_folder).size()), "logLines");
     }
 
     // A parse that lets events run between its lines reads what one without them reads: the same

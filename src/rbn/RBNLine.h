@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QVarLengthArray>
+#include <optional>
+
+namespace tarnlight {
+
+// A spot line of the RBN stream, once its control characters are gone: what follows "DX de" at
+// its start (after blanks), trimmed of blanks, and where its first carriage return or line feed
+// stands (the end of the piece when there is none). The bytes are the line's own or storage's.
+struct RBNSpotLine {
+    QByteArrayView piece;
+    const char* firstLineBreak = nullptr;
+};
+
+// The spot line a line of the stream (one character per byte, ending at its first line feed if
+// any) is; nothing for any other line. A line with control characters is cleaned into storage.
+std::optional<RBNSpotLine> ReadRBNSpotLine(QByteArrayView line, QByteArray& storage);
+
+// Whether the text is the given upper-case ASCII text in any case.
+bool EqualsIgnoringAsciiCase(QByteArrayView text, QByteArrayView upper);
+
+// What a field of a spot line is.
+enum class RBNField : char { Spotter, Frequency, Station, Mode, SignalToNoise, Speed, Type, Time, Other };
+
+// The fields of a spot line, as views into the line, cut at runs of two or more blanks as far as
+// they are asked for; each is without carriage returns and line feeds and trimmed of blanks. On
+// the CW/RTTY feed the fields stand in a fixed order: spotter, frequency, station, mode, S/N,
+// speed, type, time. The FT8/FT4 feed's lines (mode FT8 or FT4) have no speed field: after the
+// S/N come a speed, a locator, the type and the time, each perhaps missing and each known by its
+// form but the type, the first field that is none of the others. Copies of fields that held a
+// line break are made in storage, which outlives the fields.
+class RBNLineFields {
+public:
+    static constexpr int MaxFieldsPerLine = 51;
+
+    explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
+        : m_text(line.piece), m_end(line.piece.size()), m_firstLineBreak(line.firstLineBreak), m_storage(storage) {}
+
+    QByteArrayView operator[](int j) {
+        cutTo(j);
+        return j < m_count ? m_fields[j].view() : QByteArrayView();
+    }
+    int count() {
+        cutTo(MaxFieldsPerLine - 1);
+        return m_count;
+    }
+    RBNField role(int j);
+    // The type field, empty when the line has none.
+    QByteArrayView type();
+
+private:
+    bool isDigital();
+    void cutTo(int j);
+    // The next piece up to a run of blanks; what is left loses its blanks at both ends.
+    QByteArrayView next();
+    // A piece that reaches the first line break of the line loses its line breaks in a copy made
+    // in the storage; every other piece is a view of the line.
+    QByteArrayView clean(QByteArrayView piece);
+
+    // A field, left unset until it is cut.
+    struct Span {
+        const char* data;
+        qsizetype size;
+        static Span of(QByteArrayView bytes) { return {bytes.data(), bytes.size()}; }
+        QByteArrayView view() const { return QByteArrayView(data, size); }
+    };
+
+    QByteArrayView m_text;
+    qsizetype m_start = 0; // the rest is m_text[m_start, m_end); -1 once the last piece is cut
+    qsizetype m_end;
+    const char* m_firstLineBreak;
+    Span m_fields[MaxFieldsPerLine];
+    int m_count = 0;
+    QByteArray& m_storage;
+    bool m_storageTaken = false;
+    std::optional<bool> m_digital;
+    QVarLengthArray<RBNField, 10> m_digitalRoles;
+};
+
+} // namespace tarnlight
