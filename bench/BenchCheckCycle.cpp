@@ -4,8 +4,9 @@
 // a pass are three quarters Sotawatch and one quarter RBN spots, read by the real sources from
 // stand-ins on this machine (the SOTA API's list over HTTP, the skimmers' lines over telnet); they
 // are filtered, logged, merged into the list, the list is trimmed to its size and redrawn in the
-// text box, and the alert-sound decision runs. Sizes: 200 new spots into 1,000; 500 into 10,000;
-// and passes that bring nothing.
+// text box, and the alert-sound decision runs. Sizes: 200 new spots into 1,000, 10,000 and
+// 50,000; 500 into 10,000; and passes that bring nothing. "bytes per list spot" is the heap the
+// filled list holds, the window's share included.
 #include "GuiBenchmarkMain.h"
 #include "rbn/RBNConnection.h"
 #include "settings/PasswordStore.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -100,7 +102,8 @@ SpotCollection makeSpots(int first, int count) {
         spot->Comment = QStringLiteral("QRV now, thanks for the contacts");
         spot->Spotter = QStringLiteral("G4XYZ");
         spot->UTCTime = QStringLiteral("12:34");
-        spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34));
+        // A second apart, the newest at the start: they grow old one by one, as listed spots do.
+        spot->LocalDateAndTime = QDateTime(QDate(2026, 12, 18), QTime(12, 34)).addSecs(n - (first + count - 1));
         spots.Add(spot, spot->ID);
     }
     return spots;
@@ -154,15 +157,17 @@ void BM_CheckCycle(benchmark::State& state) {
     controls.txtFilterPoints = QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
     window.show();
     // The list is filled and shown before the timed passes.
+    QApplication::processEvents();
+    const size_t heapBefore = mallinfo2().uordblks;
     monitor.state().prvColSpots = makeSpots(0, listSize);
     monitor.MaximumSpotsInListLostFocus();
     monitor.CheckForSpots();
     QApplication::processEvents();
+    const double bytesPerSpot = (double(mallinfo2().uordblks) - double(heapBefore)) / listSize;
 
     int next = listSize;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // A minute on: the SOTA API's epoch is asked again, and the skimmers' lines are waiting.
+    // A minute on: the SOTA API's epoch is asked again, and the skimmers' lines are waiting.
+    const auto bringNewSpots = [&] {
         clock.advanceSeconds(60);
         const QDateTime now = clock.UTCNow();
         sotaApi.post(next, newPerPass - rbnPerPass, now);
@@ -170,13 +175,21 @@ void BM_CheckCycle(benchmark::State& state) {
         const qint64 waiting = source.sockets().BytesReceived(source.state().prvWinsockIndex);
         rbn.send(lines);
         rbn.flush();
-        if (!QTest::qWaitFor(
-                [&] {
-                    return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size();
-                },
-                5000))
-            return state.SkipWithError("the skimmers' lines did not arrive");
         next += newPerPass;
+        return QTest::qWaitFor(
+            [&] { return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size(); },
+            5000);
+    };
+    // A pass that brings spots before the timed ones: what the list keeps for the alert decision
+    // is made by the first decision, as in the program's first pass after start-up.
+    if (!bringNewSpots())
+        return state.SkipWithError("the skimmers' lines did not arrive");
+    monitor.CheckForSpots();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bringNewSpots())
+            return state.SkipWithError("the skimmers' lines did not arrive");
         state.ResumeTiming();
         TimedPass(monitor);
     }
@@ -184,15 +197,19 @@ void BM_CheckCycle(benchmark::State& state) {
         state.SkipWithError("the list did not keep its size");
     state.counters["per list spot"] =
         benchmark::Counter(listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes per list spot"] = bytesPerSpot;
     monitor.FormQueryUnload();
     monitor.FormUnload();
 }
 BENCHMARK(BM_CheckCycle)
     ->ArgNames({"list", "new"})
     ->Args({1000, 200})
+    ->Args({10000, 200})
+    ->Args({50000, 200})
     ->Args({10000, 500})
     ->Args({1000, 0})
     ->Args({10000, 0})
+    ->Args({50000, 0})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

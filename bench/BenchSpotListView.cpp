@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spot list box taking the list after a pass (new lines at the top, as many old lines cut at
 // the bottom) and drawing it on the offscreen platform: the list view of its own against the
-// stock read-only text box given the whole text, for comparison; the view gets the lines, as the
-// window gives them. Sizes: 200 new lines in 1,000,
-// 500 in 10,000. And the view scrolled by a line, which draws the lines it showed before. And the
-// laying out of one long line that needs full text layout, at three lengths.
+// stock read-only text box given the whole text, for comparison; the view given all the lines,
+// and given only the change, as the window gives a pass. Sizes: 200 new lines in 1,000,
+// 500 in 10,000, and for the change also 200 in 50,000. And the view scrolled by a line, which
+// draws the lines it showed before. And the laying out of one long line that needs full text
+// layout, at three lengths.
 #include "GuiBenchmarkMain.h"
 #include "spots/SpotList.h"
 #include "ui/LineGlyphs.h"
@@ -56,10 +57,12 @@ template <typename Box, typename Show> void RunPasses(benchmark::State& state, S
     int newest = lines;
     show(box, ListLines(newest, lines));
     QApplication::processEvents();
+    // Kept out of the loop, so that letting go of the pass before is not timed.
+    QStringList shown;
     for (auto _ : state) {
         state.PauseTiming();
         newest += fresh;
-        const QStringList shown = ListLines(newest, lines);
+        shown = ListLines(newest, lines);
         state.ResumeTiming();
         show(box, shown);
         QApplication::processEvents();
@@ -76,6 +79,18 @@ void BM_TextBoxReplaced(benchmark::State& state) {
 
 void BM_SpotListView(benchmark::State& state) {
     RunPasses<SpotListView>(state, [](SpotListView& view, const QStringList& lines) { view.setLines(lines); });
+}
+
+void BM_SpotListViewSpliced(benchmark::State& state) {
+    const int fresh = static_cast<int>(state.range(1));
+    RunPasses<SpotListView>(state, [fresh](SpotListView& view, const QStringList& lines) {
+        if (view.lineCount() != lines.size()) {
+            view.setLines(lines);
+            return;
+        }
+        // The pass's new lines go in under the heading, and as many go at the bottom.
+        view.spliceLines({{3, 0, lines.mid(3, fresh), {}}, {int(lines.size()), fresh, {}, {}}});
+    });
 }
 
 void BM_SpotListViewScrolledByALine(benchmark::State& state) {
@@ -108,6 +123,7 @@ void BM_LongLineLaidOut(benchmark::State& state) {
 #define LIST_SIZES ArgNames({"lines", "new"})->Args({1000, 200})->Args({10000, 500})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TextBoxReplaced)->LIST_SIZES;
 BENCHMARK(BM_SpotListView)->LIST_SIZES;
+BENCHMARK(BM_SpotListViewSpliced)->LIST_SIZES->Args({50000, 200});
 BENCHMARK(BM_SpotListViewScrolledByALine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLineLaidOut)->ArgName("characters")->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

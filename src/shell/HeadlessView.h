@@ -23,6 +23,7 @@ public:
     void SetControlVisible(const QString& objectName, bool visible) override;
     // The list is not shown: its lines need not even be joined.
     void SetSpotListLines(const QStringList&) override {}
+    void SpliceSpotListLines(const QList<SpotListSplice>&) override {}
     void SetWindowTitle(const QString& title) override;
     Button ShowMessage(const QString& title, const QString& text, Icon icon, Buttons buttons = Buttons::Ok) override;
 

@@ -120,7 +120,7 @@ Monitor::Monitor(MonitorView& view, SoundPlayer& sound, PasswordStore& passwords
             return;
         m_spotListText.SetShowRBNSpots(m_controls.chkShowRBNSpots.value() != 0);
         if (!m_state->prvFormLoading)
-            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
+            showSpotList();
     });
 }
 
@@ -373,9 +373,10 @@ void Monitor::CheckForSpots() {
             if (!closing && source->Enabled())
                 takeSpotsOf(*source, pass, testSettings, filter);
         }
-        // The spots new in the pass before are new no longer, and spots grow old.
-        if (!closing && m_spotListText.RolesChanged())
-            DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
+        // The list shows the pass once, at its end: what the batches brought and trimmed, the
+        // spots new in the pass before that are new no longer, and spots that grew old.
+        if (!closing)
+            showSpotList();
 
         m_view.SetControlVisible(QStringLiteral("picDownload"), false);
         m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);
@@ -415,8 +416,7 @@ void Monitor::takeSpotsOf(SpotSource& source, SpotPass& pass, const TestSettings
 
 void Monitor::takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter) {
     WindowState& s = *m_state;
-    if (takeSotaApiSpotChanges())
-        DisplaySpotList(s.prvColSpots, m_spotListText, m_view);
+    takeSotaApiSpotChanges();
     if (newSpots.isEmpty())
         return;
     PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
@@ -425,13 +425,17 @@ void Monitor::takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& t
     addToSpotList(newSpots, filter, testSettings);
 }
 
-bool Monitor::takeSotaApiSpotChanges() {
+void Monitor::takeSotaApiSpotChanges() {
     WindowState& s = *m_state;
     const SotaApiSpotChanges changes = m_sotawatch->TakeSpotChanges();
     if (changes.isEmpty())
-        return false;
+        return;
     ApplySotaApiSpotChanges(changes, s.prvColCurrentSotawatchSpots);
-    return ApplySotaApiSpotChanges(changes, s.prvColSpots) > 0;
+    // The list's lines and the news index learn which listed spots changed in place or left.
+    for (const SpotPtr& spot : ApplySotaApiSpotChanges(changes, s.prvColSpots)) {
+        m_spotListText.Touch(spot);
+        m_newsIndex.Touch(spot);
+    }
 }
 
 void Monitor::refreshAlertsWhenDue() {
@@ -505,11 +509,8 @@ void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSetti
 
 void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
                             const TestSettings& testSettings) {
-    SpotCollection& spots = m_state->prvColSpots;
-    const int before = spots.Count();
-    if (MergeNewSpotsAndTrim(spotListLimit(), newSpots, spots) > 0 || spots.Count() < before)
-        DisplaySpotList(spots, m_spotListText, m_view);
-    actOnNews(DecideNews(newSpots, m_state->prvColSpots, filter, testSettings, false), filter);
+    MergeNewSpotsAndTrim(spotListLimit(), newSpots, m_state->prvColSpots);
+    actOnNews(DecideNews(newSpots, m_state->prvColSpots, m_newsIndex, filter, testSettings, false), filter);
 }
 
 void Monitor::actOnNews(const NewsAlert& news, const SpotFilter& filter) {
@@ -524,16 +525,17 @@ int Monitor::spotListLimit() const {
     return maximum > 0 ? ClampToInt32(maximum) : 0;
 }
 
-int Monitor::trimSpotList() {
-    SpotCollection& spots = m_state->prvColSpots;
-    const int before = spots.Count();
+void Monitor::trimSpotList() {
     if (const int limit = spotListLimit())
-        TrimCollection(limit, spots);
-    return before - spots.Count();
+        TrimCollection(limit, m_state->prvColSpots);
 }
 
 void Monitor::trimAndShowSpotList() {
     trimSpotList();
+    showSpotList();
+}
+
+void Monitor::showSpotList() {
     DisplaySpotList(m_state->prvColSpots, m_spotListText, m_view);
 }
 
@@ -555,7 +557,8 @@ void Monitor::LoadInitialSpots() {
         AppendSpotsToCollection(newSpots, s.prvColSpots);
         trimAndShowSpotList();
         actOnNews(
-            DecideNews(s.prvColSpots, s.prvColSpots, filter, testSettings, !Ticked(m_controls.chkAlertSoundsOnStartup)),
+            DecideNews(s.prvColSpots, s.prvColSpots, m_newsIndex, filter, testSettings,
+                       !Ticked(m_controls.chkAlertSoundsOnStartup)),
             filter);
     } catch (const std::exception&) {
     }

@@ -4,6 +4,7 @@
 #include "settings/Controls.h"
 #include "spots/Spot.h"
 #include "spots/SpotList.h"
+#include "spots/SpotNews.h"
 #include "util/FetchEpisodes.h"
 
 #include <QObject>
@@ -167,9 +168,9 @@ private:
     // Applies the SOTA API's edits to the lists, then filters, logs and lists the new Sotawatch
     // spots, which also become the recent Sotawatch spots the gateway checks against.
     void takeSotawatchSpots(SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter);
-    // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; true when
-    // the spot list changed.
-    bool takeSotaApiSpotChanges();
+    // Applies the edits and deletions the SOTA API's spot reader saw to the spot lists; the list
+    // shows them at the end of the pass.
+    void takeSotaApiSpotChanges();
     void refreshAlertsWhenDue();
     // Offers a link's new spots to the gateway and lists them; a pass that failed brings none.
     void takeRBNSpots(int result, SpotCollection& newSpots, const TestSettings& testSettings, SpotFilter& filter);
@@ -180,10 +181,12 @@ private:
     void actOnNews(const NewsAlert& news, const SpotFilter& filter);
     // The maximum-spots field as the spot list's limit; 0 when it sets none.
     int spotListLimit() const;
-    // Trims the spot list to the maximum-spots field (when above 0); the number of spots cut.
-    int trimSpotList();
+    // Trims the spot list to the maximum-spots field (when above 0).
+    void trimSpotList();
     // Trims the spot list and redraws it.
     void trimAndShowSpotList();
+    // Brings the shown list up to date with the spot list, changing only what changed.
+    void showSpotList();
     // Empties a callsign list, loads its file into it again and shows the outcome.
     void reloadCallsignList(TextCollection& list, int (*load)(TextCollection&, QString&),
                             void (*report)(MonitorView&, int, const QString&));
@@ -216,6 +219,8 @@ private:
     bool m_ticking = false;
     // The spot list's lines, kept from one redraw to the next.
     SpotListText m_spotListText;
+    // The news decision's index of the spot list, kept from one batch to the next.
+    SpotNewsIndex m_newsIndex;
 };
 
 } // namespace tarnlight

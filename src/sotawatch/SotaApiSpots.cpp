@@ -217,17 +217,20 @@ SotaApiSpotChanges CompareSotaApiSpotLists(const QJsonArray& before, const QJson
     return changes;
 }
 
-int ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots) {
-    int changed = 0;
+QList<SpotPtr> ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots) {
+    QList<SpotPtr> changed;
     for (const Spot& edited : changes.edited)
         for (const QString& id : {edited.ID, edited.ID + u'B'})
             if (const SpotPtr* listed = spots.Find(id)) {
                 TakeEdit(edited, **listed);
-                ++changed;
+                changed.append(*listed);
             }
     for (const Spot& deleted : changes.deleted)
         for (const QString& id : {deleted.ID, deleted.ID + u'B'})
-            changed += spots.Remove(id) ? 1 : 0;
+            if (const SpotPtr* listed = spots.Find(id)) {
+                changed.append(*listed);
+                spots.Remove(id);
+            }
     return changed;
 }
 

@@ -41,7 +41,7 @@ SotaApiSpotChanges CompareSotaApiSpotLists(const QJsonArray& before, const QJson
 
 // Applies the changes to a list of spots keyed by ID: an edited spot (and the hidden spot of its
 // second operator) takes its new frequency, mode and comment, a deleted one leaves the list. The
-// number of spots changed.
-int ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots);
+// spots changed or removed.
+QList<SpotPtr> ApplySotaApiSpotChanges(const SotaApiSpotChanges& changes, SpotCollection& spots);
 
 } // namespace tarnlight

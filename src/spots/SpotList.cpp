@@ -129,14 +129,7 @@ void AppendFrequencyColumn(LineBuffer& line, QStringView text, int width, float*
     line.appendBlanks(fieldSize - std::min(before, fieldSize) - digits);
 }
 
-using ShownValues = SpotListText::ShownValues;
-
-ShownValues ShownValuesOf(const Spot& spot) {
-    return ShownValues{spot.UTCTime,         spot.Station,    spot.SummitDesignator, spot.SummitName, spot.SummitPoints,
-                       spot.FrequencyString, spot.ModeString, spot.OperatorName,     spot.Comment,    spot.Spotter};
-}
-
-QString LineOf(const ShownValues& spot) {
+QString LineOf(const Spot& spot) {
     char points[8];
     const qsizetype pointsLength =
         spot.SummitPoints == 0 ? 0 : std::to_chars(points, points + sizeof points, spot.SummitPoints).ptr - points;
@@ -162,21 +155,10 @@ QString LineOf(const ShownValues& spot) {
     return text;
 }
 
-// The lines of the list: the heading's, then the line of each shown spot in collection order
-// (an empty one when none is shown, as the heading ends in an empty line).
-template <typename LineOfSpot>
-QStringList ListLines(const SpotCollection& colSpots, LineOfSpot lineOfSpot, bool showRBNSpots = true) {
+// The lines of the heading: the column names, the rule and an empty line.
+const QStringList& HeadingLines() {
     static const QStringList heading = SpotListHeader().split(LineBreak).mid(0, SpotListHeadingLines);
-    QStringList lines;
-    lines.reserve(heading.size() + colSpots.Count());
-    lines.append(heading);
-    for (const SpotPtr& spot : colSpots) {
-        if (spot && !spot->HiddenFromDisplay && (showRBNSpots || !IsRBN(spot->Origin)))
-            lines.append(lineOfSpot(*spot));
-    }
-    if (lines.size() == heading.size())
-        lines.append(QString());
-    return lines;
+    return heading;
 }
 
 } // namespace
@@ -194,7 +176,17 @@ QString SpotListHeader() {
 }
 
 QString BuildSpotListText(const SpotCollection& colSpots) {
-    return ListLines(colSpots, [](const Spot& spot) { return LineOf(ShownValuesOf(spot)); }).join(LineBreak);
+    // The heading, then the line of each shown spot (an empty one when none is shown, as the
+    // heading ends in an empty line).
+    QStringList lines = HeadingLines();
+    lines.reserve(lines.size() + colSpots.Count());
+    for (const SpotPtr& spot : colSpots) {
+        if (spot && !spot->HiddenFromDisplay)
+            lines.append(LineOf(*spot));
+    }
+    if (lines.size() == SpotListHeadingLines)
+        lines.append(QString());
+    return lines.join(LineBreak);
 }
 
 bool IsQRTSpot(const Spot& spot) {
@@ -217,67 +209,215 @@ SpotLineRole SpotLineRoleOf(const Spot& spot, bool listedThisPass, bool faded) {
     return spot.IsSelfSpot ? SpotLineRole::SelfSpot : SpotLineRole::Plain;
 }
 
-void SpotListText::SetMaxAgeForFreshSpotInMinutes(int minutes) {
-    const qint64 age = qint64(std::max(minutes, 1)) * 60000;
-    if (age == m_maxAgeInMilliseconds)
-        return;
-    m_maxAgeInMilliseconds = age;
-    // Every line's time of fading follows the new age.
-    for (Line& line : m_lines)
-        line.time = QDateTime();
+void SpotListText::SetShowRBNSpots(bool show) {
+    m_relist = m_relist || show != m_showRBNSpots;
+    m_showRBNSpots = show;
 }
 
-QStringList SpotListText::Lines(const SpotCollection& colSpots) {
-    ++m_build;
+void SpotListText::SetMaxAgeForFreshSpotInMinutes(int minutes) {
+    const qint64 age = qint64(std::max(minutes, 1)) * 60000;
+    m_relist = m_relist || age != m_maxAgeInMilliseconds;
+    m_maxAgeInMilliseconds = age;
+}
+
+bool SpotListText::isShown(const Spot& spot) const {
+    return !spot.HiddenFromDisplay && (m_showRBNSpots || !IsRBN(spot.Origin));
+}
+
+qint64 SpotListText::fadesAtOf(const Spot& spot) const {
+    return spot.LocalDateAndTime.isValid() ? spot.LocalDateAndTime.toMSecsSinceEpoch() + m_maxAgeInMilliseconds : Never;
+}
+
+SpotLineRole SpotListText::roleOf(const Spot& spot, const Listed& listed, qint64 now) const {
+    return SpotLineRoleOf(spot, m_pass > 0 && listed.pass == m_pass, now > listed.fadesAt);
+}
+
+int SpotListText::lineOf(const Listed& listed) const {
+    return int(SpotListHeadingLines + m_top - listed.ordinal);
+}
+
+// Gives a shown spot's line the ordinal, and follows its role: whether it is new, when it fades.
+void SpotListText::show(const Spot& spot, Listed& listed, qint64 ordinal, qint64 now) {
+    listed.ordinal = ordinal;
+    listed.fadesAt = fadesAtOf(spot);
+    if (now <= listed.fadesAt && listed.fadesAt != Never)
+        m_fresh.emplace(listed.fadesAt, &spot);
+    if (m_pass > 0 && listed.pass == m_pass)
+        m_newLines.append(&spot);
+}
+
+// Takes a spot's line out of the list; the lines below it move up.
+void SpotListText::unlist(const Spot& spot, Listed& listed) {
+    if (listed.ordinal == NoLine)
+        return;
+    m_fresh.erase({listed.fadesAt, &spot});
+    splice(lineOf(listed), 1, {}, {});
+    if (listed.ordinal == m_top) {
+        --m_top;
+    } else {
+        const qint64 gone = listed.ordinal;
+        if (gone != m_bottom)
+            m_follower.ForEach([gone](const Spot*, Listed& other) {
+                if (other.ordinal != NoLine && other.ordinal < gone)
+                    ++other.ordinal;
+            });
+        ++m_bottom;
+    }
+    listed.ordinal = NoLine;
+}
+
+// Builds every line again from the spots followed, keeping when each was first listed.
+void SpotListText::relist(qint64 now) {
+    m_lines = HeadingLines();
+    m_roles = QList<SpotLineRole>(SpotListHeadingLines, SpotLineRole::Plain);
+    m_fresh.clear();
+    m_newLines.clear();
+    m_splices.clear();
+    m_top = 0;
+    m_bottom = 1;
+    m_newLinesPass = m_pass;
+    m_follower.ForEachInOrder([&](const Spot& spot, Listed& listed) {
+        listed.ordinal = NoLine;
+        if (!isShown(spot))
+            return;
+        show(spot, listed, --m_bottom, now);
+        m_lines.append(LineOf(spot));
+        m_roles.append(roleOf(spot, listed, now));
+    });
+    if (m_lines.size() == SpotListHeadingLines) {
+        m_lines.append(QString());
+        m_roles.append(SpotLineRole::Plain);
+    }
+    m_whole = true;
+}
+
+void SpotListText::splice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles) {
+    // The lines replaced take their new texts where they are; only the rest move the lines below.
+    const qsizetype replaced = std::min<qsizetype>(removed, lines.size());
+    std::copy_n(lines.begin(), replaced, m_lines.begin() + at);
+    std::copy_n(roles.begin(), replaced, m_roles.begin() + at);
+    m_lines.remove(at + replaced, removed - replaced);
+    m_roles.remove(at + replaced, removed - replaced);
+    if (lines.size() > replaced) {
+        m_lines.insert(at + replaced, lines.size() - replaced, QString());
+        std::copy(lines.begin() + replaced, lines.end(), m_lines.begin() + at + replaced);
+        m_roles.insert(at + replaced, lines.size() - replaced, SpotLineRole::Plain);
+        std::copy(roles.begin() + replaced, roles.end(), m_roles.begin() + at + replaced);
+    }
+    if (m_whole)
+        return;
+    if (!m_splices.isEmpty()) {
+        // Neighbouring changes of the same kind go to the screen as one.
+        SpotListSplice& last = m_splices.last();
+        if (lines.isEmpty() && last.lines.isEmpty() && at + removed == last.at) {
+            last.at = at;
+            last.removed += removed;
+            return;
+        }
+        if (removed == lines.size() && last.removed == last.lines.size() && at == last.at + last.lines.size()) {
+            last.removed += removed;
+            last.lines.append(lines);
+            last.roles.append(roles);
+            return;
+        }
+    }
+    m_splices.append({at, removed, lines, roles});
+}
+
+SpotListText::Changes SpotListText::Follow(const SpotCollection& colSpots) {
     const qint64 now = clock().LocalNow().toMSecsSinceEpoch();
-    // The heading lines (and the empty line of an empty list) are plain.
-    m_roles.clear();
-    m_roles.reserve(colSpots.Count() + SpotListHeadingLines);
-    m_roles.insert(0, SpotListHeadingLines, SpotLineRole::Plain);
-    m_newInPass = 0;
-    m_nextFade = std::numeric_limits<qint64>::max();
-    QStringList lines = ListLines(
-        colSpots,
-        [&](const Spot& spot) {
-            auto found = m_lines.find(&spot);
-            if (found == m_lines.end()) {
-                found = m_lines.insert(&spot, Line{});
-                found->pass = m_pass;
+    if (m_lines.isEmpty())
+        relist(now);
+    if (std::exchange(m_relist, false))
+        relist(now);
+
+    // The lines new in a pass before are new no longer.
+    if (m_newLinesPass != m_pass) {
+        for (auto spot = m_newLines.crbegin(); spot != m_newLines.crend(); ++spot) {
+            const Listed* listed = m_follower.PayloadOf(*spot);
+            if (listed && listed->ordinal != NoLine) {
+                const int line = lineOf(*listed);
+                splice(line, 1, {m_lines.at(line)}, {roleOf(**spot, *listed, now)});
             }
-            Line& line = *found;
-            line.build = m_build;
-            ShownValues values = ShownValuesOf(spot);
-            if (line.text.isNull() || line.values != values) {
-                line.text = LineOf(values);
-                line.values = std::move(values);
-            }
-            if (line.time.isNull() || line.time != spot.LocalDateAndTime) {
-                line.time = spot.LocalDateAndTime.isValid() ? spot.LocalDateAndTime : QDateTime();
-                line.fadesAt = line.time.isValid() ? line.time.toMSecsSinceEpoch() + m_maxAgeInMilliseconds
-                                                   : std::numeric_limits<qint64>::max();
-            }
-            const bool faded = now > line.fadesAt;
-            if (!faded)
-                m_nextFade = std::min(m_nextFade, line.fadesAt);
-            const bool listedThisPass = m_pass > 0 && line.pass == m_pass;
-            if (listedThisPass)
-                m_newInPass = m_pass;
-            m_roles.append(SpotLineRoleOf(spot, listedThisPass, faded));
-            return line.text;
+        }
+        m_newLines.clear();
+        m_newLinesPass = m_pass;
+    }
+
+    QStringList topLines;
+    QList<SpotLineRole> topRoles;
+    QStringList bottomLines;
+    QList<SpotLineRole> bottomRoles;
+    m_follower.Follow(
+        colSpots, [this](const Spot& spot, Listed& listed) { unlist(spot, listed); },
+        [&](const Spot& spot, Listed& listed) {
+            // A spot shown or hidden since takes every line to its place again.
+            if ((listed.ordinal != NoLine) != isShown(spot))
+                m_relist = true;
+            if (listed.ordinal == NoLine || m_relist)
+                return;
+            m_fresh.erase({listed.fadesAt, &spot});
+            listed.fadesAt = fadesAtOf(spot);
+            if (now <= listed.fadesAt && listed.fadesAt != Never)
+                m_fresh.emplace(listed.fadesAt, &spot);
+            splice(lineOf(listed), 1, {LineOf(spot)}, {roleOf(spot, listed, now)});
         },
-        m_showRBNSpots);
-    m_roles.resize(lines.size(), SpotLineRole::Plain);
-    // Only the lines of the spots shown now are kept for the next text.
-    m_lines.removeIf([this](const auto& entry) { return entry.value().build != m_build; });
-    return lines;
+        [&](const SpotPtr& spot, bool atTop) {
+            Listed listed;
+            listed.pass = m_pass;
+            if (!spot || !isShown(*spot))
+                return listed;
+            if (atTop) {
+                show(*spot, listed, ++m_top, now);
+                topLines.prepend(LineOf(*spot));
+                topRoles.prepend(roleOf(*spot, listed, now));
+            } else {
+                show(*spot, listed, --m_bottom, now);
+                bottomLines.append(LineOf(*spot));
+                bottomRoles.append(roleOf(*spot, listed, now));
+            }
+            return listed;
+        });
+
+    if (std::exchange(m_relist, false)) {
+        relist(now);
+        topLines.clear();
+        bottomLines.clear();
+    }
+
+    // The empty line of an empty list makes way for the first lines, and comes back after the last.
+    const bool empty = m_top < m_bottom;
+    const bool emptyLineShown = m_lines.size() > SpotListHeadingLines && m_lines.at(SpotListHeadingLines).isNull();
+    if (emptyLineShown && !empty)
+        splice(SpotListHeadingLines, 1, {}, {});
+    if (!topLines.isEmpty())
+        splice(SpotListHeadingLines, 0, topLines, topRoles);
+    if (!bottomLines.isEmpty())
+        splice(int(m_lines.size()), 0, bottomLines, bottomRoles);
+    if (empty && !emptyLineShown)
+        splice(SpotListHeadingLines, 0, {QString()}, {SpotLineRole::Plain});
+
+    // Lines grow old.
+    while (!m_fresh.empty() && m_fresh.begin()->first < now) {
+        const Spot* spot = m_fresh.begin()->second;
+        m_fresh.erase(m_fresh.begin());
+        if (const Listed* listed = m_follower.PayloadOf(spot); listed && listed->ordinal != NoLine) {
+            const int line = lineOf(*listed);
+            splice(line, 1, {m_lines.at(line)}, {roleOf(*spot, *listed, now)});
+        }
+    }
+
+    Changes changes{std::exchange(m_whole, false), std::exchange(m_splices, {})};
+    return changes;
 }
 
 bool SpotListText::RolesChanged() const {
-    return (m_newInPass != 0 && m_newInPass != m_pass) || clock().LocalNow().toMSecsSinceEpoch() > m_nextFade;
+    const qint64 now = clock().LocalNow().toMSecsSinceEpoch();
+    return (!m_newLines.isEmpty() && m_newLinesPass != m_pass) || (!m_fresh.empty() && m_fresh.begin()->first < now);
 }
 
 QString SpotToListLine(const SpotPtr& spot) {
-    return spot ? LineOf(ShownValuesOf(*spot)) : QString();
+    return spot ? LineOf(*spot) : QString();
 }
 
 SpotPtr SpotOfListLine(const SpotCollection& colSpots, int line, const QString& lineText) {
@@ -347,8 +487,14 @@ QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter) {
 }
 
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view) {
-    view.SetSpotListLines(listText.Lines(colSpots));
-    view.SetSpotListRoles(listText.Roles());
+    const SpotListText::Changes changes = listText.Follow(colSpots);
+    if (changes.whole) {
+        view.SetSpotListLines(listText.Lines());
+        view.SetSpotListRoles(listText.Roles());
+        return;
+    }
+    if (!changes.splices.isEmpty())
+        view.SpliceSpotListLines(changes.splices);
 }
 
 } // namespace tarnlight

@@ -3,16 +3,18 @@
 
 #include "settings/HiddenSettings.h"
 #include "spots/Spot.h"
+#include "spots/SpotListFollower.h"
+#include "util/MonitorView.h"
 #include "util/SpotLineRole.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace tarnlight {
-
-class MonitorView;
 
 // The three heading lines of the spot list: the column names, a rule of "=" and an empty line.
 QString SpotListHeader();
@@ -28,63 +30,80 @@ bool IsQRTSpot(const Spot& spot);
 // The role of a spot's line (see SpotLineRole for which one wins).
 SpotLineRole SpotLineRoleOf(const Spot& spot, bool listedThisPass, bool faded);
 
-// Builds the lines of the list text, which joined with CR LF make what BuildSpotListText makes,
-// keeping the line of each listed spot for the next list: a pass adds a few spots to a long
-// list, so only their lines are built, and the lines it keeps are the same texts as before. A
-// spot whose shown values changed since gets its line built again.
-// Beside the lines it gives the role of each, in the same order: the spots first listed in the
+// Keeps the lines of the list text, which joined with CR LF make what BuildSpotListText makes,
+// in step with the spot list at the cost of what changed: the lines of new spots go in at the
+// top (or at the bottom, after a reload), those of trimmed spots go at the bottom, a touched
+// spot's line is built again or goes, and a line whose role changed gets its new role.
+// Beside the lines it keeps the role of each, in the same order: the spots first listed in the
 // current pass are new, and those older than the fresh age (by their local time against the
 // clock) are faded.
 class SpotListText {
 public:
-    QStringList Lines(const SpotCollection& colSpots);
-    // The role of each line that the last Lines gave, in order.
+    // What the lines went through since the last Follow: the splices in the order they apply, or
+    // `whole` when the lines are to be shown afresh (the first time, and after a change of which
+    // spots are shown or when they fade).
+    struct Changes {
+        bool whole = false;
+        QList<SpotListSplice> splices;
+    };
+    Changes Follow(const SpotCollection& colSpots);
+    // The lines once they follow the collection.
+    const QStringList& Lines(const SpotCollection& colSpots) {
+        Follow(colSpots);
+        return m_lines;
+    }
+    const QStringList& Lines() const { return m_lines; }
+    // The role of each line, in order.
     const QList<SpotLineRole>& Roles() const { return m_roles; }
+    // A listed spot whose shown values changed in place, or that left the list away from its ends.
+    void Touch(const SpotPtr& spot) { m_follower.Touch(spot); }
 
     // Starts a pass of the check cycle: spots listed from then on are new until the next pass
     // starts. Spots listed before the first pass (the list at start-up) are not new.
     void BeginPass() { ++m_pass; }
     // Whether RBN spots are listed (they are unless told otherwise).
-    void SetShowRBNSpots(bool show) { m_showRBNSpots = show; }
+    void SetShowRBNSpots(bool show);
     // Spots older than this many minutes fade; below 1 counts as 1.
     void SetMaxAgeForFreshSpotInMinutes(int minutes);
-    // Whether the lines of the last Lines would now show other roles: new lines of a pass before
-    // the current one, or a fresh line that has grown old since.
+    // Whether the lines would now show other roles: new lines of a pass before the current one,
+    // or a fresh line that has grown old since.
     bool RolesChanged() const;
 
-    // What a spot's list line shows: the same values make the same line.
-    struct ShownValues {
-        QString UTCTime;
-        QString Station;
-        QString SummitDesignator;
-        QString SummitName;
-        qint16 SummitPoints = 0;
-        QString FrequencyString;
-        QString ModeString;
-        QString OperatorName;
-        QString Comment;
-        QString Spotter;
-        bool operator==(const ShownValues&) const = default;
-    };
-
 private:
-    struct Line {
-        ShownValues values;
-        QString text;
-        quint64 build = 0; // the last text it was part of
-        quint64 pass = 0;  // the pass that first listed it
-        QDateTime time;    // the spot's local time that fadesAt follows
-        qint64 fadesAt = 0; // when it turns faded, in milliseconds since the epoch
+    static constexpr qint64 NoLine = std::numeric_limits<qint64>::min();
+    static constexpr qint64 Never = std::numeric_limits<qint64>::max();
+    // What is kept for each listed spot. A shown spot's line is at HeadingLines + m_top - ordinal:
+    // lines that come in at the top take ordinals upwards, those at the bottom downwards.
+    struct Listed {
+        qint64 ordinal = NoLine;
+        quint64 pass = 0;   // the pass that first listed it
+        qint64 fadesAt = Never; // when it turns faded, in milliseconds since the epoch
     };
-    QHash<const Spot*, Line> m_lines;
-    quint64 m_build = 0;
+    bool isShown(const Spot& spot) const;
+    qint64 fadesAtOf(const Spot& spot) const;
+    SpotLineRole roleOf(const Spot& spot, const Listed& listed, qint64 now) const;
+    int lineOf(const Listed& listed) const;
+    void show(const Spot& spot, Listed& listed, qint64 ordinal, qint64 now);
+    void unlist(const Spot& spot, Listed& listed);
+    void relist(qint64 now);
+    void splice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles);
+
+    SpotListFollower<Listed> m_follower;
+    QStringList m_lines;
+    QList<SpotLineRole> m_roles;
+    QList<SpotListSplice> m_splices;
+    qint64 m_top = 0;
+    qint64 m_bottom = 1;
+    bool m_whole = true;
+    bool m_relist = false;
     quint64 m_pass = 0;
     bool m_showRBNSpots = true;
     qint64 m_maxAgeInMilliseconds = qint64(DefaultMaxAgeForFreshSpotInMinutes) * 60000;
-    QList<SpotLineRole> m_roles;
-    // What the last roles had: a line new in that pass, and the first time a fresh line fades.
-    quint64 m_newInPass = 0;
-    qint64 m_nextFade = std::numeric_limits<qint64>::max();
+    // The lines not yet faded, by when they fade.
+    std::set<std::pair<qint64, const Spot*>> m_fresh;
+    // The lines shown as new, and the pass they are new in.
+    QList<const Spot*> m_newLines;
+    quint64 m_newLinesPass = 0;
 };
 
 // The spot's line of ten right-aligned columns (170 characters when every value fits), line breaks
@@ -112,9 +131,9 @@ QString FormatFrequencyColumn(const QString& text, float& frequencyInMhz, int wi
 // absent spot.
 QString SpotToDelimitedText(const SpotPtr& spot, const QString& delimiter);
 
-// Shows the list of the collection in the spot list, in one write of its lines followed by their
-// roles: the box changes only the lines that differ, so clearing it first would only make it lay
-// out and draw every line again.
+// Shows the list of the collection in the spot list: the first time (and when the lines are to be
+// shown afresh) in one write of its lines followed by their roles, after that as the splices that
+// changed it.
 void DisplaySpotList(const SpotCollection& colSpots, SpotListText& listText, MonitorView& view);
 
 } // namespace tarnlight

@@ -4,55 +4,75 @@
 #include "spots/SpotFilter.h"
 #include "util/RadioHelpers.h"
 
-#include <QSet>
-
 namespace tarnlight {
 
-SpotNewsIndex::SpotNewsIndex(const SpotCollection& colAll, const SpotCollection& candidates, int playSoundWhen)
-    : m_option(playSoundWhen) {
-    if (m_option < NewSummit || m_option > NewSummitStationFrequencyOrMode)
+namespace {
+// Facets with a value that is not a number match nothing, so they are never tallied.
+bool CanMatch(const SpotNewsIndex::Facets& facets) {
+    return facets.band == facets.band && facets.frequency == facets.frequency;
+}
+} // namespace
+
+bool SpotNewsIndex::indexes() const {
+    return m_option >= NewSummit && m_option <= NewSummitStationFrequencyOrMode;
+}
+
+void SpotNewsIndex::Follow(const SpotCollection& colAll, int playSoundWhen) {
+    if (playSoundWhen != m_option) {
+        m_option = playSoundWhen;
+        m_follower.Restart();
+        m_listed = 0;
+        m_tally.clear();
+        m_withID.clear();
+    }
+    if (!indexes())
         return;
-    // A listed spot on a summit no candidate is on matches none: it counts only as another spot.
-    QSet<QString> candidateSummits;
-    candidateSummits.reserve(candidates.Count());
-    m_lastWithID.reserve(candidates.Count());
-    for (const SpotPtr& candidate : candidates) {
-        if (candidate) {
-            candidateSummits.insert(candidate->SummitDesignator);
-            m_lastWithID.insert(candidate->ID, -1);
-        }
+    m_follower.Follow(
+        colAll, [this](const Spot& spot, const Facets& facets) { remove(spot, facets); },
+        [this](const Spot& spot, Facets& facets) {
+            remove(spot, facets);
+            facets = facetsOf(spot);
+            add(spot, facets);
+        },
+        [this](const SpotPtr& spot, bool) {
+            if (!spot)
+                return Facets();
+            const Facets facets = facetsOf(*spot);
+            add(*spot, facets);
+            return facets;
+        });
+}
+
+void SpotNewsIndex::add(const Spot& spot, const Facets& facets) {
+    ++m_listed;
+    if (CanMatch(facets))
+        ++m_tally[facets];
+    m_withID.insert(spot.ID, &spot);
+}
+
+void SpotNewsIndex::remove(const Spot& spot, const Facets& facets) {
+    --m_listed;
+    if (CanMatch(facets)) {
+        const auto tallied = m_tally.find(facets);
+        if (tallied != m_tally.end() && --*tallied <= 0)
+            m_tally.erase(tallied);
     }
-    m_tally.reserve(candidates.Count());
-    for (const SpotPtr& spot : colAll) {
-        if (!spot)
-            continue;
-        ++m_listed;
-        const auto ownID = m_lastWithID.find(spot->ID);
-        const bool onACandidatesSummit = candidateSummits.contains(spot->SummitDesignator);
-        if (!onACandidatesSummit && ownID == m_lastWithID.end())
-            continue;
-        const Facets facets = facetsOf(*spot);
-        if (onACandidatesSummit)
-            ++m_tally[facets];
-        if (ownID != m_lastWithID.end()) {
-            m_ownIDSpots.append({facets, *ownID});
-            *ownID = static_cast<int>(m_ownIDSpots.size() - 1);
-        }
-    }
+    m_withID.remove(spot.ID, &spot);
 }
 
 bool SpotNewsIndex::IsNews(const Spot& candidate) const {
     if (m_option == EverySpot)
         return true;
-    if (m_option < NewSummit || m_option > NewSummitStationFrequencyOrMode)
+    if (!indexes())
         return false;
-    const Facets facets = facetsOf(candidate);
+    const Facets* listed = m_follower.PayloadOf(&candidate);
+    const Facets facets = listed ? *listed : facetsOf(candidate);
     int others = m_listed;
-    int matching = m_tally.value(facets);
+    int matching = CanMatch(facets) ? m_tally.value(facets) : 0;
     // The listed spots under the candidate's own ID are not others.
-    for (int i = m_lastWithID.value(candidate.ID, -1); i >= 0; i = m_ownIDSpots.at(i).previous) {
+    for (auto it = m_withID.constFind(candidate.ID); it != m_withID.cend() && it.key() == candidate.ID; ++it) {
         --others;
-        if (m_ownIDSpots.at(i).facets == facets)
+        if (*m_follower.PayloadOf(it.value()) == facets)
             --matching;
     }
     return others > 0 && matching == 0;
@@ -61,12 +81,8 @@ bool SpotNewsIndex::IsNews(const Spot& candidate) const {
 SpotNewsIndex::Facets SpotNewsIndex::facetsOf(const Spot& spot) const {
     Facets facets;
     facets.summit = spot.SummitDesignator;
-    if (m_option >= NewSummitOrStation) {
-        auto known = m_baseCallsigns.constFind(spot.Station);
-        if (known == m_baseCallsigns.cend())
-            known = m_baseCallsigns.insert(spot.Station, GetBaseCallsign(spot.Station));
-        facets.station = *known;
-    }
+    if (m_option >= NewSummitOrStation)
+        facets.station = GetBaseCallsign(spot.Station);
     if (m_option >= NewSummitStationOrBand)
         facets.band = spot.BandInMhz;
     if (m_option >= NewSummitStationBandOrMode)
@@ -85,6 +101,12 @@ void AddOnce(QStringList& list, const QString& text) {
 
 NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
                      const TestSettings& testSettings, bool suppress) {
+    SpotNewsIndex index;
+    return DecideNews(colNew, colAll, index, filter, testSettings, suppress);
+}
+
+NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, SpotNewsIndex& index,
+                     const SpotFilter& filter, const TestSettings& testSettings, bool suppress) {
     NewsAlert news;
     if (colNew.isEmpty() || filter.PlaySoundWhen == Never)
         return news;
@@ -99,7 +121,7 @@ NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll,
     const SpotCollection& candidates = filter.FilterAlertSounds ? filtered : colNew;
     if (candidates.isEmpty())
         return news;
-    const SpotNewsIndex index(colAll, candidates, filter.PlaySoundWhen);
+    index.Follow(colAll, filter.PlaySoundWhen);
     for (const SpotPtr& candidate : candidates) {
         if (!candidate || !index.IsNews(*candidate))
             continue;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "spots/Spot.h"
+#include "spots/SpotListFollower.h"
 
 #include <QHash>
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,17 +25,25 @@ enum PlaySoundWhenOption {
     EverySpot = 6
 };
 
-// The news decision of the alert sounds over the whole spot list, indexed once so that each
-// candidate costs the same whatever the length of the list. A candidate is news when the list
-// holds at least one other spot (one with another ID) and no other spot that matches it in all
-// that the option compares: the summit; then the station's base callsign; then the band; then the
-// mode; then the frequency. Under "Every Spot" every candidate is news; under any option outside
-// 1 to 6 none is.
+// The news decision of the alert sounds over the whole spot list, indexed so that each candidate
+// costs the same whatever the length of the list. A candidate is news when the list holds at
+// least one other spot (one with another ID) and no other spot that matches it in all that the
+// option compares: the summit; then the station's base callsign; then the band; then the mode;
+// then the frequency. Under "Every Spot" every candidate is news; under any option outside 1 to 6
+// none is.
+// The index follows the list as the check cycle changes it (see SpotListFollower), at the cost
+// of the change: a pass adds a few spots to a long list and trims as many.
 class SpotNewsIndex {
 public:
-    // The candidates are the spots that will be asked about: of the listed spots that share an ID
-    // with one of them, which are not others for it, the index keeps more.
-    SpotNewsIndex(const SpotCollection& colAll, const SpotCollection& candidates, int playSoundWhen);
+    SpotNewsIndex() = default;
+    // The index of a list as it is.
+    SpotNewsIndex(const SpotCollection& colAll, int playSoundWhen) { Follow(colAll, playSoundWhen); }
+
+    // Brings the index up to date with the list; under another option than before it indexes the
+    // list afresh.
+    void Follow(const SpotCollection& colAll, int playSoundWhen);
+    // A listed spot whose values changed in place, or that left the list away from its ends.
+    void Touch(const SpotPtr& spot) { m_follower.Touch(spot); }
 
     bool IsNews(const Spot& candidate) const;
 
@@ -51,21 +61,17 @@ public:
 
 private:
     Facets facetsOf(const Spot& spot) const;
+    void add(const Spot& spot, const Facets& facets);
+    void remove(const Spot& spot, const Facets& facets);
+    bool indexes() const;
 
-    int m_option;
+    int m_option = Never;
+    SpotListFollower<Facets> m_follower;
     int m_listed = 0;
-    // How many listed spots on a candidate's summit show each set of facets.
+    // How many listed spots show each set of facets (of those that can match at all).
     QHash<Facets, int> m_tally;
-    // The listed spots under a candidate's ID: their facets, chained from the last under each ID
-    // (-1 ends a chain).
-    struct OwnIDSpot {
-        Facets facets;
-        int previous;
-    };
-    QList<OwnIDSpot> m_ownIDSpots;
-    QHash<QString, int> m_lastWithID;
-    // The base callsign of each station text met so far: most stations are listed many times.
-    mutable QHash<QString, QString> m_baseCallsigns;
+    // The listed spots under each ID.
+    QMultiHash<QString, const Spot*> m_withID;
 };
 
 size_t qHash(const SpotNewsIndex::Facets& facets, size_t seed = 0);
@@ -82,8 +88,12 @@ struct NewsAlert {
 
 // Decides which of the new spots are news under the filter's "Alert When..." choice. With
 // FilterAlertSounds the display boxes and the spot-source choices pick the candidates first.
-// colAll is the whole spot list, already holding the new spots. suppress means no alert unless a
-// test mode is on. Nothing is changed and nothing is shown: the answer says it all.
+// colAll is the whole spot list, already holding the new spots; the index follows it when a
+// decision is to be made. suppress means no alert unless a test mode is on. Nothing is shown:
+// the answer says it all.
+NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, SpotNewsIndex& index,
+                     const SpotFilter& filter, const TestSettings& testSettings, bool suppress);
+// The same with an index made for the one decision.
 NewsAlert DecideNews(const SpotCollection& colNew, const SpotCollection& colAll, const SpotFilter& filter,
                      const TestSettings& testSettings, bool suppress);
 

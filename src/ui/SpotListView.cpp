@@ -143,9 +143,9 @@ void SpotListView::setLines(const QStringList& lines) {
     m_lines = next;
     m_lineStarts = nextStarts;
     m_roles.clear();
-    m_longestLine = 0;
+    m_lineLengths.clear();
     for (const QString& line : m_lines)
-        m_longestLine = std::max(m_longestLine, line.size() + 1);
+        countLength(line, 1);
     m_anchor = anchor;
     m_cursor = cursor;
     // The widest line drawn keeps its room until the next paint: a view scrolled to the right end
@@ -153,6 +153,110 @@ void SpotListView::setLines(const QStringList& lines) {
     updateScrollBars();
     verticalScrollBar()->setValue(nextFirst < 0 ? lineCount() - 1 : nextFirst);
     viewport()->update();
+}
+
+void SpotListView::countLength(const QString& line, qsizetype change) {
+    qsizetype& count = m_lineLengths[line.size() + 1];
+    count += change;
+    if (count <= 0)
+        m_lineLengths.remove(line.size() + 1);
+}
+
+void SpotListView::spliceLines(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles) {
+    spliceLines({SpotListSplice{at, removed, lines, roles}});
+}
+
+void SpotListView::spliceLines(const QList<SpotListSplice>& splices) {
+    int first = firstVisibleLine();
+    for (const SpotListSplice& splice : splices)
+        first = applySplice(splice.at, splice.removed, splice.lines, splice.roles, first);
+    // The scroll range follows once, whatever the number of splices.
+    updateScrollBars();
+    verticalScrollBar()->setValue(first);
+    viewport()->update();
+}
+
+int SpotListView::applySplice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles,
+                              int first) {
+    at = std::clamp(at, 0, lineCount());
+    removed = std::clamp(removed, 0, lineCount() - at);
+    m_roles.resize(m_lines.size(), SpotLineRole::Plain);
+    const auto roleAt = [&roles](qsizetype i) { return roles.value(i, SpotLineRole::Plain); };
+    if (removed == lines.size() &&
+        std::equal(lines.begin(), lines.end(), m_lines.begin() + at, m_lines.begin() + at + removed, SameLine)) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m_roles[at + i] = roleAt(i);
+        return first;
+    }
+
+    // The characters the change covers: from the start of its first line to the start of the line
+    // after it, or, at the end of the text, from the line break before it to the end.
+    const int lines0 = lineCount();
+    const bool toTheEnd = at + removed == lines0;
+    const qsizetype from = at == lines0 ? textSize() : m_lineStarts.at(at) - (toTheEnd && at > 0 ? 1 : 0);
+    const qsizetype oldTo = toTheEnd ? textSize() : m_lineStarts.at(at + removed);
+    const QString oldText = QAccessible::isActive() ? textBetween(from, oldTo) : QString();
+    const int cursorLine = lineOf(m_cursor);
+    const int anchorLine = lineOf(m_anchor);
+    const qsizetype cursorColumn = m_cursor - m_lineStarts.at(cursorLine);
+    const qsizetype anchorColumn = m_anchor - m_lineStarts.at(anchorLine);
+
+    qsizetype change = 0;
+    for (int line = at; line < at + removed; ++line) {
+        countLength(m_lines.at(line), -1);
+        change -= m_lines.at(line).size() + 1;
+    }
+    for (const QString& line : lines) {
+        countLength(line, 1);
+        change += line.size() + 1;
+    }
+    m_lines.remove(at, removed);
+    m_roles.remove(at, removed);
+    m_lineStarts.remove(at, removed);
+    m_lines.insert(at, lines.size(), QString());
+    m_roles.insert(at, lines.size(), SpotLineRole::Plain);
+    m_lineStarts.insert(at, lines.size(), 0);
+    qsizetype start = at == 0 ? 0 : m_lineStarts.at(at - 1) + m_lines.at(at - 1).size() + 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        m_lines[at + i] = lines.at(i);
+        m_roles[at + i] = roleAt(i);
+        m_lineStarts[at + i] = start;
+        start += lines.at(i).size() + 1;
+    }
+    for (qsizetype line = at + lines.size(); line < m_lineStarts.size(); ++line)
+        m_lineStarts[line] += change;
+    if (m_lines.isEmpty()) {
+        m_lines.append(QString());
+        m_roles.append(SpotLineRole::Plain);
+        m_lineStarts.append(0);
+        countLength(QString(), 1);
+    }
+
+    // Where a line of before is now: -1 for one that went. A replaced line stays where it was.
+    const int inserted = int(lines.size());
+    const auto movedLine = [&](int line) -> int {
+        if (line < at)
+            return line;
+        if (line >= at + removed)
+            return line + inserted - removed;
+        return removed == inserted ? line : -1;
+    };
+    const auto moved = [&](int line, qsizetype column) {
+        const int now = movedLine(line);
+        if (now < 0)
+            return textSize();
+        return m_lineStarts.at(now) + std::min(column, m_lines.at(now).size());
+    };
+    m_cursor = moved(cursorLine, cursorColumn);
+    m_anchor = moved(anchorLine, anchorColumn);
+    if (QAccessible::isActive()) {
+        const bool newToTheEnd = at + inserted >= lineCount();
+        const qsizetype newTo = newToTheEnd ? textSize() : m_lineStarts.at(at + inserted);
+        QAccessibleTextUpdateEvent updated(this, static_cast<int>(from), oldText, textBetween(from, newTo));
+        QAccessible::updateAccessibility(&updated);
+    }
+    const int nextFirst = first == 0 ? 0 : movedLine(first);
+    return nextFirst < 0 ? lineCount() - 1 : nextFirst;
 }
 
 void SpotListView::setRoles(const QList<SpotLineRole>& roles) {
@@ -351,7 +455,7 @@ void SpotListView::updateScrollBars() {
     vertical->setRange(0, std::max(0, lineCount() - rows));
     vertical->setPageStep(rows);
     vertical->setSingleStep(1);
-    const qreal contentWidth = 2 * Margin + markerWidth() + std::max(m_longestLine * m_charWidth, m_widestLaidOut);
+    const qreal contentWidth = 2 * Margin + markerWidth() + std::max(longestLine() * m_charWidth, m_widestLaidOut);
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, static_cast<int>(std::ceil(contentWidth)) - viewport()->width()));
     horizontal->setPageStep(viewport()->width());

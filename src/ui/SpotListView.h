@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/MonitorView.h"
 #include "util/SpotLineRole.h"
 
 #include <QAbstractScrollArea>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
@@ -59,6 +61,13 @@ public:
     void setLines(const QStringList& lines);
     // Shows a text whose lines end in CR LF, LF or a lone CR.
     void setText(const QString& text);
+    // Changes the lines in place: `removed` lines from line `at` give way to `lines`, with their
+    // roles. Its cost follows the lines it changes, not the list; a line given again as the same
+    // text only takes its new role. A selection and the lines in view stay with their text, as
+    // with setLines: one on lines that go moves to the end.
+    void spliceLines(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles);
+    // The splices one after the other, as one change of what is shown.
+    void spliceLines(const QList<SpotListSplice>& splices);
     // The role of each line shown, in order; lines without one (and every line of a text or lines
     // set since) are plain.
     void setRoles(const QList<SpotLineRole>& roles);
@@ -143,12 +152,18 @@ private:
     void fontChanged();
     void updateScrollBars();
     void extendDragTo(QPointF point);
+    qsizetype longestLine() const { return m_lineLengths.isEmpty() ? 0 : m_lineLengths.lastKey(); }
+    void countLength(const QString& line, qsizetype change);
+    // One splice; the first line in view before it in, where that line is after it out.
+    int applySplice(int at, int removed, const QStringList& lines, const QList<SpotLineRole>& roles, int first);
 
     QStringList m_lines{QString()};
     QList<SpotLineRole> m_roles;
     // Where each line starts in text().
     QList<qsizetype> m_lineStarts{0};
-    qsizetype m_longestLine = 0;
+    // How many lines there are of each length (counting the line break), so that the longest is
+    // known as lines come and go.
+    QMap<qsizetype, qsizetype> m_lineLengths{{1, 1}};
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
 

@@ -550,6 +550,10 @@ void frmTarnlight::SetSpotListRoles(const QList<SpotLineRole>& roles) {
     m_tabSpots->txtSPOTList->setRoles(roles);
 }
 
+void frmTarnlight::SpliceSpotListLines(const QList<SpotListSplice>& splices) {
+    m_tabSpots->txtSPOTList->spliceLines(splices);
+}
+
 MonitorView::TextSelection frmTarnlight::SpotListSelection() const {
     const SpotListView* list = m_tabSpots->txtSPOTList;
     return {list->selectedText(), static_cast<int>(list->selectionStart()), list->text()};

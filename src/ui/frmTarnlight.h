@@ -52,6 +52,7 @@ public:
     void SetSpotListText(const QString& text) override;
     void SetSpotListLines(const QStringList& lines) override;
     void SetSpotListRoles(const QList<SpotLineRole>& roles) override;
+    void SpliceSpotListLines(const QList<SpotListSplice>& splices) override;
     TextSelection SpotListSelection() const override;
     void ShowGatewayDecision(const QString& line) override;
     void SetWebsitesList(const QStringList& lines) override;

@@ -9,6 +9,16 @@
 
 namespace tarnlight {
 
+// A change of the shown spot list: `removed` lines from line `at` (counted from 0, the heading's
+// included) give way to `lines`, each with its role. A line given again as the same text only
+// takes its new role.
+struct SpotListSplice {
+    int at = 0;
+    int removed = 0;
+    QStringList lines;
+    QList<SpotLineRole> roles;
+};
+
 // Everything the core asks of the screen and the user. The main window implements it; tests use
 // a recording view that answers dialogs from a script.
 class MonitorView {
@@ -40,6 +50,10 @@ public:
     // The role of each line of the spot list, in the order of its lines; a text or lines written
     // since show as Plain until their roles follow.
     virtual void SetSpotListRoles(const QList<SpotLineRole>& roles) { Q_UNUSED(roles); }
+    // Changes the shown spot list in place by the splices, in order. A pass changes a few lines of
+    // a long list this way: new ones at the top, trimmed ones at the bottom, a changed spot's
+    // line, a line that stops being new or fades.
+    virtual void SpliceSpotListLines(const QList<SpotListSplice>& splices) = 0;
     // The word a double-click selected in the spot list, with its place in the list's text.
     virtual TextSelection SpotListSelection() const = 0;
     // A decision line of the gateway (see gateway/GatewayDecisions.h) for the list of its recent

@@ -14,6 +14,7 @@ public:
     void SetControlEnabled(const QString&, bool) override {}
     void SetControlFocus(const QString&) override {}
     void SetSpotListText(const QString&) override {}
+    void SpliceSpotListLines(const QList<SpotListSplice>&) override {}
     TextSelection SpotListSelection() const override { return {}; }
     void SetWebsitesList(const QStringList&) override {}
     QString SelectedWebsiteLine() const override { return {}; }

@@ -498,6 +498,7 @@ private slots:
         QFETCH(bool, redrawn);
         RunningMonitor h;
         h.state().prvColSpots = SpotsOf({listedSpot("2", "W6B"), listedSpot("1", "W6A")});
+        h.monitor.MaximumSpotsInListLostFocus(); // the list shows them before the pass
         h.controls().txtMaximumSpotsInList = maximum;
         QList<QByteArray> spots;
         for (const int id : served)

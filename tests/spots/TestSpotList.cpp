@@ -4,6 +4,7 @@
 #include "support/FixedClock.h"
 #include "support/RecordingMonitorView.h"
 #include "support/SpotFixtures.h"
+#include "support/SpotListChurn.h"
 #include "util/DateHelpers.h"
 
 #include <QTest>
@@ -147,18 +148,100 @@ private slots:
         check("new at the top, trimmed at the bottom");
         spots.Item(2)->Comment = "QSY 14.285";
         spots.Item(3)->SummitPoints = 0;
+        listText.Touch(spots.Item(2));
+        listText.Touch(spots.Item(3));
         check("shown values changed in place");
         spots.Item(1)->HiddenFromDisplay = true;
+        listText.Touch(spots.Item(1));
         check("hidden");
         spots.Item(1)->HiddenFromDisplay = false;
+        listText.Touch(spots.Item(1));
         check("shown again");
-        const SpotPtr same = spots.Item(2);
-        spots.Add(same, QStringLiteral("again"));
-        check("the same spot twice");
+        const SpotPtr middle = spots.Item(2);
+        spots.RemoveAt(2);
+        listText.Touch(middle);
+        check("removed from the middle");
+        spots.AddBefore(2, spot("6", "K6XYZ"), "6");
+        check("added in the middle unannounced");
         spots.Clear();
         check("empty");
         spots = SpotsOf({spot("5", "W6ABC")});
         check("new spots after empty");
+    }
+
+    // However the list changes and the settings with it, the lines that followed it and their
+    // roles are those of a rebuild: the lines a fresh SpotListText gives, new for the spots first
+    // listed in the pass, faded for those older than the fresh age; and a screen that took only
+    // the splices shows the same.
+    void spotListText_followsEveryChangeAsARebuildWould() {
+        const QDateTime start = fittingSpot().LocalDateAndTime;
+        FixedClock clock(start);
+        const QStringList stations = {"W6ABC", "K6DEF/P", "AA6JKL", "N6GHI"};
+        SpotListChurn churn(
+            2027,
+            [&](QRandomGenerator& random, int serial) {
+                Spot s = fittingSpot();
+                s.ID = QString::number(serial);
+                s.Station = stations.at(random.bounded(int(stations.size())));
+                s.Origin = random.bounded(3) == 0 ? SpotOrigin::RBN : SpotOrigin::Sotawatch;
+                s.IsMatchedToAlert = random.bounded(2) == 0;
+                s.IsSelfSpot = random.bounded(4) == 0;
+                s.HiddenFromDisplay = random.bounded(8) == 0;
+                s.ModeString = random.bounded(6) == 0 ? "QRT" : "CW";
+                s.LocalDateAndTime = clock.LocalNow().addSecs(-60 * random.bounded(40));
+                return MakeSpot(s);
+            },
+            [](QRandomGenerator& random, Spot& s) {
+                s.Comment = QStringLiteral("QSY %1").arg(random.bounded(100));
+                s.FrequencyString = QStringLiteral("7.0%1").arg(random.bounded(100));
+                s.ModeString = random.bounded(4) == 0 ? "QRT" : "SSB";
+                if (random.bounded(5) == 0)
+                    s.HiddenFromDisplay = !s.HiddenFromDisplay;
+            });
+        QRandomGenerator& random = churn.random();
+        using R = SpotLineRole;
+        for (int round = 0; round < 30; ++round) {
+            SpotListText listText;
+            RecordingMonitorView view;
+            SpotCollection spots;
+            QHash<QString, int> passOf;
+            int pass = 0;
+            bool showRBN = true;
+            int maxAge = DefaultMaxAgeForFreshSpotInMinutes;
+            for (int step = 0; step < 50; ++step) {
+                for (int change = random.bounded(4); change > 0; --change)
+                    churn.Step(spots, [&](const SpotPtr& spot) { listText.Touch(spot); });
+                for (const SpotPtr& spot : spots)
+                    passOf.insert(spot->ID, passOf.value(spot->ID, pass));
+                if (random.bounded(10) == 0)
+                    listText.SetShowRBNSpots(showRBN = !showRBN);
+                if (random.bounded(12) == 0)
+                    listText.SetMaxAgeForFreshSpotInMinutes(maxAge = random.bounded(1, 30));
+                clock.advanceSeconds(random.bounded(120));
+                DisplaySpotList(spots, listText, view);
+
+                SpotListText fresh;
+                fresh.SetShowRBNSpots(showRBN);
+                const QStringList lines = fresh.Lines(spots);
+                QList<R> roles(3, R::Plain);
+                const qint64 now = clock.LocalNow().toMSecsSinceEpoch();
+                for (const SpotPtr& spot : spots)
+                    if (!spot->HiddenFromDisplay && (showRBN || !IsRBN(spot->Origin)))
+                        roles.append(SpotLineRoleOf(
+                            *spot, pass > 0 && passOf.value(spot->ID) == pass,
+                            now > spot->LocalDateAndTime.toMSecsSinceEpoch() + qint64(maxAge) * 60000));
+                roles.resize(lines.size(), R::Plain);
+                const QByteArray where = QStringLiteral("round %1, step %2").arg(round).arg(step).toUtf8();
+                QVERIFY2(listText.Lines() == lines, where);
+                QVERIFY2(listText.Roles() == roles, where);
+                QVERIFY2(view.spotListText == lines.join(QStringLiteral("\r\n")), where);
+                QVERIFY2(view.spotListRoles == roles, where);
+                if (random.bounded(3) == 0) {
+                    listText.BeginPass();
+                    ++pass;
+                }
+            }
+        }
     }
 
     void spotLineRoleOf_data() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotFilter.h"
 #include "spots/SpotNews.h"
+#include "support/SpotListChurn.h"
 #include "util/RadioHelpers.h"
 
 #include <QRandomGenerator>
@@ -8,6 +9,7 @@
 #include <limits>
 
 using namespace tarnlight;
+using tarnlight::test::SpotListChurn;
 
 namespace {
 
@@ -81,7 +83,7 @@ private slots:
                     candidates.Add(spot);
             candidates.Add(RandomSpot(random));
             for (int option = -1; option <= 7; ++option) {
-                const SpotNewsIndex index(all, candidates, option);
+                const SpotNewsIndex index(all, option);
                 for (const SpotPtr& candidate : candidates) {
                     const bool expected = NewsByScanning(*candidate, all, option);
                     QVERIFY2(
@@ -93,6 +95,45 @@ private slots:
             }
         }
         // Both answers came up often enough for the comparison to mean something.
+        QVERIFY(news > 1000);
+        QVERIFY(notNews > 1000);
+    }
+
+    // The index that followed a list through merges, trims, reloads, edits and deletions, and
+    // through changes of the option, answers as one made afresh for the list as it is.
+    void follow_answersAsAFreshIndexWould() {
+        SpotListChurn churn(
+            1813, [](QRandomGenerator& random, int) { return RandomSpot(random); },
+            [](QRandomGenerator& random, Spot& spot) {
+                const SpotPtr other = RandomSpot(random);
+                spot.Station = other->Station;
+                spot.BandInMhz = other->BandInMhz;
+                spot.ModeString = other->ModeString;
+                spot.FrequencyInMhz = other->FrequencyInMhz;
+            });
+        QRandomGenerator& random = churn.random();
+        int news = 0, notNews = 0;
+        for (int round = 0; round < 60; ++round) {
+            SpotNewsIndex index;
+            SpotCollection all;
+            int option = random.bounded(NewSummit, EverySpot);
+            for (int step = 0; step < 40; ++step) {
+                for (int change = random.bounded(4); change > 0; --change)
+                    churn.Step(all, [&index](const SpotPtr& spot) { index.Touch(spot); });
+                if (random.bounded(15) == 0)
+                    option = random.bounded(-1, 8);
+                index.Follow(all, option);
+                const SpotNewsIndex fresh(all, option);
+                QList<SpotPtr> candidates(all.begin(), all.end());
+                candidates.append(RandomSpot(random));
+                for (const SpotPtr& candidate : candidates) {
+                    const bool expected = fresh.IsNews(*candidate);
+                    QVERIFY2(index.IsNews(*candidate) == expected,
+                             qPrintable(QString("round %1, step %2, option %3").arg(round).arg(step).arg(option)));
+                    ++(expected ? news : notNews);
+                }
+            }
+        }
         QVERIFY(news > 1000);
         QVERIFY(notNews > 1000);
     }

@@ -41,6 +41,21 @@ public:
         ++spotListWrites;
     }
     void SetSpotListRoles(const QList<SpotLineRole>& roles) override { spotListRoles = roles; }
+    // The splices change the recorded text and roles as a screen changes what it shows.
+    void SpliceSpotListLines(const QList<SpotListSplice>& splices) override {
+        QStringList lines = spotListText.split(QStringLiteral("\r\n"));
+        spotListRoles.resize(lines.size(), SpotLineRole::Plain);
+        for (const SpotListSplice& splice : splices) {
+            lines.remove(splice.at, splice.removed);
+            spotListRoles.remove(splice.at, splice.removed);
+            for (qsizetype i = 0; i < splice.lines.size(); ++i) {
+                lines.insert(splice.at + i, splice.lines.at(i));
+                spotListRoles.insert(splice.at + i, splice.roles.at(i));
+            }
+        }
+        spotListText = lines.join(QStringLiteral("\r\n"));
+        ++spotListWrites;
+    }
     TextSelection SpotListSelection() const override { return spotListSelection; }
     void ShowGatewayDecision(const QString& line) override { gatewayDecisions.append(line); }
     void SetWebsitesList(const QStringList& lines) override { websites = lines; }

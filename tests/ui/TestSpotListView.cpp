@@ -159,6 +159,86 @@ private slots:
         QVERIFY(view.list.selectedText().isEmpty());
     }
 
+    // A splice shows what the lines after it would show set whole: the same text, positions and
+    // longest line, the roles where they were given, the text a screen reader reads.
+    void spliceLines_showsWhatTheLinesSetWholeWould_data() {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList two{QStringLiteral("N1 K1ABC W6/CT-002"), QStringLiteral("N2 K2ABC W6/CT-003 a longer line")};
+        QTest::newRow("new lines under the heading") << 2 << 0 << two;
+        QTest::newRow("lines cut at the bottom") << 7 << 5 << QStringList();
+        QTest::newRow("a line replaced") << 4 << 1 << two.mid(0, 1);
+        QTest::newRow("the last line replaced") << 11 << 1 << two.mid(1);
+        QTest::newRow("lines added at the end") << 12 << 0 << two;
+        QTest::newRow("the first lines replaced") << 0 << 3 << two;
+        QTest::newRow("everything removed") << 0 << 12 << QStringList();
+        QTest::newRow("the longest line goes") << 1 << 11 << QStringList{QStringLiteral("short")};
+        QTest::newRow("beyond the end") << 40 << 3 << two;
+    }
+    void spliceLines_showsWhatTheLinesSetWholeWould() {
+        QFETCH(int, at);
+        QFETCH(int, removed);
+        QFETCH(QStringList, lines);
+        View whole;
+        View spliced;
+        QStringList expected = Bare(List(10, 10)).split(u'\n');
+        expected[5].append(QStringLiteral(" the longest line of the list"));
+        whole.list.setLines(expected);
+        spliced.list.setLines(expected);
+        const int from = std::min<int>(at, int(expected.size()));
+        expected.remove(from, std::min<int>(removed, int(expected.size()) - from));
+        for (int i = 0; i < lines.size(); ++i)
+            expected.insert(from + i, lines.at(i));
+        whole.list.setLines(expected);
+        spliced.list.spliceLines(at, removed, lines, QList<SpotLineRole>(lines.size(), SpotLineRole::New));
+
+        QCOMPARE(spliced.list.text(), whole.list.text());
+        QCOMPARE(spliced.list.lineCount(), whole.list.lineCount());
+        QCOMPARE(spliced.list.textSize(), whole.list.textSize());
+        QCOMPARE(spliced.list.horizontalScrollBar()->maximum(), whole.list.horizontalScrollBar()->maximum());
+        for (qsizetype position = 0; position <= whole.list.textSize(); position += 7)
+            QCOMPARE(spliced.list.characterRect(position), whole.list.characterRect(position));
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(spliced.list.roleOf(from + i), SpotLineRole::New);
+        QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(&spliced.list)->textInterface();
+        QCOMPARE(read->text(0, read->characterCount()), whole.list.text());
+    }
+
+    // A splice keeps a selection and the lines in view with their text as a whole new list does:
+    // new lines at the top leave a view at the top there, a view further down stays on its
+    // lines, a line given again as itself only takes its role, and a selection on lines cut at
+    // the bottom ends at the bottom with the view.
+    void spliceLines_selectionAndViewStayWithTheirLines() {
+        View view(QSize(600, 120));
+        view.list.setText(List(100, 60));
+        const qsizetype callsign = view.list.text().indexOf(QStringLiteral("L98 ")) + 4;
+        view.list.select(callsign, callsign + 5);
+        view.list.spliceLines(2, 0, {Line(103), Line(102), Line(101)}, {});
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6ABC"));
+        QCOMPARE(view.list.text().mid(view.list.selectionStart() - 4, 4), QStringLiteral("L98 "));
+        QCOMPARE(view.list.firstVisibleLine(), 0);
+        QCOMPARE(view.list.text(), Bare(List(103, 63)));
+
+        QScrollBar* scroll = view.list.verticalScrollBar();
+        scroll->setValue(10);
+        const QString shownFirst = view.list.lineText(10);
+        view.list.spliceLines(2, 0, {Line(105), Line(104)}, {});
+        QCOMPARE(view.list.firstVisibleLine(), 12);
+        QCOMPARE(view.list.lineText(12), shownFirst);
+        view.list.spliceLines(12, 1, {shownFirst}, {SpotLineRole::Faded});
+        QCOMPARE(view.list.roleOf(12), SpotLineRole::Faded);
+        QCOMPARE(view.list.firstVisibleLine(), 12);
+        QCOMPARE(view.list.selectedText(), QStringLiteral("W6ABC"));
+
+        scroll->setValue(scroll->maximum());
+        const qsizetype cut = view.list.text().indexOf(QStringLiteral("L50 "));
+        view.list.select(cut, cut + 3);
+        view.list.spliceLines(view.list.lineCount() - 10, 10, {}, {});
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QVERIFY(view.list.selectedText().isEmpty());
+    }
+
     // A line drawn wider than its characters make it widens the scrolled range once it is seen;
     // a new text of the list keeps that range, so a view scrolled to the right end stays there,
     // and a text of short lines takes it away.
