@@ -1,22 +1,38 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Soak run of the RBN client: Tarnlight against a local telnet-style cluster.
+"""Soak run of the RBN client: Tarnlight against a local cluster that sends at a steady rate.
 
-The cluster (on 127.0.0.1, a free port) greets, asks for the call, then sends spot lines at a
-steady rate, cut into reads at random places, with keep-alive text now and then. Tarnlight runs
-offscreen in a fresh folder with RBN enabled and a gateway's filters (CQ only, duplicates within
-10 minutes dropped; the alert match is off, since no alerts are served here, so that spots are
-accepted, listed and logged; the duplicate period is 3 minutes, so that the window is full early
-in the run and memory should stay flat from then on). Every minute the script samples Tarnlight's resident memory and CPU
-time; at the end it prints the growth and the CPU cost per check pass, and the event log's
-connection lines.
+The cluster (on 127.0.0.1, a free port) asks for the call as the RBN does ("Please enter your
+call: ", no line end), greets with its node prompt, then sends lines of the port-7000 layout at
+the rate it is given, paced by the clock (a tenth of a second late is made up at once), cut into
+reads at random places, with the node's keep-alive text now and then. Tarnlight runs in a fresh
+folder with every CQ spot kept (no known-activator or alert match), the duplicate filter off
+unless asked, spot log 1 on, sounds off; every address of its settings points at 127.0.0.1, where
+tools/screenshot_servers.py answers for the SOTA API and nothing answers for the rest.
 
-    bench/rbn_soak.py --binary build/src/tarnlight            # 10 minutes
-    bench/rbn_soak.py --binary build/src/tarnlight --minutes 60
+The program's stall probe (TARNLIGHT_STALL_LOG) logs how late a 16 ms timer of its main thread
+comes; the script reports the worst lateness, its percentiles and the ticks over one frame and
+over 50 ms, each minute and for the whole run after the warm-up. It samples resident memory and
+CPU time (and how long the main thread waited for a processor) every ten seconds, and counts
+the spot log's lines against the CQ lines sent.
+
+Bad input (--mode): "noend" sends 100 MB without a line end first, then the clean stream;
+"long" makes one line in a hundred (--long-every) 10,000 characters long, padding one field;
+"control" puts NUL bytes, escape sequences and other control bytes into every field of every
+line. The logs are then searched for control bytes and overlong lines, and the memory should
+stay bounded. The lines sent a second are those the program took: a program that stops
+reading (its receive buffer full) holds the cluster back, which the rate shows.
+
+    bench/rbn_soak.py --binary build-release/src/tarnlight --rate 6000 --minutes 30
+    bench/rbn_soak.py --binary build-release/src/tarnlight --rate 6000 --minutes 5 --mode control
+    bench/rbn_soak.py --binary build-release/src/tarnlight --rate 6000 --minutes 5 --display xvfb
+
+Nothing but 127.0.0.1 is ever contacted; the program is never started with its default settings.
 """
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import socket
@@ -26,27 +42,65 @@ import tempfile
 import threading
 import time
 
-PREFIXES = ["G", "DL", "K", "W", "EA", "OK", "SP", "JA", "VK", "F", "ON", "HB9"]
-BANDS = [1820, 3520, 7010, 10110, 14020, 18070, 21020, 24890, 28020]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PREFIXES = ["G", "M", "DL", "K", "W", "N", "EA", "OK", "SP", "JA", "VK", "F", "ON", "HB9", "OE", "LZ", "9A", "YO"]
+# kHz where skimmers hear CW and RTTY; the list holds 4- and 5-digit values.
+BANDS = [1820, 3520, 7010, 7040, 10110, 14020, 14080, 18070, 21020, 24890, 28020]
+STAMP = b"@@@@"          # replaced by the hour and minute of the moment a line is sent
+NODE = b"SOAKNODE"
+# Maps every byte to a letter, digit or "/".
+LETTERS = bytes(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/"[i % 37] for i in range(256))
+CONTROL = [b"\x00", b"\x1b[31m", b"\x1b]0;x\x07", b"\x08", b"\x7f", b"\x1b", b"\xc2\x9b2J", b"\x00\x00", b"\r", b"\xff"]
 
 
 def callsign(rng):
     return (rng.choice(PREFIXES) + str(rng.randrange(10)) +
-            "".join(chr(65 + rng.randrange(26)) for _ in range(rng.choice([2, 3]))))
+            "".join(chr(65 + rng.randrange(26)) for _ in range(rng.choice([1, 2, 3]))))
 
 
-def spot_line(rng):
-    spotter = callsign(rng) + rng.choice(["-#", "-#", "-2-#"])
-    station = callsign(rng) + ("/P" if rng.random() < 0.05 else "")
+def spot_fields(rng):
+    """The fields of one spot line: spotter, kHz, station, mode, S/N, speed, unit, type."""
+    spotter = callsign(rng) + rng.choice(["-#", "-#", "-#", "-2-#", "-7-#"])
+    station = callsign(rng) + rng.choice(["", "", "", "", "/P", "/B"])
     khz = rng.choice(BANDS) + rng.randrange(600) / 10.0
-    kind = "BEACON" if rng.random() < 0.05 else "CQ"
-    stamp = time.strftime("%H%MZ", time.gmtime())
-    return ("DX de %s:" % spotter).ljust(16) + ("%.1f" % khz).rjust(8) + "  " + station.ljust(15) + \
-        "CW    %2d dB  %2d WPM  %s%s\r\n" % (rng.randrange(3, 40), rng.randrange(12, 36), kind.ljust(8), stamp)
+    khz_text = "%.2f" % khz if rng.random() < 0.1 else "%.1f" % khz
+    rtty = rng.random() < 0.08
+    kind = rng.choices(["CQ", "BEACON", "NCDXF B", "DX"], [90, 5, 3, 2])[0]
+    return [spotter, khz_text, station, "RTTY" if rtty else "CW", "%2d" % rng.randrange(1, 45),
+            "%2d" % (45 if rtty else rng.randrange(12, 40)), "BPS" if rtty else "WPM", kind]
 
 
-def serve(listener, rate, stop, stats):
+def layout(fields):
+    """One line as the cluster aligns it (75 columns; a long name or two decimals shift the rest)."""
+    spotter, khz, station, mode, snr, speed, unit, kind = fields
+    head = b"DX de " + spotter + b":"
+    pad = max(2, 24 - len(head) - len(khz))
+    return (head + b" " * pad + khz + b"  " + station.ljust(15) + mode.ljust(6) + snr + b" dB  " + speed + b" " +
+            unit + b"  " + kind.ljust(8) + STAMP + b"Z\r\n")
+
+
+def spot_line(rng, mode, index, long_every):
+    """One line as bytes, and whether the program should log it (a CQ spot it can read)."""
+    fields = [f.encode("ascii") for f in spot_fields(rng)]
+    kept = fields[7] == b"CQ"
+    if mode == "control":
+        # Every field carries control bytes; the fields stay apart by blanks as ever.
+        fields = [rng.choice(CONTROL) + f + rng.choice(CONTROL) if i != 7 else f for i, f in enumerate(fields)]
+        kept = None
+    elif mode == "long" and index % long_every == 0:
+        fields[rng.randrange(8)] += rng.randbytes(10000 - len(layout(fields))).translate(LETTERS)
+        kept = None
+    return layout(fields), kept
+
+
+def make_pool(rng, mode, size, long_every):
+    lines = [spot_line(rng, mode, i, long_every) for i in range(size)]
+    return [line for line, _ in lines], [kept for _, kept in lines]
+
+
+def serve(listener, args, stop, paused, stats):
     rng = random.Random(7000)
+    pool, kept = make_pool(rng, args.mode, 20000, args.long_every)
     while not stop.is_set():
         listener.settimeout(0.5)
         try:
@@ -56,27 +110,71 @@ def serve(listener, rate, stop, stats):
         stats["connections"] += 1
         with client:
             try:
-                client.sendall(b"Welcome to the soak cluster\r\n\r\nPlease enter your call: ")
+                client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                client.sendall(b"\r\nWelcome to the soak cluster\r\n\r\nPlease enter your call: ")
                 client.settimeout(10)
-                call = client.recv(64)
-                client.sendall(b"Hello " + call.strip() + b", this is SOAKNODE\r\nLocal users = 1\r\n" +
-                               call.strip() + b" de SOAKNODE >\r\n\r\n")
-                pending = b""
-                next_send = time.monotonic()
-                while not stop.is_set():
-                    # A tenth of a second's lines, cut at a random byte.
-                    for _ in range(rate // 10):
-                        pending += spot_line(rng).encode("latin-1")
-                    if rng.random() < 0.01:
-                        pending += b"SOAKNODE de SOAKNODE >\r\n"
-                    cut = rng.randrange(len(pending) + 1)
-                    client.sendall(pending[:cut])
-                    pending = pending[cut:]
-                    stats["lines"] += rate // 10
-                    next_send += 0.1
-                    time.sleep(max(0.0, next_send - time.monotonic()))
+                call = client.recv(64).strip()
+                client.sendall(b"\r\nHello " + call + b", this is " + NODE + b" in the soak run\r\n"
+                               b"Local users = 1\r\n\r\n" + call + b" de " + NODE + b" >\r\n\r\n")
+                client.settimeout(None)
+                if args.mode == "noend" and stats["connections"] == 1:
+                    send_without_line_end(client, args, stop, stats)
+                send_lines(client, args, pool, kept, rng, stop, paused, stats)
             except OSError:
                 pass
+
+
+def send_without_line_end(client, args, stop, stats):
+    """100 MB without a line end, at the bytes a second of the line rate."""
+    block = bytes(random.Random(1).choice(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 :./-#") for _ in range(65536))
+    per_second = args.rate * 76
+    start = time.monotonic()
+    sent = 0
+    while sent < 100 * 1000 * 1000 and not stop.is_set():
+        due = min(100 * 1000 * 1000, int((time.monotonic() - start) * per_second))
+        while sent < due:
+            piece = block[: min(len(block), due - sent)]
+            client.sendall(piece)
+            sent += len(piece)
+            stats["bytes"] += len(piece)
+            stats["no_end_bytes"] = sent
+        time.sleep(0.01)
+    stats["no_end_until"] = time.monotonic()
+
+
+def send_lines(client, args, pool, kept, rng, stop, paused, stats):
+    """Sends lines so that, at every moment, rate × seconds since the start have gone out."""
+    start = time.monotonic()
+    start_lines = stats["lines"]
+    at = rng.randrange(len(pool))
+    pending = b""
+    while not stop.is_set():
+        if paused.is_set():
+            client.sendall(pending)
+            pending = b""
+            stop.wait(0.5)
+            continue
+        now = time.monotonic()
+        due = int((now - start) * args.rate) - (stats["lines"] - start_lines)
+        if due > 0:
+            stamp = time.strftime("%H%M", time.gmtime()).encode()
+            chunk = []
+            cq = 0
+            for _ in range(due):
+                chunk.append(pool[at])
+                cq += 1 if kept[at] else 0
+                at = (at + 1) % len(pool)
+            if rng.random() < 0.02:
+                chunk.append(NODE + b" de " + NODE + b" >\r\n")
+            pending += b"".join(chunk).replace(STAMP, stamp)
+            # The rest of a line cut here goes out with the next read.
+            cut = rng.randrange(len(pending) // 2, len(pending) + 1)
+            client.sendall(pending[:cut])
+            stats["bytes"] += cut
+            pending = pending[cut:]
+            stats["lines"] += due
+            stats["cq_lines"] += cq
+        time.sleep(0.005)
 
 
 def sample(pid):
@@ -85,16 +183,118 @@ def sample(pid):
     with open("/proc/%d/stat" % pid) as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-    return rss, cpu
+    # How long the main thread was ready to run but waited for a processor: a stall that this
+    # grows with comes from a crowded machine, not from the program.
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as schedstat:
+        waited = int(schedstat.read().split()[1]) / 1e9
+    return rss, cpu, waited
+
+
+class LogReader:
+    """Reads what a growing log gained since the last look: its lines, control bytes, longest line."""
+    RAW = re.compile(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]|\r(?!\n)|\xc2[\x80-\x9f]")
+
+    def __init__(self, path):
+        self.path, self.offset, self.lines, self.raw, self.longest, self.tail = path, 0, 0, 0, 0, b""
+
+    def read(self):
+        if not os.path.exists(self.path):
+            return
+        with open(self.path, "rb") as log:
+            log.seek(self.offset)
+            while True:
+                block = log.read(1 << 22)
+                if not block:
+                    break
+                self.offset += len(block)
+                text = self.tail + block
+                end = text.rfind(b"\n") + 1
+                whole, self.tail = text[:end], text[end:]
+                self.lines += whole.count(b"\n")
+                self.raw += len(self.RAW.findall(whole))
+                if whole:
+                    self.longest = max(self.longest, max(len(line) for line in whole.split(b"\n")))
+
+
+def percentile(values, share):
+    if not values:
+        return 0.0
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def read_stalls(path):
+    """(seconds since start, lateness in ms) of every tick the probe logged."""
+    ticks = []
+    if os.path.exists(path):
+        with open(path) as log:
+            for line in log:
+                parts = line.split()
+                if len(parts) == 2:
+                    ticks.append((int(parts[0]) / 1000.0, int(parts[1]) / 1000.0))
+    return ticks
+
+
+def stall_summary(late):
+    # A tick's lateness is the time the thread did not answer beyond one frame; one long stall is
+    # one late tick, so the share of the time spent in stalls over a frame is given as well.
+    stalled = sum(v for v in late if v > 16) / 1000.0
+    span = (len(late) * 16 + sum(late)) / 1000.0
+    return "ticks %6d  max %7.1f ms  p99 %6.1f ms  p99.9 %6.1f ms  >16 ms %5d  >50 ms %4d  stalled %5.2f %%" % (
+        len(late), max(late, default=0), percentile(late, 0.99), percentile(late, 0.999),
+        sum(1 for v in late if v > 16), sum(1 for v in late if v > 50), 100.0 * stalled / max(span, 1e-9))
+
+
+def write_settings(folder, args, rbn_port, api):
+    local = "http://127.0.0.1:%d" % api
+    with open(os.path.join(folder, "Tarnlight.INI"), "w") as ini:
+        ini.write("[General]\r\nSecondsBetweenChecks=%d\r\nMaximumSpotsInList=%d\r\n"
+                  "EnableLogging1=1\r\nLogFile1=SoakSpots.txt\r\nLogFormat1=1\r\nPlaySoundWhen=0\r\n"
+                  "NotifyOnDesktop=0\r\nSotawatchSource=0\r\n"
+                  "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n"
+                  "RBNHost=127.0.0.1\r\nRBNPort=%d\r\nFilterKnownActivators=0\r\n"
+                  "FilterSotawatchMatchingAlert=0\r\nFilterDuplicateSpots=%d\r\nDuplicateSpotFilteringPeriod=3\r\n"
+                  "RBNMaxMinutesSinceLastRawSpotReceived=%d\r\n"
+                  "[URLTemplates]\r\nSOTAAPI=%s\r\nSotawatchAlerts=%s/alerts.php\r\nRSSFeed=%s/RssFeed\r\n"
+                  "Twitter=%s/search.json?since_id=ZZZZ\r\nSummit=%s/summit/ZZZZ\r\nCallsign=%s/callsign/ZZZZ\r\n"
+                  "SOTASSO=%s/sso\r\n"
+                  "[Gateway]\r\nSpotliteSpotSubmitURL=%s/Spotlite/postSpot\r\nRBNSendAllSpotsToSotawatch=0\r\n"
+                  % (args.seconds_between_checks, args.list_size, rbn_port, int(args.duplicates),
+                     # The stream without line ends outlasts the watchdog, which would reset it.
+                     0 if args.mode == "noend" else 3,
+                     local, local, local, local, local, local, local, local))
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start_display(args, env, helpers):
+    if args.display != "xvfb":
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        return
+    number = 150 + random.randrange(100)
+    helpers.append(subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    env["DISPLAY"] = ":%d" % number
+    env["QT_QPA_PLATFORM"] = "xcb"
+    time.sleep(2)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--binary", default="build/src/tarnlight")
-    parser.add_argument("--minutes", type=int, default=10)
-    parser.add_argument("--rate", type=int, default=100, help="spot lines a second")
+    parser.add_argument("--binary", default="build-release/src/tarnlight")
+    parser.add_argument("--minutes", type=float, default=10)
+    parser.add_argument("--rate", type=int, default=6000, help="spot lines a second")
+    parser.add_argument("--mode", choices=["clean", "noend", "long", "control"], default="clean")
+    parser.add_argument("--long-every", type=int, default=100, help='in mode "long", one line in this many')
+    parser.add_argument("--duplicates", action="store_true", help="keep the duplicate filter on (3 minutes)")
     parser.add_argument("--seconds-between-checks", type=int, default=5)
-    parser.add_argument("--duplicate-minutes", type=int, default=3, help="the duplicate window's period")
+    parser.add_argument("--list-size", type=int, default=500, help="MaximumSpotsInList")
+    parser.add_argument("--warmup", type=float, default=20, help="seconds of start-up left out of the stall figures")
+    parser.add_argument("--display", choices=["offscreen", "xvfb"], default="offscreen")
     parser.add_argument("--keep", action="store_true", help="keep the application folder")
     args = parser.parse_args()
 
@@ -103,64 +303,107 @@ def main():
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
-    port = listener.getsockname()[1]
-    # Every address points at this machine; nothing but the cluster answers.
-    with open(os.path.join(folder, "Tarnlight.INI"), "w") as ini:
-        ini.write("[General]\r\nSecondsBetweenChecks=%d\r\nMaximumSpotsInList=500\r\n"
-                  "EnableLogging1=1\r\nLogFile1=SoakSpots.txt\r\nLogFormat1=1\r\n"
-                  "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n"
-                  "RBNHost=127.0.0.1\r\nRBNPort=%d\r\nFilterKnownActivators=0\r\n"
-                  "FilterSotawatchMatchingAlert=0\r\nFilterDuplicateSpots=1\r\nDuplicateSpotFilteringPeriod=%d\r\n"
-                  "RBNMaxMinutesSinceLastRawSpotReceived=3\r\n"
-                  "[URLTemplates]\r\nSotawatchAlerts=http://127.0.0.1:9/alerts.php\r\n"
-                  "RSSFeed=http://127.0.0.1:9/RssFeed\r\nTwitter=http://127.0.0.1:9/search.json\r\n"
-                  "SOTAAPI=http://127.0.0.1:9\r\n"
-                  % (args.seconds_between_checks, port, args.duplicate_minutes))
+    api = free_port()
+    write_settings(folder, args, listener.getsockname()[1], api)
 
+    helpers = [subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "screenshot_servers.py"),
+                                 os.path.join(ROOT, "tests", "data", "sotaapi"), str(api), str(free_port())],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
     stop = threading.Event()
-    stats = {"connections": 0, "lines": 0}
-    server = threading.Thread(target=serve, args=(listener, args.rate, stop, stats), daemon=True)
+    paused = threading.Event()
+    stats = {"connections": 0, "lines": 0, "cq_lines": 0, "bytes": 0, "no_end_bytes": 0, "no_end_until": None}
+    server = threading.Thread(target=serve, args=(listener, args, stop, paused, stats), daemon=True)
     server.start()
-    env = dict(os.environ, TARNLIGHT_FOLDER=folder, QT_QPA_PLATFORM="offscreen")
-    app = subprocess.Popen([args.binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stall_path = os.path.join(folder, "stalls.txt")
+    env = dict(os.environ, TARNLIGHT_FOLDER=folder, TARNLIGHT_STALL_LOG=stall_path)
+    start_display(args, env, helpers)
+    time.sleep(1)
+    app = subprocess.Popen([os.path.abspath(args.binary)], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    spots = LogReader(os.path.join(folder, "SoakSpots.txt"))
+    events = LogReader(os.path.join(folder, "TarnlightEventLog.txt"))
     samples = []
+    started = time.monotonic()
+    stopped_at = float("inf")
+    shown = 0
     try:
-        time.sleep(5)
-        for minute in range(args.minutes + 1):
-            rss, cpu = sample(app.pid)
-            samples.append((minute, rss, cpu))
-            print("minute %3d  RSS %7d KiB  CPU %7.2f s  lines sent %d" % (minute, rss, cpu, stats["lines"]),
-                  flush=True)
-            if minute < args.minutes:
-                time.sleep(60)
+        while True:
+            elapsed = time.monotonic() - started
+            rss, cpu, waited = sample(app.pid)
+            spots.read()
+            samples.append((elapsed, rss, cpu, stats["lines"], stats["cq_lines"], spots.lines))
+            if elapsed >= shown * 60 - 1:
+                late = [v for t, v in read_stalls(stall_path) if t >= max(args.warmup, elapsed - 60)]
+                print("minute %5.1f  RSS %7d KiB  CPU %7.1f s  waited for a CPU %6.2f s  sent %9d (%6.0f/s)  "
+                      "CQ sent %9d  logged %9d  last minute: %s" % (
+                          elapsed / 60, rss, cpu, waited, stats["lines"], stats["lines"] / max(elapsed, 1),
+                          stats["cq_lines"], spots.lines, stall_summary(late)), flush=True)
+                shown += 1
+            if elapsed >= args.minutes * 60 or app.poll() is not None:
+                break
+            time.sleep(10 - (time.monotonic() - started) % 10)
+        # The last lines sent are taken by the next passes: the cluster falls silent and the
+        # program gets two passes before it is asked to stop.
+        paused.set()
+        time.sleep(2 * args.seconds_between_checks + 3)
     finally:
-        app.send_signal(signal.SIGTERM)
-        try:
-            app.wait(20)
-        except subprocess.TimeoutExpired:
-            app.kill()
         stop.set()
+        if app.poll() is None:
+            stopped_at = time.monotonic() - started
+            app.send_signal(signal.SIGTERM)
+            try:
+                app.wait(60)
+            except subprocess.TimeoutExpired:
+                app.kill()
+        for helper in helpers:
+            helper.terminate()
+            helper.wait()
+    exit_code = app.returncode
 
-    # Growth is counted once the duplicate window has filled.
-    first, last = samples[min(args.duplicate_minutes + 1, len(samples) - 1)], samples[-1]
-    passes = (last[0] - first[0]) * 60 / args.seconds_between_checks
-    print("memory from minute %d to %d: %+d KiB (%d -> %d KiB)" % (first[0], last[0], last[1] - first[1],
-                                                                   first[1], last[1]))
-    if passes:
-        print("CPU per pass: %.2f ms (%d lines a pass)" % ((last[2] - first[2]) * 1000 / passes,
-                                                        args.rate * args.seconds_between_checks))
-    print("connections: %d" % stats["connections"])
-    with open(os.path.join(folder, "TarnlightEventLog.txt"), encoding="utf-8", errors="replace") as log:
-        lines = log.read().splitlines()
-    interesting = [line for line in lines if "RBNConnection" in line or "WinsockArray" in line or "Error" in line]
-    print("event log: %d entries, RBN connection entries:" % len(lines))
-    for line in interesting[:20]:
-        print("  " + line)
-    spots = os.path.join(folder, "SoakSpots.txt")
-    if os.path.exists(spots):
-        with open(spots, encoding="utf-8", errors="replace") as log:
-            logged = log.read().splitlines()
-        print("spot log: %d lines, last: %s" % (len(logged), logged[-1] if logged else ""))
+    time.sleep(1)
+    spots.read()
+    events.read()
+    ticks = read_stalls(stall_path)
+    # The close (saving, closing the connection) is no stall of a running window.
+    late = [v for t, v in ticks if args.warmup <= t < stopped_at]
+    print()
+    print("mode %s, %d lines/s asked, duplicate filter %s, pass every %d s, list of %d, exit code %s" % (
+        args.mode, args.rate, "on" if args.duplicates else "off", args.seconds_between_checks, args.list_size,
+        exit_code))
+    duration = samples[-1][0]
+    print("sent: %d lines in %.0f s (%.0f/s), %d CQ lines, %.1f MB, %d connection(s)%s" % (
+        stats["lines"], duration, stats["lines"] / duration, stats["cq_lines"], stats["bytes"] / 1e6,
+        stats["connections"], ", %.1f MB without a line end first" % (stats["no_end_bytes"] / 1e6)
+        if args.mode == "noend" else ""))
+    print("spot log: %d lines (%s CQ lines sent), longest %d bytes, %d control bytes" % (
+        spots.lines, stats["cq_lines"] if args.mode == "clean" else "mode %s: " % args.mode + str(stats["cq_lines"]),
+        spots.longest, spots.raw))
+    print("event log: %d lines, longest %d bytes, %d control bytes" % (events.lines, events.longest, events.raw))
+    print("stalls after %.0f s, before the close: %s" % (args.warmup, stall_summary(late)))
+    print("stalls in the warm-up: %s" % stall_summary([v for t, v in ticks if t < args.warmup]))
+    if stats["no_end_bytes"]:
+        until = (stats["no_end_until"] or time.monotonic()) - started
+        during = [s[1] for s in samples if s[0] <= until]
+        print("memory while the stream without line ends came (%.0f s): max %d KiB" % (until, max(during, default=0)))
+    after = [s for s in samples if s[0] >= 120]
+    if after:
+        # Each minute's lowest sample is what the program holds between passes, its highest what a
+        # pass adds on top; both are followed from minute 2, when the duplicate window is full.
+        minutes = {}
+        for s in after:
+            minutes.setdefault(int(s[0] // 60), []).append(s[1])
+        for name, pick in (("between passes (each minute's lowest)", min), ("at its height (each minute's highest)",
+                                                                           max)):
+            series = [pick(minutes[m]) for m in sorted(minutes)]
+            base = series[0]
+            print("memory %s from minute 2: %d KiB, then %d .. %d, last %d KiB (%+.1f %% .. %+.1f %%)" % (
+                name, base, min(series), max(series), series[-1], 100.0 * (min(series) - base) / base,
+                100.0 * (max(series) - base) / base))
+        span = after[-1][0] - after[0][0]
+        if span > 0:
+            print("CPU from minute 2: %.1f %% of a core" % (100.0 * (after[-1][2] - after[0][2]) / span))
+    print("memory peak %d KiB; CPU over the run %.1f %% of a core" % (
+        max(s[1] for s in samples), 100.0 * samples[-1][2] / duration))
     if args.keep:
         print("folder kept: " + folder)
     else:

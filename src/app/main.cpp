@@ -6,11 +6,13 @@
 #include "settings/KeychainPasswordStore.h"
 #include "ui/frmTarnlight.h"
 #include "util/AppFolder.h"
+#include "util/StallProbe.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -18,6 +20,12 @@ namespace {
 void NameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tarnlight"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnlight"));
+}
+
+// The stall probe, when TARNLIGHT_STALL_LOG names its file (see StallProbe).
+std::unique_ptr<tarnlight::StallProbe> StallProbeWhenAsked() {
+    const QString path = qEnvironmentVariable(tarnlight::StallProbe::EnvironmentVariable);
+    return path.isEmpty() ? nullptr : std::make_unique<tarnlight::StallProbe>(path);
 }
 
 QStringList Arguments(int argc, char* argv[]) {
@@ -41,6 +49,7 @@ int RunWithoutWindow(int argc, char* argv[], const tarnlight::CommandLineOptions
         return RunTestLogin();
     if (options.reload)
         return RunReload();
+    const auto probe = StallProbeWhenAsked();
     return RunHeadless(options.delayText);
 }
 
@@ -71,6 +80,7 @@ int RunWindow(int argc, char* argv[]) {
             return ExitAlreadyRunning;
         }
     }
+    const auto probe = StallProbeWhenAsked();
     frmTarnlight window;
     // The start-up delay is read from the command line as one text (Qt's own options taken out).
     window.Start(ParseCommandLine(QApplication::arguments().mid(1)).delayText);

@@ -6,6 +6,7 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
 #include "util/Version.h"
@@ -233,8 +234,9 @@ int RBNConnection::parse(QByteArrayView received, const SpotFilter& objSpotFilte
                          const AlertCollection& colAlerts, SpotCollection& colNewSpots, qint32& rawLineCount,
                          QString& errString) {
     const QByteArray text = TakeWholeRBNLines(m_unfinishedLine, received);
+    EventSlices slices;
     const int result = ParseReverseBeaconSpots(text, objSpotFilter, colKnownActivators, colAlertStations, colAlerts,
-                                               m_colRecentRBNSpots, colNewSpots, rawLineCount, errString);
+                                               m_colRecentRBNSpots, colNewSpots, rawLineCount, errString, &slices);
     for (const SpotPtr& spot : colNewSpots)
         if (spot)
             spot->Origin = m_settings.origin;

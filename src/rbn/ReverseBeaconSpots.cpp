@@ -9,6 +9,7 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
@@ -26,6 +27,7 @@ namespace tarnlight {
 
 namespace {
 constexpr int FrequencyColumnWidth = 11;
+constexpr int ReadingsRenewedEvery = 1024;
 constexpr int FrequencyField = 1;
 constexpr int StationField = 2;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
@@ -334,7 +336,8 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
 // share their time, and working out a difference asks the time zone, so it is done once per time.
-void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots) {
+void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots,
+                          EventSlices* slices) {
     if (prvColRecentRBNSpots.isEmpty())
         return;
     SpotCollection kept;
@@ -350,6 +353,8 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
         }
         if (keepPrevious)
             kept.Add(entry.item, entry.key);
+        if (slices)
+            slices->Between();
     }
     if (kept.Count() != prvColRecentRBNSpots.Count())
         prvColRecentRBNSpots = std::move(kept);
@@ -412,7 +417,8 @@ private:
 int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
-                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString) {
+                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString,
+                            EventSlices* slices) {
     rawLineCount = 0;
     errString.clear();
     // The entries of one call are written together: one opening of the log instead of one each.
@@ -438,11 +444,17 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
             const std::optional<RBNSpotLine> line = ReadRBNSpotLine(Bytes(at, lineEnd - at), lineStorage);
             at = lineEnd;
+            if (slices)
+                slices->Between();
             if (!line)
                 continue;
             ++pieceIndex;
+            // The readings' caches start afresh now and then: a pass never ends by freeing a
+            // whole contest's worth of them at once.
+            if (pieceIndex % ReadingsRenewedEvery == 0)
+                readings = Readings();
             if (!purged) {
-                PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots);
+                PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots, slices);
                 purged = true;
             }
             if (line->piece.isEmpty())
@@ -539,7 +551,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
     } catch (const std::exception& e) {
         failure = Failure{UnexpectedFailureNumber, QString::fromLocal8Bit(e.what())};
     }
-    WriteToEventLog(QString(), logEntries);
+    WriteToEventLog(QString(), logEntries, slices);
     if (!failure)
         return -1;
     LogFailure(RoutineName, *failure, &errString);

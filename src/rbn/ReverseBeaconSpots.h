@@ -9,6 +9,7 @@
 
 namespace tarnlight {
 
+class EventSlices;
 struct SpotFilter;
 
 // Turns the whole lines of the RBN stream, one character per byte, into spots. Each line that
@@ -23,10 +24,14 @@ struct SpotFilter;
 // under their SpotKey; entries of the window older than the duplicate period are purged first.
 // Other lines are skipped. rawLineCount receives the number of spot lines seen. Returns -1, or
 // the failure number with its text in errString; spots accepted before a failure stay in
-// colNewSpots.
+// colNewSpots. Given slices, the events that are due run between two lines, between two entries
+// of the window's purge and between slices of the event-log entries, so that a pass at a
+// contest's rate never holds the window up; the spots and log lines are those of a parse
+// without them.
 int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFilter,
                             const TextCollection& colKnownActivators, const TextCollection& colAlertStations,
                             const AlertCollection& colAlerts, SpotCollection& prvColRecentRBNSpots,
-                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString);
+                            SpotCollection& colNewSpots, qint32& rawLineCount, QString& errString,
+                            EventSlices* slices = nullptr);
 
 } // namespace tarnlight

@@ -36,6 +36,7 @@
 #include "util/CloseSignals.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 #include "util/MonitorView.h"
 #include "util/NumberHelpers.h"
 #include "util/PathHelpers.h"
@@ -531,14 +532,17 @@ void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSetti
                              Ticked(m_controls.chkGatewayPlaySoundSpotSentSuccessfully),
                              Ticked(m_controls.chkGatewayPlaySoundSpotIsDupe), errString);
 
-    PerformDisplayFilteringAndSpotLogging(m_controls, s.prvLogRawSpots, filter, newSpots);
+    // At a contest's rate a pass brings tens of thousands of spots: they are logged and freed a
+    // slice at a time, so that the window keeps answering.
+    EventSlices slices;
+    PerformDisplayFilteringAndSpotLoggingInSlices(m_controls, s.prvLogRawSpots, filter, newSpots, slices);
     addToSpotList(newSpots, filter, testSettings);
+    ReleaseSpotsInSlices(newSpots, slices);
 }
 
 void Monitor::addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter,
                             const TestSettings& testSettings) {
-    MergeNewSpots(newSpots, m_state->prvColSpots);
-    trimSpotList();
+    MergeNewSpotsAndTrim(spotListLimit(), newSpots, m_state->prvColSpots);
     actOnNews(DecideNews(newSpots, m_state->prvColSpots, m_newsIndex, filter, testSettings, false), filter);
 }
 
@@ -549,10 +553,14 @@ void Monitor::actOnNews(const NewsAlert& news, const SpotFilter& filter) {
         m_notifier->Notify(news);
 }
 
-void Monitor::trimSpotList() {
+int Monitor::spotListLimit() const {
     const qint64 maximum = roundedValue(m_controls.txtMaximumSpotsInList);
-    if (maximum > 0)
-        TrimCollection(ClampToInt32(maximum), m_state->prvColSpots);
+    return maximum > 0 ? ClampToInt32(maximum) : 0;
+}
+
+void Monitor::trimSpotList() {
+    if (const int limit = spotListLimit())
+        TrimCollection(limit, m_state->prvColSpots);
 }
 
 void Monitor::trimAndShowSpotList() {

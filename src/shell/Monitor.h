@@ -188,6 +188,8 @@ private:
     void addToSpotList(const SpotCollection& newSpots, const SpotFilter& filter, const TestSettings& testSettings);
     // The sound, the window's restore and the desktop notification of an alert.
     void actOnNews(const NewsAlert& news, const SpotFilter& filter);
+    // The maximum-spots field as the spot list's limit; 0 when it sets none.
+    int spotListLimit() const;
     // Trims the spot list to the maximum-spots field (when above 0).
     void trimSpotList();
     // Trims the spot list and redraws it.

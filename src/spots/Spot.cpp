@@ -51,8 +51,8 @@ QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz) {
 
 bool AdmitOutsideSpot(Spot& spot, QString& rejection) {
     for (QString* field :
-         {&spot.Comment, &spot.FormattedFrequencyString, &spot.FrequencyString, &spot.ModeString, &spot.OperatorName,
-          &spot.Spot, &spot.Spotter, &spot.SpotterBaseCallsign, &spot.SpotTypeString, &spot.Station,
+         {&spot.Comment, &spot.FormattedFrequencyString, &spot.FrequencyString, &spot.ID, &spot.ModeString,
+          &spot.OperatorName, &spot.Spot, &spot.Spotter, &spot.SpotterBaseCallsign, &spot.SpotTypeString, &spot.Station,
           &spot.stationBaseCallsign, &spot.SummitDescription, &spot.SummitDesignator, &spot.SummitName, &spot.UTCTime})
         *field = OutsideField(*field);
     if (IsStationText(spot.Station))

@@ -76,8 +76,8 @@ struct Spot {
 using SpotPtr = std::shared_ptr<Spot>;
 using SpotCollection = Collection<SpotPtr>;
 
-// Makes a spot read from outside fit to keep: each text field read from outside loses its control
-// characters and is capped in length (OutsideField). False, with the event-log message naming the
+// Makes a spot read from outside fit to keep: each text field read from outside, and the ID made of
+// such fields, loses its control characters and is capped in length (OutsideField). False, with the event-log message naming the
 // spot in rejection, when its station then holds anything but a callsign's characters: such a
 // spot is dropped.
 bool AdmitOutsideSpot(Spot& spot, QString& rejection);

@@ -3,8 +3,13 @@
 
 #include "spots/SpotFilter.h"
 #include "spots/SpotLog.h"
+#include "util/EventSlices.h"
 
 #include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tarnlight {
 
@@ -40,6 +45,26 @@ void TrimCollection(int maximum, SpotCollection& collection) {
         collection.RemoveAt(keep + 1);
 }
 
+int MergeNewSpotsAndTrim(int maximum, const SpotCollection& newSpots, SpotCollection& destination) {
+    if (maximum <= 0)
+        return MergeNewSpots(newSpots, destination);
+    // The merge puts the batch's new spots in front of the list's, in the batch's order, and
+    // AppendSpotsToCollection stops at a missing spot: only the first maximum of them can stay.
+    const bool appending = destination.isEmpty();
+    SpotCollection kept;
+    for (const SpotPtr& spot : newSpots) {
+        if (!spot && appending)
+            break;
+        if (kept.Count() == maximum)
+            break;
+        if (spot && !destination.Contains(spot->ID))
+            kept.Add(spot, spot->ID);
+    }
+    const int merged = MergeNewSpots(kept, destination);
+    TrimCollection(maximum, destination);
+    return merged;
+}
+
 void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
                                            SpotCollection& colSpots) {
     objSpotFilter.NoSpotSourceFiltering = true;
@@ -54,6 +79,45 @@ void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRaw
         WriteSpotLog(controls, RawSpotLog, colSpots);
     if (objSpotFilter.FilterSpotDisplay)
         colSpots = filtered;
+}
+
+void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, bool logRawSpots,
+                                                   SpotFilter& objSpotFilter, SpotCollection& colSpots,
+                                                   EventSlices& slices) {
+    if (colSpots.Count() <= SpotsPerSlice) {
+        PerformDisplayFilteringAndSpotLogging(controls, logRawSpots, objSpotFilter, colSpots);
+        return;
+    }
+    // Only the display filter changes the batch; without it the slices are thrown away.
+    const bool filtersTheBatch = objSpotFilter.FilterSpotDisplay;
+    SpotCollection kept;
+    for (int first = 1; first <= colSpots.Count(); first += SpotsPerSlice) {
+        SpotCollection slice;
+        for (int position = first; position < first + SpotsPerSlice && position <= colSpots.Count(); ++position)
+            slice.Add(colSpots.Item(position), colSpots.KeyAt(position));
+        PerformDisplayFilteringAndSpotLogging(controls, logRawSpots, objSpotFilter, slice);
+        if (filtersTheBatch)
+            for (int position = 1; position <= slice.Count(); ++position)
+                kept.Add(slice.Item(position), slice.KeyAt(position));
+        slices.Between();
+    }
+    if (filtersTheBatch)
+        colSpots = std::move(kept);
+}
+
+void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
+    const bool large = colSpots.Count() > SpotsPerSlice;
+    while (!colSpots.isEmpty()) {
+        for (int n = 0; n < SpotsPerSlice && !colSpots.isEmpty(); ++n)
+            colSpots.RemoveAt(colSpots.Count());
+        slices.Between();
+    }
+#ifdef __GLIBC__
+    // The memory of a large batch goes back to the system, so that a pass larger than the others
+    // does not leave the program that much larger for good.
+    if (large)
+        malloc_trim(0);
+#endif
 }
 
 } // namespace tarnlight

@@ -8,6 +8,7 @@
 namespace tarnlight {
 
 class Controls;
+class EventSlices;
 struct SpotFilter;
 
 // Adds the new spots at the end of the destination in their order, each under its ID; a spot
@@ -25,6 +26,12 @@ int MergeNewSpots(const SpotCollection& newSpots, SpotCollection& destination);
 // Keeps the first maximum items and drops the rest.
 void TrimCollection(int maximum, SpotCollection& collection);
 
+// MergeNewSpots and then, when maximum is above 0, TrimCollection(maximum): the same spots in the
+// same order, but a spot of the batch that the trim would drop at once is never added, so a
+// batch far larger than the list costs no more than one the size of the list. Returns the number
+// of spots merged that the trim kept.
+int MergeNewSpotsAndTrim(int maximum, const SpotCollection& newSpots, SpotCollection& destination);
+
 // Writes a batch of new spots to the spot logs and, when the filter's FilterSpotDisplay is on,
 // replaces colSpots by the spots that pass the display filter. Logs 1 and 2 get the filtered
 // spots when their filter switches are on, else all of them; the raw log, when logRawSpots, gets
@@ -32,5 +39,21 @@ void TrimCollection(int maximum, SpotCollection& collection);
 // filter's NoSpotSourceFiltering is set.
 void PerformDisplayFilteringAndSpotLogging(const Controls& controls, bool logRawSpots, SpotFilter& objSpotFilter,
                                            SpotCollection& colSpots);
+
+// How many spots of a large batch are filtered and logged between two chances for events to run.
+inline constexpr int SpotsPerSlice = 250;
+
+// PerformDisplayFilteringAndSpotLogging for a batch of any size: a slice of SpotsPerSlice spots
+// at a time, letting events run between slices when they are due. For a batch whose spots are
+// under their IDs, as every source's is, the logs get the lines of one call in the same order and
+// colSpots ends as one call leaves it.
+void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, bool logRawSpots,
+                                                   SpotFilter& objSpotFilter, SpotCollection& colSpots,
+                                                   EventSlices& slices);
+
+// Empties a large batch a slice of SpotsPerSlice spots at a time, from its end, letting events
+// run between slices when they are due: freeing many thousands of spots at once takes a while.
+// The memory a large batch held then goes back to the system.
+void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
 
 } // namespace tarnlight

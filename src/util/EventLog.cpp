@@ -4,6 +4,7 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
+#include "util/EventSlices.h"
 #include "util/PathHelpers.h"
 #include "util/TextFiles.h"
 #include "util/TextHelpers.h"
@@ -56,6 +57,18 @@ void WriteToEventLog(const QString& fileName, const QStringList& messages) {
             std::fprintf(stderr, "WriteToEventLog Error, Number=%d Error=%s: %s\n", FileAccessFailureNumber,
                          qUtf8Printable(reason), qUtf8Printable(path));
     } catch (...) {
+    }
+}
+
+void WriteToEventLog(const QString& fileName, const QStringList& messages, EventSlices* slices) {
+    constexpr qsizetype EntriesPerSlice = 250;
+    if (!slices || messages.size() <= EntriesPerSlice) {
+        WriteToEventLog(fileName, messages);
+        return;
+    }
+    for (qsizetype first = 0; first < messages.size(); first += EntriesPerSlice) {
+        WriteToEventLog(fileName, messages.mid(first, EntriesPerSlice));
+        slices->Between();
     }
 }
 

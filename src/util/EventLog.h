@@ -8,12 +8,18 @@
 
 namespace tarnlight {
 
+class EventSlices;
+
 // Appends a dated entry to the event log; an empty file name means "TarnlightEventLog.txt" in
 // the application folder. Never fails: a log that cannot be written is left alone, and the first
 // failure of a run of them is told on the standard error stream.
 void WriteToEventLog(const QString& fileName, const QString& message);
 // Appends one entry per message, in order, opening the log once.
 void WriteToEventLog(const QString& fileName, const QStringList& messages);
+// The same entries a few hundred at a time, letting the events that are due run between (see
+// EventSlices), for the thousands of entries a pass at a contest's rate may bring; all at once
+// when slices is null.
+void WriteToEventLog(const QString& fileName, const QStringList& messages, EventSlices* slices);
 
 // Appends the bytes to one of the program's log files (see AppendToFile). Only the first failure
 // of a run of failures of the same file is logged ("<routine> Error, Number=75 Error=<reason>:

@@ -4,11 +4,16 @@
 #include "spots/SpotFilter.h"
 #include "support/AlertFixtures.h"
 #include "support/FixedClock.h"
+#include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
+#include "util/EventSlices.h"
 #include "util/TextHelpers.h"
 
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 using namespace tarnlight;
 using namespace tarnlight::test;
@@ -49,10 +54,13 @@ struct Parse {
     int result = 0;
 
     // The text is sent one byte per character, as the socket delivers it.
-    Parse& run(const QString& text, const SpotFilter& filter) { return run(text.toLatin1(), filter); }
-    Parse& run(const QByteArray& bytes, const SpotFilter& filter) {
+    Parse& run(const QString& text, const SpotFilter& filter, EventSlices* slices = nullptr) {
+        return run(text.toLatin1(), filter, slices);
+    }
+    Parse& run(const QByteArray& bytes, const SpotFilter& filter, EventSlices* slices = nullptr) {
         spots.Clear();
-        result = ParseReverseBeaconSpots(bytes, filter, known, alertStations, alerts, recent, spots, raw, errString);
+        result =
+            ParseReverseBeaconSpots(bytes, filter, known, alertStations, alerts, recent, spots, raw, errString, slices);
         return *this;
     }
 };
@@ -550,6 +558,37 @@ private slots:
         QCOMPARE(got, texts);
         QTEST(unfinished.bytes, "unfinished");
         QTEST(int(EventLogMessages(*m_folder).size()), "logLines");
+    }
+
+    // A parse that lets events run between its lines reads what one without them reads: the same
+    // spots under the same IDs, the same duplicate window, the same event-log lines.
+    void parseInSlices_readsWhatOneParseReads() {
+        QString text;
+        for (int n = 0; n < 20000; ++n)
+            text += QStringLiteral("DX de EA%1XX-#:    7%2.0  G4A%3/P        CW    18 dB  22 WPM  CQ      1000Z\r\n")
+                        .arg(n % 7)
+                        .arg(30 + n % 13)
+                        .arg(n % 500);
+        SpotFilter filter = OpenFilter();
+        filter.FilterDuplicateSpots = true;
+        filter.DuplicateSpotFilteringPeriod = 10;
+        const auto parse = [&](EventSlices* slices) {
+            QFile::remove(m_folder->file(QStringLiteral("TarnlightEventLog.txt")));
+            Parse p;
+            for (const char* known : {"G4A1", "G4A250", "G4A499"})
+                p.known.Add(QString::fromLatin1(known), QString::fromLatin1(known));
+            p.run(text, filter, slices);
+            return std::tuple(p.result, p.raw, IDsOf(p.spots), IDsOf(p.recent),
+                              m_folder->read(QStringLiteral("TarnlightEventLog.txt")));
+        };
+        const auto whole = parse(nullptr);
+        QCOMPARE(std::get<2>(whole).size(), 500 * 13);
+        QVERIFY(std::get<4>(whole).contains("Spot of known activator received"));
+        bool eventRan = false;
+        QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
+        EventSlices slices;
+        QVERIFY(parse(&slices) == whole);
+        QVERIFY(eventRan);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "spots/SpotFilterFromControls.h"
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
+#include "util/EventSlices.h"
 
 #include <QFile>
 #include <QTest>
@@ -65,6 +66,44 @@ private slots:
         QCOMPARE(IDsOf(target), merged);
     }
 
+    // Merging and trimming in one step leaves the list as the merge followed by the trim does.
+    void mergeNewSpotsAndTrim_leavesWhatMergeThenTrimLeaves_data() {
+        QTest::addColumn<QStringList>("destination");
+        QTest::addColumn<QStringList>("newSpots");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QStringList>("merged");
+        QTest::newRow("batch larger than the list, into an empty one")
+            << QStringList{} << QStringList{"6", "5", "4", "3", "2", "1"} << 3 << QStringList{"6", "5", "4"};
+        QTest::newRow("batch larger than the list, in front of old spots")
+            << QStringList{"B", "A"} << QStringList{"6", "5", "4", "3"} << 3 << QStringList{"6", "5", "4"};
+        QTest::newRow("small batch, old spots fill up")
+            << QStringList{"C", "B", "A"} << QStringList{"2", "1"} << 4 << QStringList{"2", "1", "C", "B"};
+        QTest::newRow("listed and repeated spots are no new ones")
+            << QStringList{"5", "A"} << QStringList{"6", "5", "6", "4", "3"} << 3 << QStringList{"6", "4", "3"};
+        QTest::newRow("a listed spot beyond the maximum stays out")
+            << QStringList{"A", "B", "C", "5"} << QStringList{"6", "5", "4"} << 3 << QStringList{"6", "4", "A"};
+        QTest::newRow("no maximum keeps everything")
+            << QStringList{"A"} << QStringList{"2", "1"} << 0 << QStringList{"2", "1", "A"};
+    }
+    void mergeNewSpotsAndTrim_leavesWhatMergeThenTrimLeaves() {
+        QFETCH(QStringList, destination);
+        QFETCH(QStringList, newSpots);
+        QFETCH(int, maximum);
+        QFETCH(QStringList, merged);
+        SpotCollection batch;
+        for (const QString& id : newSpots)
+            batch.Add(spot(id)); // unkeyed, so a batch may repeat an ID
+        SpotCollection mergedThenTrimmed = spots(destination);
+        MergeNewSpots(batch, mergedThenTrimmed);
+        if (maximum > 0)
+            TrimCollection(maximum, mergedThenTrimmed);
+        SpotCollection inOneStep = spots(destination);
+        MergeNewSpotsAndTrim(maximum, batch, inOneStep);
+        QCOMPARE(IDsOf(inOneStep), merged);
+        QCOMPARE(IDsOf(mergedThenTrimmed), merged);
+        QCOMPARE(inOneStep.PositionOf(merged.last()), merged.size());
+    }
+
     void appendSpotsToCollection_addsNewOnesAtTheEndOfAFilledList() {
         SpotCollection target = spots({"5", "4"});
         QCOMPARE(AppendSpotsToCollection(spots({"5", "3", "2"}), target), 2);
@@ -108,6 +147,59 @@ private slots:
         const QByteArray filtered = folder.read(QStringLiteral("filtered.txt"));
         QVERIFY(!filtered.contains("K6XYZ") && filtered.contains("W6ABC"));
         QVERIFY(folder.read(QStringLiteral("RawSpots.txt")).contains("K6XYZ"));
+    }
+
+    void displayFilteringAndLoggingInSlices_writesAndKeepsWhatOneCallDoes_data() {
+        QTest::addColumn<bool>("filterDisplay");
+        QTest::addColumn<bool>("filterLog");
+        QTest::newRow("no filter") << false << false;
+        QTest::newRow("display filter") << true << false;
+        QTest::newRow("display and log filters") << true << true;
+        QTest::newRow("log filter") << false << true;
+    }
+    void displayFilteringAndLoggingInSlices_writesAndKeepsWhatOneCallDoes() {
+        QFETCH(bool, filterDisplay);
+        QFETCH(bool, filterLog);
+        TempAppFolder folder;
+        SpotCollection batch;
+        for (int n = 1; n <= 2 * SpotsPerSlice + 7; ++n)
+            batch.Add(spot(QString::number(n), n % 3 == 0 ? "K6XYZ" : "W6ABC"), QString::number(n));
+        const auto run = [&](const QString& logName, bool inSlices) {
+            Controls controls;
+            controls.chkEnableLogging1 = 1;
+            controls.txtLogFile1 = logName;
+            controls.optLogFormat1 = 1;
+            SpotFilter filter;
+            filter.Station = QStringLiteral("W6*");
+            filter.FilterSpotDisplay = filterDisplay;
+            filter.FilterLog1 = filterLog;
+            SpotCollection spots = batch;
+            EventSlices slices;
+            if (inSlices)
+                PerformDisplayFilteringAndSpotLoggingInSlices(controls, false, filter, spots, slices);
+            else
+                PerformDisplayFilteringAndSpotLogging(controls, false, filter, spots);
+            return IDsOf(spots);
+        };
+        const QStringList oneCall = run(QStringLiteral("one.txt"), false);
+        QCOMPARE(run(QStringLiteral("sliced.txt"), true), oneCall);
+        QCOMPARE(oneCall.size(), filterDisplay ? batch.Count() - batch.Count() / 3 : batch.Count());
+        const QByteArray logged = folder.read(QStringLiteral("one.txt"));
+        QCOMPARE(logged.count('\n'), filterLog ? batch.Count() - batch.Count() / 3 : batch.Count());
+        QCOMPARE(folder.read(QStringLiteral("sliced.txt")), logged);
+    }
+
+    void releaseSpotsInSlices_emptiesTheBatchAndLeavesOtherHoldersTheirSpots() {
+        SpotCollection batch;
+        for (int n = 1; n <= SpotsPerSlice + 3; ++n)
+            batch.Add(spot(QString::number(n)), QString::number(n));
+        SpotCollection list;
+        MergeNewSpotsAndTrim(2, batch, list);
+        EventSlices slices;
+        ReleaseSpotsInSlices(batch, slices);
+        QVERIFY(batch.isEmpty());
+        QCOMPARE(IDsOf(list), QStringList({"1", "2"}));
+        QCOMPARE(list.Item(1).use_count(), 1);
     }
 
     void displayFilteringAndLogging_emptyBatchWritesNothing() {

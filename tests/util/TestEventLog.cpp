@@ -3,6 +3,7 @@
 #include "support/TempAppFolder.h"
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
+#include "util/EventSlices.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,22 @@ private slots:
         // The stamp is the local clock's time in the general form, first on the line.
         const QString first = QString::fromUtf8(folder.read(logName)).section(": ", 0, 0);
         QCOMPARE(ReadDate(first), now);
+    }
+
+    // Many entries written a slice at a time make the log that one write makes.
+    void manyEntriesInSlices_writeWhatOneWriteDoes() {
+        TempAppFolder folder;
+        FixedClock clock(now);
+        QStringList messages;
+        for (int n = 0; n < 1000; ++n)
+            messages << (n % 100 == 0 ? QString() : QStringLiteral("entry %1").arg(n));
+        WriteToEventLog("", messages);
+        const QByteArray once = folder.read(logName);
+        QFile::remove(folder.file(logName));
+        EventSlices slices;
+        WriteToEventLog("", messages, &slices);
+        QCOMPARE(folder.read(logName), once);
+        QCOMPARE(once.count('\n'), 1000);
     }
 
     void message_isWrittenUnchanged_data() {
