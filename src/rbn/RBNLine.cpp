@@ -2,6 +2,7 @@
 #include "rbn/RBNLine.h"
 
 #include "rbn/RBNText.h"
+#include "util/RadioHelpers.h"
 #include "util/TextHelpers.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ bool EqualsIgnoringAsciiCase(QByteArrayView text, QByteArrayView upper) {
 }
 
 namespace {
-// The FT8/FT4 feed's lines, which have no speed field of their own.
-bool IsDigitalMode(Bytes mode) {
-    return EqualsIgnoringAsciiCase(mode, "FT8") || EqualsIgnoringAsciiCase(mode, "FT4");
-}
-
 bool IsTime(Bytes field) {
     return field.size() == 5 && std::all_of(field.begin(), field.end() - 1, IsDigit) && field.back() == 'Z';
 }
@@ -150,7 +146,7 @@ QByteArrayView RBNLineFields::type() {
 
 bool RBNLineFields::isDigital() {
     if (!m_digital)
-        m_digital = IsDigitalMode((*this)[ModeField]);
+        m_digital = IsDigitalSkimmerMode((*this)[ModeField]); // the FT8/FT4 feed's lines have no speed field
     return *m_digital;
 }
 

@@ -120,8 +120,19 @@ qint16 GetModeCode(const QString& mode) {
     return 0;
 }
 
-bool IsDigitalSkimmerMode(const QString& mode) {
-    return mode.compare(u"FT8", Qt::CaseInsensitive) == 0 || mode.compare(u"FT4", Qt::CaseInsensitive) == 0;
+namespace {
+const QLatin1String DigitalSkimmerModes[] = {QLatin1String("FT8"), QLatin1String("FT4")};
+} // namespace
+
+bool IsDigitalSkimmerMode(QStringView mode) {
+    return std::ranges::any_of(DigitalSkimmerModes,
+                               [mode](QLatin1String name) { return mode.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+bool IsDigitalSkimmerMode(QByteArrayView mode) {
+    const QLatin1String text(mode.data(), mode.size());
+    return std::ranges::any_of(DigitalSkimmerModes,
+                               [text](QLatin1String name) { return text.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString GetSpotliteModeName(const QString& mode) {

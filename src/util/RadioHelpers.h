@@ -16,7 +16,8 @@ float GetBandFromFrequency(float mhz);
 qint16 GetModeCode(const QString& mode);
 
 // Whether a mode name (in any case, not trimmed) is one the skimmers decode digitally: FT8 or FT4.
-bool IsDigitalSkimmerMode(const QString& mode);
+bool IsDigitalSkimmerMode(QStringView mode);
+bool IsDigitalSkimmerMode(QByteArrayView mode);
 
 // The mode word of the Spotlite form: the name in lower case for AM, CW, DATA, FM, RTTY and SSB,
 // "psk" for PSK and BPSK, "data" for FT8 and FT4 (the SOTA site's mode of all data modes), "other"
