@@ -336,15 +336,15 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
 // share their time, and working out a difference asks the time zone, so it is done once per time.
+// Those that grew old are removed one at a time, where they lie, so that the window of a busy
+// stream, whose entries tend to grow old together, is never freed in one go.
 void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollection& prvColRecentRBNSpots,
                           EventSlices* slices) {
-    if (prvColRecentRBNSpots.isEmpty())
-        return;
-    SpotCollection kept;
     std::optional<QDateTime> previous;
     bool keepPrevious = false;
-    for (const SpotCollection::Entry& entry : prvColRecentRBNSpots.entries()) {
-        const QDateTime when = entry.item ? entry.item->LocalDateAndTime : QDateTime();
+    for (int position = 1; position <= prvColRecentRBNSpots.Count();) {
+        const SpotPtr& item = prvColRecentRBNSpots.Item(position);
+        const QDateTime when = item ? item->LocalDateAndTime : QDateTime();
         const bool sameTime = previous && when.timeSpec() == previous->timeSpec() && when.date() == previous->date() &&
                               when.time() == previous->time();
         if (!sameTime) {
@@ -352,12 +352,12 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
             keepPrevious = std::abs(WholeMinuteDifference(when, now)) < periodMinutes;
         }
         if (keepPrevious)
-            kept.Add(entry.item, entry.key);
+            ++position;
+        else
+            prvColRecentRBNSpots.RemoveAt(position);
         if (slices)
             slices->Between();
     }
-    if (kept.Count() != prvColRecentRBNSpots.Count())
-        prvColRecentRBNSpots = std::move(kept);
 }
 
 QString RBNComment(const Spot& s, Readings& readings) {

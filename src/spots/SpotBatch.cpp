@@ -6,6 +6,7 @@
 #include "util/EventSlices.h"
 
 #include <algorithm>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -106,18 +107,24 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 }
 
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
-    const bool large = colSpots.Count() > SpotsPerSlice;
     while (!colSpots.isEmpty()) {
         for (int n = 0; n < SpotsPerSlice && !colSpots.isEmpty(); ++n)
             colSpots.RemoveAt(colSpots.Count());
         slices.Between();
     }
+}
+
+bool BatchMemory::PassEnded() {
+    const int spots = std::exchange(m_thisPass, 0);
+    m_largest = std::max(m_largest, spots);
+    if (m_largest <= SpotsPerSlice || spots > m_largest / 2)
+        return false;
+    // What the pass itself held goes back as well.
+    m_largest = 0;
 #ifdef __GLIBC__
-    // The memory of a large batch goes back to the system, so that a pass larger than the others
-    // does not leave the program that much larger for good.
-    if (large)
-        malloc_trim(0);
+    malloc_trim(0);
 #endif
+    return true;
 }
 
 } // namespace tarnlight

@@ -53,7 +53,24 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 
 // Empties a large batch a slice of SpotsPerSlice spots at a time, from its end, letting events
 // run between slices when they are due: freeing many thousands of spots at once takes a while.
-// The memory a large batch held then goes back to the system.
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
+
+// Gives the memory that the batches of spots left free back to the system once they have
+// shrunk. While they stay large, the memory of one pass's batches serves the next pass: giving it
+// back after each pass, which takes tens of milliseconds on a heap of a hundred MB and is all
+// faulted in again by the next pass, would stall the window at every pass of a busy stream. So it
+// goes back after a pass that took at most half as many spots as the largest pass since it last
+// went back, when that one took more than a slice: once a burst is over, not while it lasts.
+class BatchMemory {
+public:
+    // A batch of this many spots was taken in the current pass.
+    void BatchTaken(int spots) { m_thisPass += spots; }
+    // The pass is over; true when its end gave the free memory back.
+    bool PassEnded();
+
+private:
+    int m_thisPass = 0;
+    int m_largest = 0;
+};
 
 } // namespace tarnlight

@@ -451,6 +451,62 @@ private slots:
         QCOMPARE(p.run(Activator, f).spots.Count(), 1);
     }
 
+    // Each entry of the window is a station spotted at a minute after the start, in the order
+    // given (a clock set back gives an entry older than the one before it); at the last minute a
+    // further spot purges the window, which keeps those less than ten minutes old, in their order.
+    void duplicateWindow_keepsEveryYoungEntryInOrder_data() {
+        QTest::addColumn<QList<int>>("addedAt");
+        QTest::addColumn<int>("purgedAt");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("in time order") << QList<int>{0, 0, 3, 6, 9, 9} << 12 << QList<int>{2, 3, 4, 5};
+        QTest::newRow("clock set back") << QList<int>{5, 0, 7} << 14 << QList<int>{0, 2};
+        QTest::newRow("old and young taking turns") << QList<int>{0, 8, 1, 9, 2, 9, 3} << 12 << QList<int>{1, 3, 5, 6};
+        QTest::newRow("all old") << QList<int>{0, 1, 2} << 30 << QList<int>{};
+        QTest::newRow("none old") << QList<int>{8, 9, 10} << 12 << QList<int>{0, 1, 2};
+    }
+    void duplicateWindow_keepsEveryYoungEntryInOrder() {
+        QFETCH(QList<int>, addedAt);
+        QFETCH(int, purgedAt);
+        QFETCH(QList<int>, kept);
+        const QDateTime start = m_clock.LocalNow();
+        const auto line = [](int station) {
+            return QStringLiteral("DX de EA5XX-#:    7032.0  G%1ABC          CW    18 dB  22 WPM  CQ      1000Z\r\n")
+                .arg(station);
+        };
+        Parse p;
+        SpotFilter f = OpenFilter();
+        f.FilterDuplicateSpots = true;
+        f.DuplicateSpotFilteringPeriod = 10;
+        for (int station = 0; station < addedAt.size(); ++station) {
+            m_clock.set(start.addSecs(60 * addedAt[station]));
+            p.run(line(station), f);
+        }
+        m_clock.set(start.addSecs(60 * purgedAt));
+        const int last = addedAt.size();
+        p.run(line(last), f);
+
+        QStringList expected;
+        for (const int station : kept)
+            expected << QStringLiteral("G%1ABC").arg(station);
+        expected << QStringLiteral("G%1ABC").arg(last);
+        QStringList window;
+        for (const SpotPtr& spot : p.recent)
+            window << spot->Station;
+        QCOMPARE(window, expected);
+        // The window still finds what it keeps: of every station again, only the purged ones pass.
+        QString again;
+        for (int station = 0; station <= last; ++station)
+            again += line(station);
+        QStringList passed;
+        for (const SpotPtr& spot : p.run(again, f).spots)
+            passed << spot->Station;
+        QStringList purged;
+        for (int station = 0; station < last; ++station)
+            if (!kept.contains(station))
+                purged << QStringLiteral("G%1ABC").arg(station);
+        QCOMPARE(passed, purged);
+    }
+
     // No cap on the number of lines of one text.
     void everyLineOfALargeText_isParsed_data() {
         QTest::addColumn<int>("lines");
