@@ -14,7 +14,10 @@ The program's stall probe (TARNLIGHT_STALL_LOG) logs how late a 16 ms timer of i
 comes; the script reports the worst lateness, its percentiles and the ticks over one frame and
 over 50 ms, each minute and for the whole run after the warm-up. It samples resident memory and
 CPU time (and how long the main thread waited for a processor) every ten seconds, and counts
-the spot log's lines against the CQ lines sent.
+the spot log's lines against the CQ lines sent. Every few milliseconds it also reads what the
+main thread was doing (its CPU time, its wait for a processor, its state), so that each tick
+over 50 ms is told as the program's (the thread ran), the machine's (it waited for a processor)
+or a wait in the kernel (state D: a disk, say).
 
 Bad input (--mode): "noend" sends 100 MB without a line end first, then the clean stream;
 "long" makes one line in a hundred (--long-every) 10,000 characters long, padding one field;
@@ -30,6 +33,7 @@ reading (its receive buffer full) holds the cluster back, which the rate shows.
 Nothing but 127.0.0.1 is ever contacted; the program is never started with its default settings.
 """
 import argparse
+import bisect
 import os
 import random
 import re
@@ -177,6 +181,70 @@ def send_lines(client, args, pool, kept, rng, stop, paused, stats):
         time.sleep(0.005)
 
 
+class ThreadWatch:
+    """What the main thread did, read every few ms: its CPU time, its wait for a CPU, its state."""
+    EVERY = 0.004
+
+    def __init__(self, pid):
+        self.pid, self.times, self.ran, self.waited, self.states = pid, [], [], [], bytearray()
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        task = "/proc/%d/task/%d/" % (self.pid, self.pid)
+        while not self.stop.is_set():
+            try:
+                with open(task + "schedstat") as schedstat:
+                    ran, waited = schedstat.read().split()[:2]
+                with open(task + "stat") as stat:
+                    state = stat.read().rsplit(")", 1)[1].split()[0]
+            except (OSError, ValueError, IndexError):
+                return
+            self.times.append(time.monotonic())
+            self.ran.append(int(ran))
+            self.waited.append(int(waited))
+            self.states += state[:1].encode()
+            time.sleep(self.EVERY)
+
+    def during(self, start, end):
+        """(ms watched, ms run, ms waited for a CPU, states seen) between the first and the last
+        sample taken between two moments."""
+        first = bisect.bisect_left(self.times, start)
+        last = bisect.bisect_right(self.times, end) - 1
+        if last <= first:
+            return 0.0, 0.0, 0.0, ""
+        states = "".join(sorted(set(self.states[first:last + 1].decode())))
+        return ((self.times[last] - self.times[first]) * 1e3, (self.ran[last] - self.ran[first]) / 1e6,
+                (self.waited[last] - self.waited[first]) / 1e6, states)
+
+
+def tell_stalls(ticks, started_at, watch):
+    """What the main thread did while a late tick was awaited: a line for each tick over 50 ms,
+    and the sums over all the ticks over one frame."""
+    lines = []
+    sums = {"ticks": 0, "watched": 0.0, "ran": 0.0, "waited": 0.0}
+    for at, late in ticks:
+        if late <= 16:
+            continue
+        end = started_at + at
+        watched, ran, waited, states = watch.during(end - (late + 16) / 1000.0, end)
+        for key, value in (("ticks", 1), ("watched", watched), ("ran", ran), ("waited", waited)):
+            sums[key] += value
+        if late > 50:
+            verdict = ("the program's (it ran)" if ran >= watched / 2 else
+                       "the machine's (it waited for a CPU)" if waited >= watched / 2 else
+                       "a wait in the kernel (state D)" if "D" in states else "unclear")
+            lines.append("  at %6.1f s, %5.1f ms late: of the %.0f ms watched the thread ran %5.1f, waited for a CPU "
+                         "%5.1f, states %s: %s" % (at, late, watched, ran, waited, states or "-", verdict))
+    if sums["watched"] > 0:
+        lines.insert(0, "while the %d ticks over 16 ms were awaited (%.0f ms watched), the main thread ran %.0f %% of "
+                        "the time and waited for a CPU %.0f %%" % (
+                            sums["ticks"], sums["watched"], 100.0 * sums["ran"] / sums["watched"],
+                            100.0 * sums["waited"] / sums["watched"]))
+    return lines
+
+
 def sample(pid):
     with open("/proc/%d/status" % pid) as status:
         rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
@@ -224,15 +292,19 @@ def percentile(values, share):
 
 
 def read_stalls(path):
-    """(seconds since start, lateness in ms) of every tick the probe logged."""
+    """(seconds since start, lateness in ms) of every tick the probe logged, and the probe's start
+    on the monotonic clock in seconds (None when not logged)."""
     ticks = []
+    started_at = None
     if os.path.exists(path):
         with open(path) as log:
             for line in log:
                 parts = line.split()
                 if len(parts) == 2:
                     ticks.append((int(parts[0]) / 1000.0, int(parts[1]) / 1000.0))
-    return ticks
+                elif parts[:3] == ["#", "started", "at"] and len(parts) > 3:
+                    started_at = int(parts[3]) / 1000.0
+    return ticks, started_at
 
 
 def stall_summary(late):
@@ -320,6 +392,7 @@ def main():
     time.sleep(1)
     app = subprocess.Popen([os.path.abspath(args.binary)], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+    watch = ThreadWatch(app.pid)
     spots = LogReader(os.path.join(folder, "SoakSpots.txt"))
     events = LogReader(os.path.join(folder, "TarnlightEventLog.txt"))
     samples = []
@@ -333,7 +406,7 @@ def main():
             spots.read()
             samples.append((elapsed, rss, cpu, stats["lines"], stats["cq_lines"], spots.lines))
             if elapsed >= shown * 60 - 1:
-                late = [v for t, v in read_stalls(stall_path) if t >= max(args.warmup, elapsed - 60)]
+                late = [v for t, v in read_stalls(stall_path)[0] if t >= max(args.warmup, elapsed - 60)]
                 print("minute %5.1f  RSS %7d KiB  CPU %7.1f s  waited for a CPU %6.2f s  sent %9d (%6.0f/s)  "
                       "CQ sent %9d  logged %9d  last minute: %s" % (
                           elapsed / 60, rss, cpu, waited, stats["lines"], stats["lines"] / max(elapsed, 1),
@@ -348,6 +421,7 @@ def main():
         time.sleep(2 * args.seconds_between_checks + 3)
     finally:
         stop.set()
+        watch.stop.set()
         if app.poll() is None:
             stopped_at = time.monotonic() - started
             app.send_signal(signal.SIGTERM)
@@ -363,9 +437,10 @@ def main():
     time.sleep(1)
     spots.read()
     events.read()
-    ticks = read_stalls(stall_path)
+    ticks, probe_started_at = read_stalls(stall_path)
     # The close (saving, closing the connection) is no stall of a running window.
-    late = [v for t, v in ticks if args.warmup <= t < stopped_at]
+    running = [(t, v) for t, v in ticks if args.warmup <= t < stopped_at]
+    late = [v for _, v in running]
     print()
     print("mode %s, %d lines/s asked, duplicate filter %s, pass every %d s, list of %d, exit code %s" % (
         args.mode, args.rate, "on" if args.duplicates else "off", args.seconds_between_checks, args.list_size,
@@ -380,6 +455,9 @@ def main():
         spots.longest, spots.raw))
     print("event log: %d lines, longest %d bytes, %d control bytes" % (events.lines, events.longest, events.raw))
     print("stalls after %.0f s, before the close: %s" % (args.warmup, stall_summary(late)))
+    if probe_started_at is not None:
+        for line in tell_stalls(running, probe_started_at, watch):
+            print(line)
     print("stalls in the warm-up: %s" % stall_summary([v for t, v in ticks if t < args.warmup]))
     if stats["no_end_bytes"]:
         until = (stats["no_end_until"] or time.monotonic()) - started

@@ -108,8 +108,7 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
     while (!colSpots.isEmpty()) {
-        for (int n = 0; n < SpotsPerSlice && !colSpots.isEmpty(); ++n)
-            colSpots.RemoveAt(colSpots.Count());
+        colSpots.RemoveAt(colSpots.Count());
         slices.Between();
     }
 }

@@ -51,8 +51,9 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
                                                    SpotFilter& objSpotFilter, SpotCollection& colSpots,
                                                    EventSlices& slices);
 
-// Empties a large batch a slice of SpotsPerSlice spots at a time, from its end, letting events
-// run between slices when they are due: freeing many thousands of spots at once takes a while.
+// Empties a batch one spot at a time, from its end, letting events run between slices when they
+// are due: freeing many thousands of spots at once takes a while, and a few hundred of them, when
+// their memory lies far apart, up to 20 ms.
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
 
 // Gives the memory that the batches of spots left free back to the system once they have

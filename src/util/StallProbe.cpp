@@ -16,6 +16,7 @@ StallProbe::StallProbe(const QString& filePath, QObject* parent) : QObject(paren
     m_timer.setInterval(TickMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
     m_sinceStart.start();
+    m_pending = "# started at " + QByteArray::number(m_sinceStart.msecsSinceReference()) + " ms\n";
     m_timer.start();
 }
 

@@ -2,6 +2,7 @@
 #include "support/TempAppFolder.h"
 #include "util/StallProbe.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -13,25 +14,34 @@ class TestStallProbe : public QObject {
     Q_OBJECT
 
 private slots:
-    // A thread that does not serve its events for a while shows it in the probe's file: every
-    // line is "<ms since the start> <lateness in µs>", in time order, and one tick is at least as
-    // late as the block lasted.
+    // A thread that does not serve its events for a while shows it in the probe's file: after the
+    // start on the monotonic clock, every line is "<ms since the start> <lateness in µs>", in time
+    // order, and one tick is at least as late as the block lasted.
     void blockedEventLoop_showsAsLateTick() {
         constexpr int BlockMs = 120;
         TempAppFolder folder;
         const QString path = folder.file(QStringLiteral("stalls.txt"));
+        QElapsedTimer monotonic;
+        monotonic.start();
+        const qint64 before = monotonic.msecsSinceReference();
         {
             StallProbe probe(path);
             QTest::qWait(5 * StallProbe::TickMilliseconds);
             QThread::msleep(BlockMs);
             QTest::qWait(3 * StallProbe::TickMilliseconds);
         }
+        const qint64 after = before + monotonic.elapsed();
         qint64 previousMs = -1;
         qint64 latest = 0;
         const QList<QByteArray> lines = folder.read(QStringLiteral("stalls.txt")).split('\n');
         QVERIFY(lines.size() > 3);
         QVERIFY(lines.last().isEmpty());
-        for (const QByteArray& line : lines.first(lines.size() - 1)) {
+        const QList<QByteArray> start = lines.first().split(' ');
+        QCOMPARE(start.size(), 5);
+        QCOMPARE(start[0] + ' ' + start[1] + ' ' + start[2] + ' ' + start[4], QByteArray("# started at ms"));
+        const qint64 startedAt = start[3].toLongLong();
+        QVERIFY2(startedAt >= before && startedAt <= after, lines.first().constData());
+        for (const QByteArray& line : lines.sliced(1, lines.size() - 2)) {
             const QList<QByteArray> fields = line.split(' ');
             QCOMPARE(fields.size(), 2);
             bool msRead = false;
