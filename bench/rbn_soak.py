@@ -208,15 +208,17 @@ class ThreadWatch:
             time.sleep(self.EVERY)
 
     def during(self, start, end):
-        """(ms watched, ms run, ms waited for a CPU, states seen) between the first and the last
-        sample taken between two moments."""
+        """(ms watched, ms run, ms waited for a CPU, states seen, the longest ms without a sample)
+        between the first and the last sample taken between two moments."""
         first = bisect.bisect_left(self.times, start)
         last = bisect.bisect_right(self.times, end) - 1
         if last <= first:
-            return 0.0, 0.0, 0.0, ""
+            return 0.0, 0.0, 0.0, "", (end - start) * 1e3
         states = "".join(sorted(set(self.states[first:last + 1].decode())))
+        moments = [start] + self.times[first:last + 1] + [end]
+        unseen = max(later - earlier for earlier, later in zip(moments, moments[1:])) * 1e3
         return ((self.times[last] - self.times[first]) * 1e3, (self.ran[last] - self.ran[first]) / 1e6,
-                (self.waited[last] - self.waited[first]) / 1e6, states)
+                (self.waited[last] - self.waited[first]) / 1e6, states, unseen)
 
 
 def tell_stalls(ticks, started_at, watch):
@@ -228,15 +230,19 @@ def tell_stalls(ticks, started_at, watch):
         if late <= 16:
             continue
         end = started_at + at
-        watched, ran, waited, states = watch.during(end - (late + 16) / 1000.0, end)
+        watched, ran, waited, states, unseen = watch.during(end - (late + 16) / 1000.0, end)
         for key, value in (("ticks", 1), ("watched", watched), ("ran", ran), ("waited", waited)):
             sums[key] += value
         if late > 50:
-            verdict = ("the program's (it ran)" if ran >= watched / 2 else
-                       "the machine's (it waited for a CPU)" if waited >= watched / 2 else
-                       "a wait in the kernel (state D)" if "D" in states else "unclear")
+            # A watch held up as long as the tick was late was itself kept from running.
+            verdict = ("the program's (it ran)" if ran >= watched / 2 and watched > 0 else
+                       "the machine's (it waited for a CPU)" if waited >= watched / 2 and watched > 0 else
+                       "a wait in the kernel (state D)" if "D" in states else
+                       "unclear: the watch was held up too (by the machine or by this script)" if unseen >= late else
+                       "unclear")
             lines.append("  at %6.1f s, %5.1f ms late: of the %.0f ms watched the thread ran %5.1f, waited for a CPU "
-                         "%5.1f, states %s: %s" % (at, late, watched, ran, waited, states or "-", verdict))
+                         "%5.1f, states %s, the watch saw nothing for %.0f ms: %s" % (
+                             at, late, watched, ran, waited, states or "-", unseen, verdict))
     if sums["watched"] > 0:
         lines.insert(0, "while the %d ticks over 16 ms were awaited (%.0f ms watched), the main thread ran %.0f %% of "
                         "the time and waited for a CPU %.0f %%" % (
@@ -271,7 +277,8 @@ class LogReader:
         with open(self.path, "rb") as log:
             log.seek(self.offset)
             while True:
-                block = log.read(1 << 22)
+                # Small blocks: the thread watch of this process gets its turn between them.
+                block = log.read(1 << 18)
                 if not block:
                     break
                 self.offset += len(block)

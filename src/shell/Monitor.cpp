@@ -410,7 +410,6 @@ void Monitor::CheckForSpots() {
         // spots new in the pass before that are new no longer, and spots that grew old.
         if (!closing)
             showSpotList();
-        m_batchMemory.PassEnded();
 
         m_view.SetControlVisible(QStringLiteral("picDownload"), false);
         m_view.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);
@@ -536,7 +535,6 @@ void Monitor::takeRBNSpots(int result, SpotCollection& newSpots, const TestSetti
     // At a contest's rate a pass brings tens of thousands of spots: they are logged and freed a
     // slice at a time, so that the window keeps answering.
     EventSlices slices;
-    m_batchMemory.BatchTaken(newSpots.Count());
     PerformDisplayFilteringAndSpotLoggingInSlices(m_controls, s.prvLogRawSpots, filter, newSpots, slices);
     addToSpotList(newSpots, filter, testSettings);
     ReleaseSpotsInSlices(newSpots, slices);

@@ -3,7 +3,6 @@
 
 #include "settings/Controls.h"
 #include "spots/Spot.h"
-#include "spots/SpotBatch.h"
 #include "spots/SpotList.h"
 #include "spots/SpotNews.h"
 #include "util/FetchEpisodes.h"
@@ -235,8 +234,6 @@ private:
     SpotListText m_spotListText;
     // The news decision's index of the spot list, kept from one batch to the next.
     SpotNewsIndex m_newsIndex;
-    // When the memory of the RBN's batches goes back to the system.
-    BatchMemory m_batchMemory;
 };
 
 } // namespace tarnlight

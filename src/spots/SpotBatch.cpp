@@ -6,7 +6,6 @@
 #include "util/EventSlices.h"
 
 #include <algorithm>
-#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -107,23 +106,19 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 }
 
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices) {
+#ifdef __GLIBC__
+    // The memory that lies free while a large batch is still held goes back to the system: what
+    // the batches no longer need (that of a larger pass before, the heap's slow spread) and no
+    // more, in about a millisecond. Once the batch is freed, the same call would give back its
+    // memory too, which the next pass faults in again: tens of milliseconds every pass at a
+    // contest's rate.
+    if (colSpots.Count() > SpotsPerSlice)
+        malloc_trim(0);
+#endif
     while (!colSpots.isEmpty()) {
         colSpots.RemoveAt(colSpots.Count());
         slices.Between();
     }
-}
-
-bool BatchMemory::PassEnded() {
-    const int spots = std::exchange(m_thisPass, 0);
-    m_largest = std::max(m_largest, spots);
-    if (m_largest <= SpotsPerSlice || spots > m_largest / 2)
-        return false;
-    // What the pass itself held goes back as well.
-    m_largest = 0;
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-    return true;
 }
 
 } // namespace tarnlight

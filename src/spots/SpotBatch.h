@@ -53,25 +53,9 @@ void PerformDisplayFilteringAndSpotLoggingInSlices(const Controls& controls, boo
 
 // Empties a batch one spot at a time, from its end, letting events run between slices when they
 // are due: freeing many thousands of spots at once takes a while, and a few hundred of them, when
-// their memory lies far apart, up to 20 ms.
+// their memory lies far apart, up to 20 ms. Before a large batch is freed, the memory the program
+// holds beyond it goes back to the system, so that one pass larger than the others does not leave
+// the program that much larger for good.
 void ReleaseSpotsInSlices(SpotCollection& colSpots, EventSlices& slices);
-
-// Gives the memory that the batches of spots left free back to the system once they have
-// shrunk. While they stay large, the memory of one pass's batches serves the next pass: giving it
-// back after each pass, which takes tens of milliseconds on a heap of a hundred MB and is all
-// faulted in again by the next pass, would stall the window at every pass of a busy stream. So it
-// goes back after a pass that took at most half as many spots as the largest pass since it last
-// went back, when that one took more than a slice: once a burst is over, not while it lasts.
-class BatchMemory {
-public:
-    // A batch of this many spots was taken in the current pass.
-    void BatchTaken(int spots) { m_thisPass += spots; }
-    // The pass is over; true when its end gave the free memory back.
-    bool PassEnded();
-
-private:
-    int m_thisPass = 0;
-    int m_largest = 0;
-};
 
 } // namespace tarnlight

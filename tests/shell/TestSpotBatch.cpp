@@ -202,34 +202,6 @@ private slots:
         QCOMPARE(list.Item(1).use_count(), 1);
     }
 
-    // The spots each pass took (a pass may take two batches, one per RBN feed), and the passes
-    // whose end gave the memory back.
-    void batchMemory_goesBackOnceTheBatchesShrink_data() {
-        QTest::addColumn<QList<QList<int>>>("passes");
-        QTest::addColumn<QList<int>>("givenBack");
-        QTest::newRow("a steady stream") << QList<QList<int>>{{30000}, {29000}, {31000}, {30000}} << QList<int>{};
-        QTest::newRow("a burst, then the usual")
-            << QList<QList<int>>{{3000}, {30000}, {3000}, {3000}, {2000}} << QList<int>{2};
-        QTest::newRow("a stream that stops") << QList<QList<int>>{{30000}, {30000}, {}, {}} << QList<int>{2};
-        QTest::newRow("two feeds, one busy")
-            << QList<QList<int>>{{30000, 100}, {29000, 200}, {100}, {30000, 100}} << QList<int>{2};
-        QTest::newRow("a growing stream") << QList<QList<int>>{{1000}, {2000}, {4000}, {8000}} << QList<int>{};
-        QTest::newRow("batches of a slice at most")
-            << QList<QList<int>>{{SpotsPerSlice}, {}, {SpotsPerSlice / 2}, {}} << QList<int>{};
-    }
-    void batchMemory_goesBackOnceTheBatchesShrink() {
-        QFETCH(QList<QList<int>>, passes);
-        BatchMemory memory;
-        QList<int> givenBack;
-        for (int pass = 0; pass < passes.size(); ++pass) {
-            for (const int spots : passes[pass])
-                memory.BatchTaken(spots);
-            if (memory.PassEnded())
-                givenBack << pass;
-        }
-        QTEST(givenBack, "givenBack");
-    }
-
     void displayFilteringAndLogging_emptyBatchWritesNothing() {
         TempAppFolder folder;
         Controls controls;
