@@ -109,6 +109,10 @@ quint32 BlankMask(const char* at) {
 
 // Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
 const char* FindUnprintable(const char* from, const char* end) {
+    // Two chunks a step, as a line is several long.
+    for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
+        if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
+            return from + std::countr_zero(unprintable);
     for (; end - from >= ChunkSize; from += ChunkSize)
         if (const quint32 unprintable = ~PrintableMask(from) & WholeChunk)
             return from + std::countr_zero(unprintable);
@@ -154,7 +158,10 @@ BlankRun FindBlankRun(const char* from, const char* end) {
 // The blanks of the 64 bytes from at on, or of those up to end when they are fewer: bit i for the
 // byte at + i.
 quint64 BlankBits(const char* at, const char* end) {
-    const qsizetype size = std::min<qsizetype>(64, end - at);
+    const qsizetype size = end - at;
+    if (size >= 64)
+        return quint64(BlankMask(at)) | quint64(BlankMask(at + 16)) << 16 | quint64(BlankMask(at + 32)) << 32 |
+               quint64(BlankMask(at + 48)) << 48;
     quint64 bits = 0;
     qsizetype i = 0;
     for (; i + ChunkSize <= size; i += ChunkSize)
@@ -201,7 +208,9 @@ CleanLine CleanedLine(Bytes line, QByteArray& storage) {
 // The spot line a line is when it begins with the marker after blanks.
 std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     const char* const end = line.text.data() + line.text.size();
-    const char* const start = SkipBlanks(line.text.data(), end);
+    const char* start = line.text.data();
+    if (start < end && *start == ' ')
+        start = SkipBlanks(start, end);
     if (end - start < RBNSpotMarker.size() || std::memcmp(start, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
         return std::nullopt;
     const char* const rest = SkipBlanks(start + RBNSpotMarker.size(), end);
@@ -218,10 +227,12 @@ RBNField RBNLineFields::role(int j) {
                                      Role::SignalToNoise, Role::Speed,     Role::Type,    Role::Time};
     if (j <= SignalToNoiseField || !isDigital())
         return j < int(std::size(order)) ? order[j] : Role::Other;
-    if (m_digitalRoles.isEmpty()) {
+    if (m_digitalRoleCount < 0) {
+        m_digitalRoleCount = 0;
         // Each role is taken by the first field of its form; a second one is just a field.
         const auto first = [this](Role r) {
-            return std::find(m_digitalRoles.begin(), m_digitalRoles.end(), r) == m_digitalRoles.end();
+            const Role* const end = m_digitalRoles + m_digitalRoleCount;
+            return std::find<const Role*>(m_digitalRoles, end, r) == end;
         };
         for (int k = 0; k < count(); ++k) {
             const Bytes field = m_fields[k].view();
@@ -234,10 +245,10 @@ RBNField RBNLineFields::role(int j) {
                 r = first(Role::Speed) ? Role::Speed : Role::Other;
             else if (!IsLocator(field) && first(Role::Type))
                 r = Role::Type;
-            m_digitalRoles.append(r);
+            m_digitalRoles[m_digitalRoleCount++] = r;
         }
     }
-    return j < m_digitalRoles.size() ? m_digitalRoles[j] : Role::Other;
+    return j < m_digitalRoleCount ? m_digitalRoles[j] : Role::Other;
 }
 
 QByteArrayView RBNLineFields::type() {
@@ -279,26 +290,36 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
     return TrimmedOfBlanks(Bytes(m_storage).sliced(start));
 }
 
-bool RBNLineFields::cutInWindow(int last) {
-    const char* const from = m_text.data() + m_start;
-    const quint64 blanks = BlankBits(from, m_text.data() + m_text.size());
-    int count = m_count;
-    int start = 0; // where the next field begins, counted from m_start
-    for (quint64 pairs = blanks & (blanks >> 1); count <= last && pairs;) {
-        const int run = std::countr_zero(pairs);
-        // Past the bytes looked at there are no blanks: a run found to end there ends before the
-        // end of the line, which is no blank, or goes on past the window.
-        const quint64 after = run + 2 < 64 ? ~blanks >> (run + 2) : 0;
-        if (!after)
-            break;
-        m_fields[count++] = Span::of(clean(Bytes(from + start, from + run)));
-        start = run + 2 + std::countr_zero(after);
-        pairs &= ~0ull << start;
+inline bool RBNLineFields::cutInWindow(int last) {
+    const char* const text = m_text.data();
+    const char* const end = text + m_text.size();
+    const char* const from = text + m_start;
+    const quint64 blanks = BlankBits(from, end);
+    // A field ends where two blanks follow a character that is none, the next begins at the first
+    // character after them that is none: the two alternate, the field from m_start on ending first.
+    quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
+    quint64 starts = ~blanks & (blanks << 1) & (blanks << 2);
+    const int before = m_count;
+    int count = before;
+    int start = 0; // counted from m_start
+    for (; count <= last && ends; ends &= ends - 1) {
+        m_fields[count++] = Span::of(clean(Bytes(from + start, from + std::countr_zero(ends))));
+        if (!starts) { // the run of blanks goes on past the window
+            m_start = SkipBlanks(from + 64, end) - text;
+            m_count = count;
+            return true;
+        }
+        start = std::countr_zero(starts);
+        starts &= starts - 1;
     }
-    m_start += start;
-    const bool cut = count > m_count;
+    if (count <= last && end - from <= 64) { // what is left of the line is its last field
+        m_fields[count++] = Span::of(clean(Bytes(from + start, end)));
+        m_start = -1;
+    } else {
+        m_start += start;
+    }
     m_count = count;
-    return cut;
+    return count > before;
 }
 
 void RBNLineFields::cutTo(int j) {

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QVarLengthArray>
 #include <optional>
 
 namespace tarnlight {
@@ -84,7 +83,9 @@ private:
     QByteArray& m_storage;
     bool m_storageTaken = false;
     std::optional<bool> m_digital;
-    QVarLengthArray<RBNField, 10> m_digitalRoles;
+    // The roles of the FT8/FT4 feed's fields, -1 until they are worked out.
+    RBNField m_digitalRoles[MaxFieldsPerLine];
+    int m_digitalRoleCount = -1;
 };
 
 } // namespace tarnlight
