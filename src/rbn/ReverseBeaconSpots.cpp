@@ -194,7 +194,7 @@ public:
     // Takes the station of a line; what follows is about it until the next one is taken.
     void takeStation(Bytes station) {
         m_station = station;
-        m_stationText = QString();
+        m_stationText.clear();
         m_foldedTaken = false;
         m_plain = IsPlainCallsign(station);
     }
