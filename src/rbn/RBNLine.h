@@ -42,7 +42,8 @@ public:
           m_storage(storage) {}
 
     QByteArrayView operator[](int j) {
-        cutTo(j);
+        if (j >= m_count)
+            cutTo(j);
         return j < m_count ? m_fields[j].view() : QByteArrayView();
     }
     int count() {
