@@ -305,7 +305,7 @@ inline bool RBNLineFields::cutInWindow(int last) {
     for (; count <= last && ends; ends &= ends - 1) {
         m_fields[count++] = Span::of(clean(Bytes(from + start, from + std::countr_zero(ends))));
         if (!starts) { // the run of blanks goes on past the window
-            m_start = SkipBlanks(from + 64, end) - text;
+            m_start = SkipBlanks(std::min(from + 64, end), end) - text;
             m_count = count;
             return true;
         }
