@@ -195,6 +195,7 @@ public:
     void takeStation(Bytes station) {
         m_station = station;
         m_stationText.clear();
+        m_base = nullptr;
         m_foldedTaken = false;
         m_plain = IsPlainCallsign(station);
     }
@@ -214,9 +215,12 @@ public:
         return m_stationText;
     }
     const QString& baseCallsign() {
-        return m_plain ? station() : cached(m_baseCallsigns, Role::Station, m_station, [](Bytes s) {
-            return GetBaseCallsign(Latin1(s));
-        });
+        if (m_plain)
+            return station();
+        if (!m_base)
+            m_base =
+                &cached(m_baseCallsigns, Role::Station, m_station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
+        return *m_base;
     }
     // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
     // callsign takes no string of its own.
@@ -277,6 +281,8 @@ private:
     Bytes m_station;
     QString m_stationText;
     bool m_plain = false;
+    // The base callsign of a station that is not plain, looked up once a station.
+    const QString* m_base = nullptr;
     // The folded base callsign, kept in one buffer; the buffers of the lookups.
     QString m_folded;
     QString m_lookup;

@@ -125,14 +125,16 @@ const QLatin1String DigitalSkimmerModes[] = {QLatin1String("FT8"), QLatin1String
 } // namespace
 
 bool IsDigitalSkimmerMode(QStringView mode) {
-    return std::ranges::any_of(DigitalSkimmerModes,
-                               [mode](QLatin1String name) { return mode.compare(name, Qt::CaseInsensitive) == 0; });
+    return std::ranges::any_of(DigitalSkimmerModes, [mode](QLatin1String name) {
+        return mode.size() == name.size() && mode.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool IsDigitalSkimmerMode(QByteArrayView mode) {
     const QLatin1String text(mode.data(), mode.size());
-    return std::ranges::any_of(DigitalSkimmerModes,
-                               [text](QLatin1String name) { return text.compare(name, Qt::CaseInsensitive) == 0; });
+    return std::ranges::any_of(DigitalSkimmerModes, [text](QLatin1String name) {
+        return text.size() == name.size() && text.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString GetSpotliteModeName(const QString& mode) {
