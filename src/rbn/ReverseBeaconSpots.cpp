@@ -86,7 +86,7 @@ struct Frequency {
     float mhz = 0;
     float band = 0;
     QString column;
-    QString spotKeyEnd;
+    SpotKeyFrequency spotKeyEnd;
 };
 
 Frequency ReadFrequency(Bytes kHzText) {
@@ -95,7 +95,7 @@ Frequency ReadFrequency(Bytes kHzText) {
     f.band = GetBandFromFrequency(f.mhz);
     // The column's text gives the value the spot keeps.
     f.column = FormatFrequencyColumn(f.mhzText, f.mhz, FrequencyColumnWidth);
-    f.spotKeyEnd = MakeSpotKey(QString(), f.mhz);
+    f.spotKeyEnd = SpotKeyFrequency(f.mhz);
     return f;
 }
 
@@ -242,6 +242,7 @@ struct TextHash {
     std::size_t seed = QHashSeed::globalSeed();
 };
 // Readings under the texts they are of, looked up by a view of the line: a lookup copies nothing.
+// A reading stays where it is while others are added.
 template <typename Value> using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
 class Readings;
@@ -292,16 +293,18 @@ public:
     // until the next call.
     const QString& foldedSpotKey(const Frequency& frequency) {
         const QString& base = foldedBase();
-        m_foldedKey.resize(base.size() + frequency.spotKeyEnd.size());
-        std::copy(frequency.spotKeyEnd.begin(), frequency.spotKeyEnd.end(),
-                  std::copy(base.begin(), base.end(), m_foldedKey.begin()));
+        const QLatin1StringView end = frequency.spotKeyEnd.text();
+        m_foldedKey.resize(base.size() + end.size());
+        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_foldedKey.begin()),
+                       [](char c) { return QLatin1Char(c); });
         return m_foldedKey;
     }
     // The spot key and its folded form, each a string of its own.
     SpotKey spotKey(const Frequency& frequency) {
         const QString& base = baseCallsign();
         const QString& folded = foldedSpotKey(frequency);
-        return {(TextWriter(base.size() + frequency.spotKeyEnd.size()) << base << frequency.spotKeyEnd).take(),
+        const QLatin1StringView end = frequency.spotKeyEnd.text();
+        return {(TextWriter(base.size() + end.size()) << base << end).take(),
                 QString(folded.constData(), folded.size())};
     }
     const Frequency& frequency(Bytes kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
@@ -353,10 +356,12 @@ private:
 // number of the piece.
 void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
     const int count = fields.count();
-    // What each field adds to the spot text: the text of its reading, or the line's own bytes.
+    // What each field adds to the spot text: the text of its reading, or the line's own bytes. A
+    // reading stays where it is while others are added, so a view of it holds for the call.
     struct Piece {
-        QString text;
+        QStringView text;
         Bytes bytes;
+        bool read = false;
     };
     QVarLengthArray<Piece, 12> pieces(count);
     for (int j = 0; j < count; ++j) {
@@ -376,7 +381,7 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
             continue;
         }
         const FieldReading& field = readings.field(role, fields[j]);
-        pieces[j].text = field.text;
+        pieces[j] = {field.text, {}, true};
         switch (role) {
         case Role::Spotter:
             s.Spotter = field.value;
@@ -408,15 +413,15 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
     const NumberText number(pieceIndex);
     qsizetype length = (count - 1) * Separator.size() + PieceStart.size() + number.view().size() + 1;
     for (const Piece& piece : pieces)
-        length += piece.text.isNull() ? piece.bytes.size() : piece.text.size();
+        length += piece.read ? piece.text.size() : piece.bytes.size();
     TextWriter text(length);
     for (int j = 0; j < count; ++j) {
         if (j > 0)
             text << Separator;
-        if (pieces[j].text.isNull())
-            text << QLatin1StringView(pieces[j].bytes);
-        else
+        if (pieces[j].read)
             text << pieces[j].text;
+        else
+            text << QLatin1StringView(pieces[j].bytes);
     }
     text << PieceStart << number.view() << QLatin1StringView(">");
     s.Spot = text.take();

@@ -23,11 +23,13 @@ namespace {
 // a reading of 14.0615 MHz rounds as written (to 14.062) rather than as its nearest binary value
 // (14.06149...), and a caller handing over the same reading as a double gets the same text.
 QLatin1StringView KHzRoundedMHzText(double frequencyInMhz, char (&buffer)[64]) {
-    if (!std::isfinite(frequencyInMhz) || std::fabs(frequencyInMhz) > std::numeric_limits<float>::max())
-        return QLatin1StringView("0");
-    const float mhz = static_cast<float>(frequencyInMhz);
     // The digits follow a place for the sign.
     char* const digits = buffer + 1;
+    if (!std::isfinite(frequencyInMhz) || std::fabs(frequencyInMhz) > std::numeric_limits<float>::max()) {
+        *digits = '0';
+        return QLatin1StringView(digits, 1);
+    }
+    const float mhz = static_cast<float>(frequencyInMhz);
     char* end = std::to_chars(digits, buffer + sizeof buffer, std::fabs(mhz), std::chars_format::fixed).ptr;
     char* const point = std::find(digits, end, '.');
     if (end - point > 4) {
@@ -52,9 +54,15 @@ QLatin1StringView KHzRoundedMHzText(double frequencyInMhz, char (&buffer)[64]) {
 
 } // namespace
 
+SpotKeyFrequency::SpotKeyFrequency(double frequencyInMhz) {
+    const QLatin1StringView text = KHzRoundedMHzText(frequencyInMhz, m_buffer);
+    m_start = static_cast<qint8>(text.data() - m_buffer);
+    m_size = static_cast<qint8>(text.size());
+}
+
 QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz) {
-    char buffer[64];
-    const QLatin1StringView end = KHzRoundedMHzText(frequencyInMhz, buffer);
+    const SpotKeyFrequency frequency(frequencyInMhz);
+    const QLatin1StringView end = frequency.text();
     QString key(baseCallsign.size() + end.size(), Qt::Uninitialized);
     std::transform(end.begin(), end.end(), std::copy(baseCallsign.begin(), baseCallsign.end(), key.begin()),
                    [](char c) { return QLatin1Char(c); });
