@@ -411,7 +411,7 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
     constexpr QLatin1StringView Separator("  ");
     constexpr QLatin1StringView PieceStart(" ---- <");
     const NumberText number(pieceIndex);
-    qsizetype length = (count - 1) * Separator.size() + PieceStart.size() + number.view().size() + 1;
+    qsizetype length = std::max(count - 1, 0) * Separator.size() + PieceStart.size() + number.view().size() + 1;
     for (const Piece& piece : pieces)
         length += piece.read ? piece.text.size() : piece.bytes.size();
     TextWriter text(length);
