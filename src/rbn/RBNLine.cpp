@@ -19,6 +19,7 @@ namespace {
 constexpr int StationField = 2;
 constexpr int ModeField = 3;
 constexpr int SignalToNoiseField = 4;
+constexpr int TypeField = 6;
 
 using Bytes = QByteArrayView;
 using Role = RBNField;
@@ -107,9 +108,26 @@ quint32 BlankMask(const char* at) {
 #endif
 }
 
+// Whether all 64 bytes from at on are a blank to "~".
+bool AllPrintable(const char* at) {
+#if defined(__SSE2__)
+    const auto printable = [at](int chunk) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + chunk * ChunkSize));
+        return _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
+    };
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(printable(0), printable(1)), _mm_and_si128(printable(2), printable(3)));
+    return _mm_movemask_epi8(all) == int(WholeChunk);
+#else
+    return std::all_of(at, at + 4 * ChunkSize, IsPrintable);
+#endif
+}
+
 // Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
 const char* FindUnprintable(const char* from, const char* end) {
-    // Two chunks a step, as a line is several long.
+    // A line is some seventy bytes: the first 64 are looked at together, the rest two chunks a step.
+    if (end - from >= 4 * ChunkSize && AllPrintable(from))
+        from += 4 * ChunkSize;
     for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
         if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
             return from + std::countr_zero(unprintable);
@@ -155,13 +173,9 @@ BlankRun FindBlankRun(const char* from, const char* end) {
     return {end, end};
 }
 
-// The blanks of the 64 bytes from at on, or of those up to end when they are fewer: bit i for the
-// byte at + i.
-quint64 BlankBits(const char* at, const char* end) {
+// The blanks of the fewer than 64 bytes from at to end: bit i for the byte at + i.
+quint64 ShortBlankBits(const char* at, const char* end) {
     const qsizetype size = end - at;
-    if (size >= 64)
-        return quint64(BlankMask(at)) | quint64(BlankMask(at + 16)) << 16 | quint64(BlankMask(at + 32)) << 32 |
-               quint64(BlankMask(at + 48)) << 48;
     quint64 bits = 0;
     qsizetype i = 0;
     for (; i + ChunkSize <= size; i += ChunkSize)
@@ -172,6 +186,14 @@ quint64 BlankBits(const char* at, const char* end) {
         for (; i < size; ++i)
             bits |= quint64(at[i] == ' ') << i;
     return bits;
+}
+
+// The blanks of the 64 bytes from at on, or of those up to end when they are fewer.
+inline quint64 BlankBits(const char* at, const char* end) {
+    if (end - at < 64)
+        return ShortBlankBits(at, end);
+    return quint64(BlankMask(at)) | quint64(BlankMask(at + 16)) << 16 | quint64(BlankMask(at + 32)) << 32 |
+           quint64(BlankMask(at + 48)) << 48;
 }
 
 // A line as its fields are read from, with its line end, and where its first line break stands.
@@ -217,7 +239,7 @@ std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     const char* restEnd = end;
     while (restEnd > rest && restEnd[-1] == ' ')
         --restEnd;
-    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak};
+    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd)};
 }
 
 } // namespace
@@ -252,7 +274,9 @@ RBNField RBNLineFields::role(int j) {
 }
 
 QByteArrayView RBNLineFields::type() {
-    for (int j = SignalToNoiseField + 1; j < (isDigital() ? count() : MaxFieldsPerLine); ++j)
+    if (!isDigital())
+        return (*this)[TypeField];
+    for (int j = SignalToNoiseField + 1; j < count(); ++j)
         if (role(j) == Role::Type)
             return (*this)[j];
     return {};
@@ -335,12 +359,12 @@ std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QBy
     // blank to "~": one look at each byte finds the end and tells that the line is clean.
     const char* const unprintable = FindUnprintable(at, end);
     bool clean = true;
-    if (unprintable == end) {
+    if (end - unprintable >= 2 && unprintable[0] == '\r' && unprintable[1] == '\n') {
+        at = unprintable + 2;
+    } else if (unprintable == end) {
         at = end;
     } else if (*unprintable == '\n') {
         at = unprintable + 1;
-    } else if (end - unprintable >= 2 && unprintable[0] == '\r' && unprintable[1] == '\n') {
-        at = unprintable + 2;
     } else {
         const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
         at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;

@@ -3,16 +3,19 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <bit>
 #include <optional>
 
 namespace tarnlight {
 
 // A spot line of the RBN stream, once its control characters are gone: what follows "DX de" at
 // its start (after blanks), trimmed of blanks, and where its first carriage return or line feed
-// stands (the end of the piece when there is none). The bytes are the line's own or storage's.
+// stands (the end of the piece when there is none), and the blanks of its first 64 bytes (bit i
+// for the byte piece[i]). The bytes are the line's own or storage's.
 struct RBNSpotLine {
     QByteArrayView piece;
     const char* firstLineBreak = nullptr;
+    quint64 blanks = 0;
 };
 
 // Reads the next line of the stream (one character per byte) from at up to and with its first line
@@ -39,7 +42,10 @@ public:
 
     explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
         : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),
-          m_storage(storage) {}
+          m_storage(storage) {
+        if (m_start == 0)
+            cutLeadingFields(line.blanks);
+    }
 
     QByteArrayView operator[](int j) {
         if (j >= m_count)
@@ -57,6 +63,31 @@ public:
 private:
     bool isDigital();
     void cutTo(int j);
+    // Cuts the spotter, frequency and station fields at once from the blanks of the line's first 64
+    // bytes, when they, the run of blanks after them and the start of the next field lie there,
+    // before the first line break. The station is all a line needs when most are dropped for it.
+    void cutLeadingFields(quint64 blanks) {
+        // As in cutInWindow: ends and starts of fields alternate, the first field beginning the line.
+        quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
+        quint64 starts = ~blanks & (blanks << 1) & (blanks << 2);
+        const char* const text = m_text.data();
+        const int spotterEnd = std::countr_zero(ends);
+        ends &= ends - 1;
+        const int frequencyEnd = std::countr_zero(ends);
+        ends &= ends - 1;
+        const int stationEnd = std::countr_zero(ends);
+        const int frequencyStart = std::countr_zero(starts);
+        starts &= starts - 1;
+        const int stationStart = std::countr_zero(starts);
+        starts &= starts - 1;
+        if (!starts || text + stationEnd > m_firstLineBreak)
+            return;
+        m_fields[0] = {text, spotterEnd};
+        m_fields[1] = {text + frequencyStart, frequencyEnd - frequencyStart};
+        m_fields[2] = {text + stationStart, stationEnd - stationStart};
+        m_count = 3;
+        m_start = std::countr_zero(starts);
+    }
     // Cuts the fields up to the one numbered last that end, with the run of blanks after them, in
     // the 64 bytes from the next one on; false when none does.
     bool cutInWindow(int last);

@@ -31,6 +31,17 @@ private slots:
         QTest::newRow("single blank at a look's end") << a62 + " C" + Run(2) + "D" << QByteArrayList{a62 + " C", "D"};
         QTest::newRow("field longer than a look") << a70 + Run(2) + "B" + Run(2) + "C" << QByteArrayList{a70, "B", "C"};
         QTest::newRow("run longer than a look") << "A" + Run(70) + "B" << QByteArrayList{"A", "B"};
+        // The spotter, frequency and station are cut together from the first look where they fit.
+        const QByteArray a56(56, 'A');
+        const QByteArray a55(55, 'A');
+        QTest::newRow("station's run past a look")
+            << "S  F  K1ABC" + Run(60) + "CW" << QByteArrayList{"S", "F", "K1ABC", "CW"};
+        QTest::newRow("station's run to a look's end")
+            << "S  F  " + a56 + Run(2) + "CW" << QByteArrayList{"S", "F", a56, "CW"};
+        QTest::newRow("field after the station at a look's last byte")
+            << "S  F  " + a55 + Run(2) + "CW" << QByteArrayList{"S", "F", a55, "CW"};
+        QTest::newRow("line break before the station")
+            << QByteArray("S  F\rG  K1ABC  CW") << QByteArrayList{"S", "FG", "K1ABC", "CW"};
         QByteArray many;
         QByteArrayList manyFields;
         for (int i = 0; i < 30; ++i) {
