@@ -124,11 +124,15 @@ SpotCollection makeSpots(int first, int count) {
     return spots;
 }
 
-// One timed pass, and what the window's event loop does after it: objects it let go of are
-// deleted. Kept out of line so that a profile can count it alone.
-[[gnu::noinline]] void TimedPass(Monitor& monitor) {
+// One pass, and what the window's event loop does after it: objects it let go of are deleted.
+void Pass(Monitor& monitor) {
     monitor.CheckForSpots();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Kept out of line so that a profile can count the timed passes alone.
+[[gnu::noinline]] void TimedPass(Monitor& monitor) {
+    Pass(monitor);
 }
 
 void BM_CheckCycle(benchmark::State& state) {
@@ -231,7 +235,7 @@ void BM_CheckCycle(benchmark::State& state) {
         } else {
             clock.advanceSeconds(period);
             while (mayAsk()) {
-                TimedPass(monitor);
+                Pass(monitor);
                 clock.advanceSeconds(period);
             }
         }
