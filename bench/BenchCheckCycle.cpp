@@ -8,8 +8,8 @@
 // 50,000; 500 into 10,000; and passes that bring nothing, of two kinds: a minute after the last
 // one, when the SOTA API's epoch is asked and found unchanged ("epoch:1"), and one check period
 // after the last one, when nothing is due and the pass asks nothing of the network ("epoch:0"),
-// as most passes of the running program are. "bytes per list spot" is the heap the filled list
-// holds, the window's share included.
+// as most passes of the running program are; in both the skimmers sent a beacon line, no spot.
+// "bytes per list spot" is the heap the filled list holds, the window's share included.
 #include "GuiBenchmarkMain.h"
 #include "alerts/SotaApiAlertReader.h"
 #include "rbn/RBNConnection.h"
@@ -97,6 +97,14 @@ QByteArray SkimmerLines(int first, int count, const QDateTime& utcTime) {
                  ("W" + QByteArray::number(n) + "X").leftJustified(15) + "CW    18 dB  22 WPM  CQ      " + z;
     }
     return lines;
+}
+
+// A line of the skimmers' stream that is no CQ spot (a beacon), as the stream carries between the
+// spots: a pass that brings no new spot still reads what the stream sent, and a stream that stays
+// silent for minutes is taken for a stalled one and reconnected.
+QByteArray BeaconLine(const QDateTime& utcTime) {
+    return "DX de KM3T-2-#:  28263.9  AB8Z/B         CW    15 dB  18 WPM  BEACON  " +
+           utcTime.toString(QStringLiteral("hhmm")).toLatin1() + "Z\r\n";
 }
 
 // Spots numbered first to first + count - 1, newest (highest number) first, as the list holds them.
@@ -190,18 +198,21 @@ void BM_CheckCycle(benchmark::State& state) {
     int next = listSize;
     // A minute on (the SOTA API's epoch is asked again) with the new spots waiting, as the SOTA
     // API's list and as the skimmers' lines.
+    const auto hear = [&](const QByteArray& lines) {
+        const qint64 waiting = source.sockets().BytesReceived(source.state().prvWinsockIndex);
+        rbn.send(lines);
+        rbn.flush();
+        return QTest::qWaitFor(
+            [&] { return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size(); },
+            waitMs);
+    };
     const auto bringNewSpots = [&] {
         clock.advanceSeconds(60);
         const QDateTime now = clock.UTCNow();
         sotaApi.post(next, newPerPass - rbnPerPass, now);
         const QByteArray lines = SkimmerLines(next, rbnPerPass, now);
-        const qint64 waiting = source.sockets().BytesReceived(source.state().prvWinsockIndex);
-        rbn.send(lines);
-        rbn.flush();
         next += newPerPass;
-        return QTest::qWaitFor(
-            [&] { return source.sockets().BytesReceived(source.state().prvWinsockIndex) >= waiting + lines.size(); },
-            waitMs);
+        return hear(lines);
     };
     // A pass that brings spots before the timed ones: what the list keeps for the alert decision
     // is made by the first decision, as in the program's first pass after start-up.
@@ -230,14 +241,14 @@ void BM_CheckCycle(benchmark::State& state) {
         if (newPerPass > 0) {
             if (!bringNewSpots())
                 return state.SkipWithError("the skimmers' lines did not arrive");
-        } else if (epochAsked) {
-            clock.advanceSeconds(60);
         } else {
-            clock.advanceSeconds(period);
-            while (mayAsk()) {
+            clock.advanceSeconds(epochAsked ? 60 : period);
+            while (!epochAsked && mayAsk()) {
                 Pass(monitor);
                 clock.advanceSeconds(period);
             }
+            if (!hear(BeaconLine(clock.UTCNow())))
+                return state.SkipWithError("the skimmers' line did not arrive");
         }
         QApplication::processEvents();
         requestsBefore = sotaApi.requestCount();
