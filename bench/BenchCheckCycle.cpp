@@ -175,6 +175,9 @@ void BM_CheckCycle(benchmark::State& state) {
     constexpr int waitMs = 120000;
     if (!rbn.waitForLogin() || !QTest::qWaitFor([&source] { return source.state().prvRBNLoggedIn; }, waitMs))
         return state.SkipWithError("the RBN source did not log in");
+    // The bench runs the passes itself: a tick of the program's own check timer finds a pass in
+    // progress and leaves it alone, rather than reading the lines the bench waits for.
+    monitor.state().prvCheckInProgress = true;
     Controls& controls = monitor.controls();
     controls.txtMaximumSpotsInList = QString::number(listSize);
     controls.optPlaySoundWhen = 2;
@@ -262,6 +265,7 @@ void BM_CheckCycle(benchmark::State& state) {
     state.counters["per list spot"] =
         benchmark::Counter(listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes per list spot"] = bytesPerSpot;
+    monitor.state().prvCheckInProgress = false;
     monitor.FormQueryUnload();
     monitor.FormUnload();
 }
