@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnlight {
 
 namespace {
@@ -66,46 +70,154 @@ bool IsLocator(Bytes field) {
            (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
 }
 
-// The bytes of a word that are blanks, each marked by its highest bit.
-quint64 BlankBytes(quint64 word) {
-    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
-    const quint64 x = word ^ 0x2020202020202020ull; // a blank becomes 0
-    return ~(((x & low7) + low7) | x | low7);
+// Sixteen bytes are looked at together, each answered by one bit of a mask: bit i for the byte
+// at + i.
+constexpr qsizetype ChunkSize = 16;
+constexpr quint32 WholeChunk = 0xFFFF;
+
+bool IsPrintable(char c) {
+    return static_cast<unsigned char>(c - ' ') <= '~' - ' ';
 }
 
-quint64 Word(const char* at) {
-    quint64 word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
+// The bytes from a blank to "~".
+quint32 PrintableMask(const char* at) {
+#if defined(__SSE2__)
+    // One more, those bytes alone are above a blank as signed bytes: DEL and all from 0x80 on wrap
+    // round below zero.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
+    return static_cast<quint32>(_mm_movemask_epi8(printable));
+#else
+    quint32 mask = 0;
+    for (int i = 0; i < ChunkSize; ++i)
+        mask |= quint32(IsPrintable(at[i])) << i;
+    return mask;
+#endif
 }
 
-// Where the first two blanks in a row begin in [from, end), or end when there are none, and
-// where the first character that is not a blank stands. Eight characters are looked at a time
-// where the bytes of a word stand in reading order, as a line's fields and its runs of blanks
-// are both several characters long.
-const char* FindTwoBlanks(const char* from, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        // Seven places a word: the blank after the eighth byte is not in it.
-        for (; end - from >= 8; from += 7) {
-            const quint64 blanks = BlankBytes(Word(from));
-            if (const quint64 pairs = blanks & (blanks >> 8) & 0x00FFFFFFFFFFFFFFull)
-                return from + std::countr_zero(pairs) / 8;
+quint32 BlankMask(const char* at) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<quint32>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+#else
+    quint32 mask = 0;
+    for (int i = 0; i < ChunkSize; ++i)
+        mask |= quint32(at[i] == ' ') << i;
+    return mask;
+#endif
+}
+
+// Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
+const char* FindUnprintable(const char* from, const char* end) {
+    // Two chunks a step, as a line is several long.
+    for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
+        if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
+            return from + std::countr_zero(unprintable);
+    for (; end - from >= ChunkSize; from += ChunkSize)
+        if (const quint32 unprintable = ~PrintableMask(from) & WholeChunk)
+            return from + std::countr_zero(unprintable);
+    while (from < end && IsPrintable(*from))
+        ++from;
+    return from;
+}
+
+// Where the first character that is not a blank stands in [from, end), or end.
+const char* SkipBlanks(const char* from, const char* end) {
+    for (; end - from >= ChunkSize; from += ChunkSize)
+        if (const quint32 others = ~BlankMask(from) & WholeChunk)
+            return from + std::countr_zero(others);
+    while (from < end && *from == ' ')
+        ++from;
+    return from;
+}
+
+// A run of two or more blanks: where it begins, and where the character after it stands.
+struct BlankRun {
+    const char* begin;
+    const char* end;
+};
+
+// The first run of two or more blanks in [from, end); {end, end} when there is none.
+BlankRun FindBlankRun(const char* from, const char* end) {
+    // Fifteen places a chunk: a run that begins at its last byte is found in the next.
+    for (; end - from >= ChunkSize; from += ChunkSize - 1) {
+        const quint32 blanks = BlankMask(from);
+        if (const quint32 pairs = blanks & (blanks >> 1)) {
+            const int first = std::countr_zero(pairs);
+            // Most runs end in the chunk they begin in.
+            const quint32 after = ~blanks & (WholeChunk << (first + 2)) & WholeChunk;
+            return {from + first, after ? from + std::countr_zero(after) : SkipBlanks(from + ChunkSize, end)};
         }
     }
     for (; end - from >= 2; ++from)
         if (from[0] == ' ' && from[1] == ' ')
-            return from;
-    return end;
+            return {from, SkipBlanks(from + 2, end)};
+    return {end, end};
 }
-const char* SkipBlanks(const char* from, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end - from >= 8; from += 8)
-            if (const quint64 others = ~BlankBytes(Word(from)) & 0x8080808080808080ull)
-                return from + std::countr_zero(others) / 8;
+
+// The blanks of the 64 bytes from at on, or of those up to end when they are fewer: bit i for the
+// byte at + i.
+quint64 BlankBits(const char* at, const char* end) {
+    const qsizetype size = end - at;
+    if (size >= 64)
+        return quint64(BlankMask(at)) | quint64(BlankMask(at + 16)) << 16 | quint64(BlankMask(at + 32)) << 32 |
+               quint64(BlankMask(at + 48)) << 48;
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + ChunkSize <= size; i += ChunkSize)
+        bits |= quint64(BlankMask(at + i)) << i;
+    if (i < size && size >= ChunkSize) // the last chunk overlaps the one before it
+        bits |= quint64(BlankMask(at + size - ChunkSize)) << (size - ChunkSize);
+    else
+        for (; i < size; ++i)
+            bits |= quint64(at[i] == ' ') << i;
+    return bits;
+}
+
+// A line as its fields are read from, with its line end, and where its first line break stands.
+struct CleanLine {
+    Bytes text;
+    const char* firstLineBreak;
+};
+
+// A line that may hold control characters anywhere, cleaned into storage if it does.
+CleanLine CleanedLine(Bytes line, QByteArray& storage) {
+    // The line end is left out of the check for control characters, so that a line without any
+    // is passed without a closer look.
+    qsizetype bodyLength = line.size();
+    if (bodyLength > 0 && line[bodyLength - 1] == '\n')
+        --bodyLength;
+    if (bodyLength > 0 && line[bodyLength - 1] == '\r')
+        --bodyLength;
+    const Bytes body = line.first(bodyLength);
+    if (!MayHoldControlCharacters(body))
+        return {line, line.data() + bodyLength};
+    Bytes clean = StripControlCharacters(body, storage, true);
+    if (clean.data() != body.data()) {
+        bodyLength = clean.size();
+        storage.append(line.sliced(body.size()));
+        clean = storage;
+    } else {
+        clean = line;
     }
-    while (from < end && *from == ' ')
-        ++from;
-    return from;
+    // A carriage return may stand inside the line as well.
+    const void* carriageReturn = bodyLength > 0 ? std::memchr(clean.data(), '\r', bodyLength) : nullptr;
+    return {clean, carriageReturn ? static_cast<const char*>(carriageReturn) : clean.data() + bodyLength};
+}
+
+// The spot line a line is when it begins with the marker after blanks.
+std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
+    const char* const end = line.text.data() + line.text.size();
+    const char* start = line.text.data();
+    if (start < end && *start == ' ')
+        start = SkipBlanks(start, end);
+    if (end - start < RBNSpotMarker.size() || std::memcmp(start, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
+        return std::nullopt;
+    const char* const rest = SkipBlanks(start + RBNSpotMarker.size(), end);
+    const char* restEnd = end;
+    while (restEnd > rest && restEnd[-1] == ' ')
+        --restEnd;
+    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak};
 }
 
 } // namespace
@@ -115,10 +227,12 @@ RBNField RBNLineFields::role(int j) {
                                      Role::SignalToNoise, Role::Speed,     Role::Type,    Role::Time};
     if (j <= SignalToNoiseField || !isDigital())
         return j < int(std::size(order)) ? order[j] : Role::Other;
-    if (m_digitalRoles.isEmpty()) {
+    if (m_digitalRoleCount < 0) {
+        m_digitalRoleCount = 0;
         // Each role is taken by the first field of its form; a second one is just a field.
         const auto first = [this](Role r) {
-            return std::find(m_digitalRoles.begin(), m_digitalRoles.end(), r) == m_digitalRoles.end();
+            const Role* const end = m_digitalRoles + m_digitalRoleCount;
+            return std::find<const Role*>(m_digitalRoles, end, r) == end;
         };
         for (int k = 0; k < count(); ++k) {
             const Bytes field = m_fields[k].view();
@@ -131,10 +245,10 @@ RBNField RBNLineFields::role(int j) {
                 r = first(Role::Speed) ? Role::Speed : Role::Other;
             else if (!IsLocator(field) && first(Role::Type))
                 r = Role::Type;
-            m_digitalRoles.append(r);
+            m_digitalRoles[m_digitalRoleCount++] = r;
         }
     }
-    return j < m_digitalRoles.size() ? m_digitalRoles[j] : Role::Other;
+    return j < m_digitalRoleCount ? m_digitalRoles[j] : Role::Other;
 }
 
 QByteArrayView RBNLineFields::type() {
@@ -151,18 +265,11 @@ bool RBNLineFields::isDigital() {
 }
 
 inline QByteArrayView RBNLineFields::next() {
-    const char* text = m_text.data();
-    const qsizetype at = FindTwoBlanks(text + m_start, text + m_end) - text;
-    if (at + 1 >= m_end) {
-        const Bytes last = m_text.sliced(m_start, m_end - m_start);
-        m_start = -1;
-        return last;
-    }
-    const Bytes piece = m_text.sliced(m_start, at - m_start);
-    qsizetype start = at + 2;
-    while (m_end > start && text[m_end - 1] == ' ')
-        --m_end;
-    m_start = SkipBlanks(text + start, text + m_end) - text;
+    const char* const text = m_text.data();
+    const char* const end = text + m_text.size();
+    const BlankRun run = FindBlankRun(text + m_start, end);
+    const Bytes piece(text + m_start, run.begin);
+    m_start = run.begin == end ? -1 : run.end - text;
     return piece;
 }
 
@@ -183,42 +290,64 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
     return TrimmedOfBlanks(Bytes(m_storage).sliced(start));
 }
 
-void RBNLineFields::cutTo(int j) {
-    while (m_count <= j && m_count < MaxFieldsPerLine && m_start >= 0 && !m_text.isEmpty())
-        m_fields[m_count++] = Span::of(clean(next()));
+inline bool RBNLineFields::cutInWindow(int last) {
+    const char* const text = m_text.data();
+    const char* const end = text + m_text.size();
+    const char* const from = text + m_start;
+    const quint64 blanks = BlankBits(from, end);
+    // A field ends where two blanks follow a character that is none, the next begins at the first
+    // character after them that is none: the two alternate, the field from m_start on ending first.
+    quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
+    quint64 starts = ~blanks & (blanks << 1) & (blanks << 2);
+    const int before = m_count;
+    int count = before;
+    int start = 0; // counted from m_start
+    for (; count <= last && ends; ends &= ends - 1) {
+        m_fields[count++] = Span::of(clean(Bytes(from + start, from + std::countr_zero(ends))));
+        if (!starts) { // the run of blanks goes on past the window
+            m_start = SkipBlanks(std::min(from + 64, end), end) - text;
+            m_count = count;
+            return true;
+        }
+        start = std::countr_zero(starts);
+        starts &= starts - 1;
+    }
+    if (count <= last && end - from <= 64) { // what is left of the line is its last field
+        m_fields[count++] = Span::of(clean(Bytes(from + start, end)));
+        m_start = -1;
+    } else {
+        m_start += start;
+    }
+    m_count = count;
+    return count > before;
 }
 
-std::optional<RBNSpotLine> ReadRBNSpotLine(QByteArrayView line, QByteArray& storage) {
-    // The line end is left out of the check for control characters, so that a line without any
-    // is passed without a closer look.
-    qsizetype bodyLength = line.size();
-    if (bodyLength > 0 && line[bodyLength - 1] == '\n')
-        --bodyLength;
-    if (bodyLength > 0 && line[bodyLength - 1] == '\r')
-        --bodyLength;
-    const Bytes body = line.first(bodyLength);
-    Bytes clean = line;
-    const char* firstLineBreak = line.data() + bodyLength;
-    if (MayHoldControlCharacters(body)) {
-        clean = StripControlCharacters(body, storage, true);
-        if (clean.data() != body.data()) {
-            bodyLength = clean.size();
-            storage.append(line.sliced(body.size()));
-            clean = storage;
-        } else {
-            clean = line;
-        }
-        // A carriage return may stand inside the line as well.
-        const void* carriageReturn = bodyLength > 0 ? std::memchr(clean.data(), '\r', bodyLength) : nullptr;
-        firstLineBreak = carriageReturn ? static_cast<const char*>(carriageReturn) : clean.data() + bodyLength;
+void RBNLineFields::cutTo(int j) {
+    const int last = std::min(j, MaxFieldsPerLine - 1);
+    while (m_count <= last && m_start >= 0)
+        if (!cutInWindow(last))
+            m_fields[m_count++] = Span::of(clean(next()));
+}
+
+std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    const char* const line = at;
+    // Nearly every line is plain text up to its line end, which is then the first byte outside a
+    // blank to "~": one look at each byte finds the end and tells that the line is clean.
+    const char* const unprintable = FindUnprintable(at, end);
+    bool clean = true;
+    if (unprintable == end) {
+        at = end;
+    } else if (*unprintable == '\n') {
+        at = unprintable + 1;
+    } else if (end - unprintable >= 2 && unprintable[0] == '\r' && unprintable[1] == '\n') {
+        at = unprintable + 2;
+    } else {
+        const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
+        at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;
+        clean = false;
     }
-    const char* const end = clean.data() + clean.size();
-    const char* const start = SkipBlanks(clean.data(), end);
-    if (end - start < RBNSpotMarker.size() || std::memcmp(start, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
-        return std::nullopt;
-    const char* const afterMarker = start + RBNSpotMarker.size();
-    const Bytes rest(SkipBlanks(afterMarker, end), end);
-    return RBNSpotLine{TrimmedOfBlanks(rest), firstLineBreak};
+    const Bytes text(line, at);
+    return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
 }
 
 } // namespace tarnlight

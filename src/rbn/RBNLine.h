@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QVarLengthArray>
 #include <optional>
 
 namespace tarnlight {
@@ -16,9 +15,10 @@ struct RBNSpotLine {
     const char* firstLineBreak = nullptr;
 };
 
-// The spot line a line of the stream (one character per byte, ending at its first line feed if
-// any) is; nothing for any other line. A line with control characters is cleaned into storage.
-std::optional<RBNSpotLine> ReadRBNSpotLine(QByteArrayView line, QByteArray& storage);
+// Reads the next line of the stream (one character per byte) from at up to and with its first line
+// feed, or up to end when there is none, and moves at past it. Returns the spot line it is; nothing
+// for any other line. A line with control characters is cleaned into storage.
+std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage);
 
 // Whether the text is the given upper-case ASCII text in any case.
 bool EqualsIgnoringAsciiCase(QByteArrayView text, QByteArrayView upper);
@@ -38,10 +38,12 @@ public:
     static constexpr int MaxFieldsPerLine = 51;
 
     explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
-        : m_text(line.piece), m_end(line.piece.size()), m_firstLineBreak(line.firstLineBreak), m_storage(storage) {}
+        : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),
+          m_storage(storage) {}
 
     QByteArrayView operator[](int j) {
-        cutTo(j);
+        if (j >= m_count)
+            cutTo(j);
         return j < m_count ? m_fields[j].view() : QByteArrayView();
     }
     int count() {
@@ -55,7 +57,10 @@ public:
 private:
     bool isDigital();
     void cutTo(int j);
-    // The next piece up to a run of blanks; what is left loses its blanks at both ends.
+    // Cuts the fields up to the one numbered last that end, with the run of blanks after them, in
+    // the 64 bytes from the next one on; false when none does.
+    bool cutInWindow(int last);
+    // The next piece up to a run of blanks; what is left begins after the run.
     QByteArrayView next();
     // A piece that reaches the first line break of the line loses its line breaks in a copy made
     // in the storage; every other piece is a view of the line.
@@ -70,15 +75,18 @@ private:
     };
 
     QByteArrayView m_text;
-    qsizetype m_start = 0; // the rest is m_text[m_start, m_end); -1 once the last piece is cut
-    qsizetype m_end;
+    // The rest is m_text from m_start on, -1 once the last piece is cut; as the line is trimmed of
+    // blanks, the rest begins and ends with a character that is not a blank.
+    qsizetype m_start;
     const char* m_firstLineBreak;
     Span m_fields[MaxFieldsPerLine];
     int m_count = 0;
     QByteArray& m_storage;
     bool m_storageTaken = false;
     std::optional<bool> m_digital;
-    QVarLengthArray<RBNField, 10> m_digitalRoles;
+    // The roles of the FT8/FT4 feed's fields, -1 until they are worked out.
+    RBNField m_digitalRoles[MaxFieldsPerLine];
+    int m_digitalRoleCount = -1;
 };
 
 } // namespace tarnlight

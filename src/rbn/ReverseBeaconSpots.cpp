@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,8 @@ namespace tarnlight {
 
 namespace {
 constexpr int FrequencyColumnWidth = 11;
-constexpr int ReadingsRenewedEvery = 1024;
+constexpr int ReadingsWeighedEvery = 1024;
+constexpr qsizetype ReadingsKeptAtMost = 1024;
 constexpr int FrequencyField = 1;
 constexpr int StationField = 2;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
@@ -159,12 +161,14 @@ public:
     }
 
 private:
-    // FNV-1a of the folded bytes.
+    // Of the folded bytes: the first eight and the last eight, packed.
     static qsizetype Hash(Bytes text) {
-        quint64 hash = 14695981039346656037ull;
-        for (const char c : text)
-            hash = (hash ^ static_cast<unsigned char>(c | 0x20)) * 1099511628211ull;
-        return static_cast<qsizetype>(hash >> 1);
+        constexpr quint64 fold = 0x2020202020202020ull;
+        const qsizetype size = text.size();
+        quint64 bytes = PackedBytes(text.first(std::min<qsizetype>(size, 8))) | fold;
+        if (size > 8)
+            bytes ^= std::rotl(PackedBytes(text.last(8)) | fold, 29);
+        return static_cast<qsizetype>(((bytes ^ quint64(size)) * 0x9E3779B97F4A7C15ull) >> 33);
     }
 
     QList<QByteArray> m_slots;
@@ -190,7 +194,7 @@ public:
     // Takes the station of a line; what follows is about it until the next one is taken.
     void takeStation(Bytes station) {
         m_station = station;
-        m_stationText = QString();
+        m_stationText.clear();
         m_foldedTaken = false;
         m_plain = IsPlainCallsign(station);
     }
@@ -245,6 +249,11 @@ public:
         if (it == m_numbers.constEnd())
             it = m_numbers.insert(value, SingleToText(value));
         return *it;
+    }
+
+    // The number of readings kept.
+    qsizetype size() const {
+        return m_baseCallsigns.size() + m_frequencies.size() + m_fields.size() + m_numbers.size();
     }
 
 private:
@@ -440,18 +449,15 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         const char* at = theText.data();
         const char* const end = at + theText.size();
         while (at < end) {
-            const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', end - at));
-            const char* const lineEnd = lineFeed ? lineFeed + 1 : end;
-            const std::optional<RBNSpotLine> line = ReadRBNSpotLine(Bytes(at, lineEnd - at), lineStorage);
-            at = lineEnd;
+            const std::optional<RBNSpotLine> line = ReadRBNSpotLine(at, end, lineStorage);
             if (slices)
                 slices->Between();
             if (!line)
                 continue;
             ++pieceIndex;
-            // The readings' caches start afresh now and then: a pass never ends by freeing a
-            // whole contest's worth of them at once.
-            if (pieceIndex % ReadingsRenewedEvery == 0)
+            // The readings' caches start afresh once they have grown large: a pass never ends by
+            // freeing a whole contest's worth of them at once.
+            if (pieceIndex % ReadingsWeighedEvery == 0 && readings.size() > ReadingsKeptAtMost)
                 readings = Readings();
             if (!purged) {
                 PurgeDuplicateWindow(f.DuplicateSpotFilteringPeriod, now, prvColRecentRBNSpots, slices);

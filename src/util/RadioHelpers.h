@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 
 namespace tarnlight {
 
@@ -37,11 +38,46 @@ bool IsPlainCallsign(QStringView callsign);
 inline bool IsPlainCallsignCharacter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
+// Whether each of the eight bytes of a word is a capital A to Z or a digit.
+constexpr bool IsPlainCallsignWord(quint64 word) {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highBits = 0x8080808080808080ull;
+    if (word & highBits)
+        return false;
+    // Below 0x80, a byte sets its highest bit in itself + (0x80 - k) exactly when it is k or more.
+    const auto atLeast = [word](char k) { return (word + (0x80 - k) * ones) & highBits; };
+    const quint64 digits = atLeast('0') & ~atLeast('9' + 1);
+    const quint64 capitals = atLeast('A') & ~atLeast('Z' + 1);
+    return (digits | capitals) == highBits;
+}
+// Up to eight bytes as one word in which each of them stands at least once: four to eight as the
+// first four and the last four (which overlap in fewer than eight), one to three as the first, the
+// middle and the last, repeated; 0 for none.
+inline quint64 PackedBytes(QByteArrayView bytes) {
+    const char* const at = bytes.data();
+    const qsizetype size = bytes.size();
+    const auto four = [](const char* from) {
+        quint32 word;
+        std::memcpy(&word, from, sizeof word);
+        return quint64(word);
+    };
+    if (size >= 4)
+        return four(at) | four(at + size - 4) << 32;
+    if (size == 0)
+        return 0;
+    const auto byte = [at](qsizetype i) { return quint64(static_cast<unsigned char>(at[i])); };
+    const quint64 three = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16 | byte(0) << 24;
+    return three | three << 32;
+}
 inline bool IsPlainCallsign(QByteArrayView callsign) {
-    for (const char c : callsign)
-        if (!IsPlainCallsignCharacter(static_cast<unsigned char>(c)))
+    const qsizetype size = callsign.size();
+    if (size <= 8)
+        return size == 0 || IsPlainCallsignWord(PackedBytes(callsign));
+    // Eight bytes at a time, the last eight overlapping those before them.
+    for (qsizetype i = 0; i < size - 8; i += 8)
+        if (!IsPlainCallsignWord(PackedBytes(callsign.sliced(i, 8))))
             return false;
-    return true;
+    return IsPlainCallsignWord(PackedBytes(callsign.last(8)));
 }
 
 // The number of characters 0 to 9 in the text.

@@ -180,6 +180,23 @@ private slots:
         QVERIFY(second.size() <= callsign.toUpper().size());
     }
 
+    // The byte form reads several bytes at a time: every byte value at every place of callsigns of
+    // each length must give what the text form gives.
+    void plainCallsign_bytesAgreeWithText() {
+        QVERIFY(IsPlainCallsign(QByteArrayView()));
+        for (int length = 1; length <= 20; ++length) {
+            for (int at = 0; at < length; ++at) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    QByteArray callsign = QByteArray("K1ABCDEFGHIJ23456789").left(length);
+                    callsign[at] = char(byte);
+                    const bool plain = IsPlainCallsign(QString::fromLatin1(callsign));
+                    if (IsPlainCallsign(QByteArrayView(callsign)) != plain)
+                        QFAIL(qPrintable(QStringLiteral("byte %1 at %2 of %3").arg(byte).arg(at).arg(length)));
+                }
+            }
+        }
+    }
+
     void countDigits_countsASCIIDigits() {
         QCOMPARE(CountDigits("2E0ABC/P9"), 3);
         QCOMPARE(CountDigits("  "), 0);
