@@ -16,13 +16,18 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tarnlight {
 
@@ -42,37 +47,78 @@ QString Latin1(Bytes text) {
     return QString::fromLatin1(text);
 }
 
+// A number's decimal digits.
+class NumberText {
+public:
+    explicit NumberText(int number) : m_end(std::to_chars(m_digits, m_digits + sizeof m_digits, number).ptr) {}
+    QLatin1StringView view() const { return QLatin1StringView(m_digits, m_end - m_digits); }
+
+private:
+    char m_digits[16];
+    const char* m_end;
+};
+
+// Writes texts one after another into a string allocated once, at its final size.
+class TextWriter {
+public:
+    explicit TextWriter(qsizetype size) : m_text(size, Qt::Uninitialized), m_at(m_text.data()) {}
+    TextWriter& operator<<(QStringView text) {
+        m_at = std::copy(text.begin(), text.end(), m_at);
+        return *this;
+    }
+    TextWriter& operator<<(QLatin1StringView text) {
+        m_at = std::transform(text.begin(), text.end(), m_at, [](char c) { return QLatin1Char(c); });
+        return *this;
+    }
+    QString take() {
+        Q_ASSERT(m_at == m_text.constData() + m_text.size());
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    QChar* m_at;
+};
+
 // The frequency field read as MHz, band and list column, and the end of the spot key of a station
 // on it (a spot key is the base callsign followed by it).
 struct Frequency {
-    QString kHzText;
     QString mhzText;
     float mhz = 0;
     float band = 0;
     QString column;
-    QString spotKeyEnd;
+    SpotKeyFrequency spotKeyEnd;
 };
 
-Frequency ReadFrequency(const QString& kHzText) {
+Frequency ReadFrequency(Bytes kHzText) {
     Frequency f;
-    f.kHzText = kHzText;
-    f.mhzText = FormatKHzAsMHz(kHzText, f.mhz);
+    f.mhzText = FormatKHzAsMHz(QLatin1StringView(kHzText), f.mhz);
     f.band = GetBandFromFrequency(f.mhz);
     // The column's text gives the value the spot keeps.
     f.column = FormatFrequencyColumn(f.mhzText, f.mhz, FrequencyColumnWidth);
-    f.spotKeyEnd = MakeSpotKey(QString(), f.mhz);
+    f.spotKeyEnd = SpotKeyFrequency(f.mhz);
     return f;
 }
 
-QString Without(QString field, const QString& unwanted) {
-    field.remove(unwanted);
-    qsizetype start = 0;
-    qsizetype end = field.size();
-    while (start < end && field.at(start) == u' ')
-        ++start;
-    while (end > start && field.at(end - 1) == u' ')
-        --end;
-    return field.sliced(start, end - start);
+// The field without every piece of unwanted text, and then without blanks at either end: a view of
+// the field itself when it holds no such piece, else of the copy made in storage.
+using FieldStorage = QVarLengthArray<char, 64>;
+Bytes Without(Bytes field, Bytes unwanted, FieldStorage& storage) {
+    if (qsizetype found = field.indexOf(unwanted); found >= 0) {
+        storage.clear();
+        qsizetype from = 0;
+        for (; found >= 0; found = field.indexOf(unwanted, from)) {
+            storage.append(field.data() + from, found - from);
+            from = found + unwanted.size();
+        }
+        storage.append(field.data() + from, field.size() - from);
+        field = Bytes(storage.data(), storage.size());
+    }
+    while (field.startsWith(' '))
+        field = field.sliced(1);
+    while (field.endsWith(' '))
+        field.chop(1);
+    return field;
 }
 
 // One field as the spot takes it: the text it adds to the spot's text, and the value it gives.
@@ -83,22 +129,30 @@ struct FieldReading {
     qint16 code = 0;
 };
 
-FieldReading ReadField(Role role, const QString& field) {
+FieldReading ReadField(Role role, Bytes bytes) {
+    FieldStorage storage;
+    FieldStorage storageAfter;
+    if (role == Role::Spotter) {
+        const QString spotter = Latin1(Without(Without(bytes, "DX de", storage), "-#:", storageAfter));
+        return {spotter, spotter};
+    }
+    const QString field = Latin1(bytes);
     FieldReading r{field, field};
+    // The text of a number without its unit, and the number.
+    const auto number = [&](Bytes unit) {
+        const Bytes text = Without(bytes, unit, storage);
+        r.text = Latin1(text);
+        r.number = SingleValue(LeadingNumber(QLatin1StringView(text)));
+    };
     switch (role) {
-    case Role::Spotter:
-        r.text = r.value = Without(Without(field, QStringLiteral("DX de")), QStringLiteral("-#:"));
-        break;
     case Role::Mode:
         r.code = GetModeCode(field);
         break;
     case Role::SignalToNoise:
-        r.text = Without(field, QStringLiteral("dB"));
-        r.number = SingleValue(LeadingNumber(r.text));
+        number("dB");
         break;
     case Role::Speed:
-        r.text = Without(field, QStringLiteral("WPM"));
-        r.number = SingleValue(LeadingNumber(r.text));
+        number("WPM");
         break;
     case Role::Type:
         r.text = r.value = field.toUpper();
@@ -111,6 +165,7 @@ FieldReading ReadField(Role role, const QString& field) {
             r.value = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
         }
         break;
+    case Role::Spotter:
     case Role::Frequency:
     case Role::Station:
     case Role::Other:
@@ -180,11 +235,22 @@ struct SpotKey {
     QString folded;
 };
 
-void AppendNumber(QString& text, int number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text += QLatin1StringView(digits, end - digits);
-}
+// The hash of a text seeded as the program's hash tables are, so that a stream cannot choose
+// texts that collide.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return qHash(Bytes(text.data(), qsizetype(text.size())), seed);
+    }
+    std::size_t seed = QHashSeed::globalSeed();
+};
+// Readings under the texts they are of, looked up by a view of the line: a lookup copies nothing.
+// A reading stays where it is while others are added.
+template <typename Value> using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+class Readings;
+// The comment of a spot of the RBN, of its alert match, S/N and speed.
+QString RBNComment(const Spot& s, Readings& readings);
 
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
 // frequency, and skimmers, modes, S/N, speeds, types and times recur, so each is worked out once a
@@ -214,9 +280,8 @@ public:
         return m_stationText;
     }
     const QString& baseCallsign() {
-        return m_plain ? station() : cached(m_baseCallsigns, Role::Station, m_station, [](Bytes s) {
-            return GetBaseCallsign(Latin1(s));
-        });
+        return m_plain ? station()
+                       : cached(m_baseCallsigns, m_station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
     }
     // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
     // callsign takes no string of its own.
@@ -230,19 +295,24 @@ public:
     // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
     // until the next call.
     const QString& foldedSpotKey(const Frequency& frequency) {
-        m_foldedKey.resize(0);
-        m_foldedKey += foldedBase();
-        m_foldedKey += frequency.spotKeyEnd;
+        const QString& base = foldedBase();
+        const QLatin1StringView end = frequency.spotKeyEnd.text();
+        m_foldedKey.resize(base.size() + end.size());
+        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_foldedKey.begin()),
+                       [](char c) { return QLatin1Char(c); });
         return m_foldedKey;
     }
+    // The spot key and its folded form, each a string of its own.
     SpotKey spotKey(const Frequency& frequency) {
-        return {baseCallsign() + frequency.spotKeyEnd, foldedSpotKey(frequency)};
+        const QString& base = baseCallsign();
+        const QString& folded = foldedSpotKey(frequency);
+        const QLatin1StringView end = frequency.spotKeyEnd.text();
+        return {(TextWriter(base.size() + end.size()) << base << end).take(),
+                QString(folded.constData(), folded.size())};
     }
-    const Frequency& frequency(Bytes kHzText) {
-        return cached(m_frequencies, Role::Frequency, kHzText, [](Bytes s) { return ReadFrequency(Latin1(s)); });
-    }
+    const Frequency& frequency(Bytes kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
     const FieldReading& field(Role role, Bytes text) {
-        return cached(m_fields, role, text, [role](Bytes s) { return ReadField(role, Latin1(s)); });
+        return cached(m_fields[std::size_t(role)], text, [role](Bytes s) { return ReadField(role, s); });
     }
     const QString& numberText(float value) {
         auto it = m_numbers.constFind(value);
@@ -250,30 +320,40 @@ public:
             it = m_numbers.insert(value, SingleToText(value));
         return *it;
     }
-
-    // The number of readings kept.
-    qsizetype size() const {
-        return m_baseCallsigns.size() + m_frequencies.size() + m_fields.size() + m_numbers.size();
-    }
-
-private:
-    template <typename Value, typename Read>
-    const Value& cached(QHash<QByteArray, Value>& cache, Role role, Bytes text, Read read) {
-        // The key is copied into a buffer kept for the purpose: a lookup allocates nothing.
-        m_key.resize(text.size() + 1);
-        m_key[0] = char(role);
-        std::copy(text.begin(), text.end(), m_key.begin() + 1);
-        auto it = cache.constFind(m_key);
-        if (it == cache.constEnd())
-            it = cache.insert(m_key, read(text));
+    // The comment of a spot, one string shared by the spots of the same alert match, S/N and speed.
+    QString comment(const Spot& s) {
+        QHash<quint64, QString>& comments = m_comments[s.IsMatchedToAlert];
+        const quint64 key =
+            quint64(std::bit_cast<quint32>(s.SignalToNoiseRatio)) << 32 | std::bit_cast<quint32>(s.Speed);
+        auto it = comments.constFind(key);
+        if (it == comments.constEnd())
+            it = comments.insert(key, RBNComment(s, *this));
         return *it;
     }
 
-    QHash<QByteArray, QString> m_baseCallsigns;
-    QHash<QByteArray, Frequency> m_frequencies;
-    QHash<QByteArray, FieldReading> m_fields;
+    // The number of readings kept.
+    qsizetype size() const {
+        qsizetype kept = qsizetype(m_baseCallsigns.size() + m_frequencies.size()) + m_numbers.size() +
+                         m_comments[0].size() + m_comments[1].size();
+        for (const ByText<FieldReading>& fields : m_fields)
+            kept += qsizetype(fields.size());
+        return kept;
+    }
+
+private:
+    template <typename Value, typename Read> const Value& cached(ByText<Value>& cache, Bytes text, Read read) {
+        const std::string_view key(text.data(), std::size_t(text.size()));
+        auto it = cache.find(key);
+        if (it == cache.end())
+            it = cache.emplace(key, read(text)).first;
+        return it->second;
+    }
+
+    ByText<QString> m_baseCallsigns;
+    ByText<Frequency> m_frequencies;
+    std::array<ByText<FieldReading>, std::size_t(Role::Other) + 1> m_fields;
     QHash<float, QString> m_numbers;
-    QByteArray m_key;
+    QHash<quint64, QString> m_comments[2];
     Bytes m_station;
     QString m_stationText;
     bool m_plain = false;
@@ -288,16 +368,18 @@ private:
 // number of the piece.
 void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
     const int count = fields.count();
-    qsizetype length = 24;
-    for (int j = 0; j < count; ++j)
-        length += fields[j].size() + 2;
-    s.Spot.reserve(length);
+    // What each field adds to the spot text: the text of its reading, or the line's own bytes. A
+    // reading stays where it is while others are added, so a view of it holds for the call.
+    struct Piece {
+        QStringView text;
+        Bytes bytes;
+        bool read = false;
+    };
+    QVarLengthArray<Piece, 12> pieces(count);
     for (int j = 0; j < count; ++j) {
-        if (j > 0)
-            s.Spot += QLatin1StringView("  ");
         const Role role = fields.role(j);
         if (role == Role::Frequency) {
-            s.Spot += frequency.kHzText;
+            pieces[j].bytes = fields[j];
             s.FrequencyString = frequency.mhzText;
             s.FrequencyInMhz = frequency.mhz;
             s.BandInMhz = frequency.band;
@@ -305,13 +387,13 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
             continue;
         }
         if (role == Role::Station) {
+            pieces[j].bytes = fields[j];
             s.Station = readings.station();
             s.stationBaseCallsign = readings.baseCallsign();
-            s.Spot += s.Station;
             continue;
         }
         const FieldReading& field = readings.field(role, fields[j]);
-        s.Spot += field.text;
+        pieces[j] = {field.text, {}, true};
         switch (role) {
         case Role::Spotter:
             s.Spotter = field.value;
@@ -338,9 +420,31 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
             break;
         }
     }
-    s.Spot += QLatin1StringView(" ---- <");
-    AppendNumber(s.Spot, pieceIndex);
-    s.Spot += u'>';
+    constexpr QLatin1StringView Separator("  ");
+    constexpr QLatin1StringView PieceStart(" ---- <");
+    const NumberText number(pieceIndex);
+    qsizetype length = std::max(count - 1, 0) * Separator.size() + PieceStart.size() + number.view().size() + 1;
+    for (const Piece& piece : pieces)
+        length += piece.read ? piece.text.size() : piece.bytes.size();
+    TextWriter text(length);
+    for (int j = 0; j < count; ++j) {
+        if (j > 0)
+            text << Separator;
+        if (pieces[j].read)
+            text << pieces[j].text;
+        else
+            text << QLatin1StringView(pieces[j].bytes);
+    }
+    text << PieceStart << number.view() << QLatin1StringView(">");
+    s.Spot = text.take();
+}
+
+// The ID of a spot: its time, its order and the station and the spotter.
+QString SpotID(const Spot& s) {
+    const NumberText order(s.OrderReceived);
+    return (TextWriter(s.UTCTime.size() + order.view().size() + s.Station.size() + s.Spotter.size())
+            << s.UTCTime << order.view() << s.Station << s.Spotter)
+        .take();
 }
 
 // The duplicate window keeps the spots accepted less than the period ago. The spots of one text
@@ -505,7 +609,6 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             const Frequency& frequency = readings.frequency(fields[FrequencyField]);
             if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
-            const SpotKey spotKey = readings.spotKey(frequency);
             const bool isKnownActivator = knownActivator();
             auto spot = std::make_shared<Spot>();
             Spot& s = *spot;
@@ -519,13 +622,10 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 spotterFails(f.RBNSpotterExclude, true))
                 continue;
 
-            s.ID.reserve(s.UTCTime.size() + 12 + s.Station.size() + s.Spotter.size());
-            s.ID += s.UTCTime;
-            AppendNumber(s.ID, orderReceived);
-            s.ID += s.Station;
-            s.ID += s.Spotter;
-            s.SpotKey = spotKey.key;
             s.OrderReceived = orderReceived;
+            s.ID = SpotID(s);
+            const SpotKey spotKey = readings.spotKey(frequency);
+            s.SpotKey = spotKey.key;
             s.LocalDateAndTime = now;
             s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
@@ -537,15 +637,14 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 s.SummitDescription = alert->SummitDescription;
                 s.OperatorName = alert->OperatorName;
             }
-            s.Comment = RBNComment(s, readings);
+            s.Comment = readings.comment(s);
             if (QString rejection; !AdmitOutsideSpot(s, rejection)) {
                 logEntries << RoutineName + QStringLiteral(" - ") + rejection;
                 continue;
             }
 
             AddToCollection(spot, s.ID, colNewSpots);
-            if (!prvColRecentRBNSpots.ContainsFolded(spotKey.folded))
-                prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
+            prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
             if (s.IsMatchedToAlert)
                 logEntries << QString() << RoutineName + QStringLiteral(" - Alert-matched spot received:")
                            << SpotToDelimitedText(spot, QStringLiteral("|"));

@@ -3,6 +3,7 @@
 
 #include "util/TextHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -21,32 +22,51 @@ namespace {
 // hold the frequency as a float, so the rounding works on the float's own shortest decimal text:
 // a reading of 14.0615 MHz rounds as written (to 14.062) rather than as its nearest binary value
 // (14.06149...), and a caller handing over the same reading as a double gets the same text.
-QString KHzRoundedMHzText(double frequencyInMhz) {
-    if (!std::isfinite(frequencyInMhz) || std::fabs(frequencyInMhz) > std::numeric_limits<float>::max())
-        return QStringLiteral("0");
-    const float mhz = static_cast<float>(frequencyInMhz);
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(mhz), std::chars_format::fixed);
-    QString digits = QString::fromLatin1(buffer, written.ptr - buffer);
-    const qsizetype point = digits.indexOf(u'.');
-    if (point >= 0 && digits.size() - point > 4) {
-        // Four decimals or more: a float this precise is below 2^24, so the digits fit a qint64.
-        const qint64 tenThousandths = (digits.left(point) + digits.mid(point + 1, 4)).toLongLong();
-        digits = QString::number(static_cast<double>((tenThousandths + 5) / 10) / 1000.0, 'f', 3);
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        if (digits.endsWith(u'.'))
-            digits.chop(1);
+QLatin1StringView KHzRoundedMHzText(double frequencyInMhz, char (&buffer)[64]) {
+    // The digits follow a place for the sign.
+    char* const digits = buffer + 1;
+    if (!std::isfinite(frequencyInMhz) || std::fabs(frequencyInMhz) > std::numeric_limits<float>::max()) {
+        *digits = '0';
+        return QLatin1StringView(digits, 1);
     }
-    if (mhz < 0 && digits != u"0")
-        digits.prepend(u'-');
-    return digits;
+    const float mhz = static_cast<float>(frequencyInMhz);
+    char* end = std::to_chars(digits, buffer + sizeof buffer, std::fabs(mhz), std::chars_format::fixed).ptr;
+    char* const point = std::find(digits, end, '.');
+    if (end - point > 4) {
+        // Four decimals or more: a float this precise is below 2^24, so the digits fit a qint64.
+        qint64 tenThousandths = 0;
+        std::from_chars(digits, point, tenThousandths);
+        for (const char* decimal = point + 1; decimal < point + 5; ++decimal)
+            tenThousandths = tenThousandths * 10 + (*decimal - '0');
+        const qint64 thousandths = (tenThousandths + 5) / 10;
+        end = std::to_chars(digits, buffer + sizeof buffer, thousandths / 1000).ptr;
+        if (const qint64 decimals = thousandths % 1000; decimals > 0) {
+            *end++ = '.';
+            for (qint64 unit = 100; unit > 0 && decimals % (unit * 10) > 0; unit /= 10)
+                *end++ = char('0' + decimals / unit % 10);
+        }
+    }
+    char* start = digits;
+    if (mhz < 0 && !(end - digits == 1 && *digits == '0'))
+        *--start = '-';
+    return QLatin1StringView(start, end - start);
 }
 
 } // namespace
 
+SpotKeyFrequency::SpotKeyFrequency(double frequencyInMhz) {
+    const QLatin1StringView text = KHzRoundedMHzText(frequencyInMhz, m_buffer);
+    m_start = static_cast<qint8>(text.data() - m_buffer);
+    m_size = static_cast<qint8>(text.size());
+}
+
 QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz) {
-    return baseCallsign + KHzRoundedMHzText(frequencyInMhz);
+    const SpotKeyFrequency frequency(frequencyInMhz);
+    const QLatin1StringView end = frequency.text();
+    QString key(baseCallsign.size() + end.size(), Qt::Uninitialized);
+    std::transform(end.begin(), end.end(), std::copy(baseCallsign.begin(), baseCallsign.end(), key.begin()),
+                   [](char c) { return QLatin1Char(c); });
+    return key;
 }
 
 bool AdmitOutsideSpot(Spot& spot, QString& rejection) {
@@ -54,7 +74,8 @@ bool AdmitOutsideSpot(Spot& spot, QString& rejection) {
          {&spot.Comment, &spot.FormattedFrequencyString, &spot.FrequencyString, &spot.ID, &spot.ModeString,
           &spot.OperatorName, &spot.Spot, &spot.Spotter, &spot.SpotterBaseCallsign, &spot.SpotTypeString, &spot.Station,
           &spot.stationBaseCallsign, &spot.SummitDescription, &spot.SummitDesignator, &spot.SummitName, &spot.UTCTime})
-        *field = OutsideField(*field);
+        if (!field->isEmpty() && !IsOutsideFieldAsIs(*field))
+            *field = OutsideField(*field);
     if (IsStationText(spot.Station))
         return true;
     rejection = QStringLiteral("The spot of station \"%1\" by %2 is dropped: a station holds only callsigns "

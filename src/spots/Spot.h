@@ -88,6 +88,20 @@ bool AdmitOutsideSpot(Spot& spot, QString& rejection);
 // reading give the same key.
 QString MakeSpotKey(const QString& baseCallsign, double frequencyInMhz);
 
+// The frequency part of a spot key, the text MakeSpotKey puts after the base callsign, kept
+// without a string of its own for building many keys.
+class SpotKeyFrequency {
+public:
+    explicit SpotKeyFrequency(double frequencyInMhz = 0);
+    QLatin1StringView text() const { return QLatin1StringView(m_buffer + m_start, m_size); }
+
+private:
+    // Room for a sign and the 39 whole digits of the largest float.
+    char m_buffer[64];
+    qint8 m_start = 0;
+    qint8 m_size = 0;
+};
+
 // Test switches handed with each pass to the spot readers and the alert sounds.
 struct TestSettings {
     qint16 TestMode1 = 0;

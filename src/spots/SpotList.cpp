@@ -111,7 +111,7 @@ void AppendFrequencyColumn(LineBuffer& line, QStringView text, int width, float*
     }
     // The text now holds digits around one point, so it reads the same in every locale.
     if (frequencyInMhz)
-        *frequencyInMhz = SingleValue(LeadingNumber(QString(reinterpret_cast<const QChar*>(t.data()), t.size())));
+        *frequencyInMhz = SingleValue(LeadingNumber(QStringView(t.data(), t.size())));
 
     // Trailing zeros beyond the third decimal say nothing.
     while (t.size() - point - 1 > 3 && t.back() == u'0')

@@ -203,32 +203,51 @@ private:
         return insertAt(position, item, key, key.isEmpty() ? QString() : fold(key));
     }
     bool insertAt(int position, const T& item, const QString& key, const QString& folded) {
-        if (!folded.isEmpty() && m_index.contains(folded))
-            return false;
-        Slot slot{Entry{key, item}, folded};
+        // The key's entry in the index is made, or found present, in one lookup; placing the slot
+        // changes only the values of other entries, which leaves the new one where it is.
+        qsizetype* indexed = nullptr;
+        if (!folded.isEmpty()) {
+            const qsizetype before = m_index.size();
+            indexed = &m_index[folded];
+            if (m_index.size() == before)
+                return false;
+        }
         qsizetype at = 0;
+        try {
+            at = place(position, Slot{Entry{key, item}, folded});
+        } catch (...) {
+            if (indexed)
+                m_index.remove(folded);
+            throw;
+        }
+        if (indexed)
+            *indexed = at - m_origin;
+        return true;
+    }
+
+    // Puts a slot in front of the item at a position from 1 to Count() + 1; the slot it takes.
+    qsizetype place(int position, Slot&& slot) {
         if (position == 1) {
             m_slots.prepend(std::move(slot));
             ++m_origin;
             if (m_gapLength > 0)
                 ++m_gapStart;
-        } else if (position == Count() + 1) {
-            at = m_slots.size();
-            m_slots.append(std::move(slot));
-        } else {
-            if (m_gapLength == 0)
-                openGap(position - 1);
-            else
-                moveGap(position - 1);
-            at = m_gapStart;
-            m_slots[at] = std::move(slot);
-            ++m_gapStart;
-            if (--m_gapLength == 0)
-                m_gapStart = 0;
+            return 0;
         }
-        if (!folded.isEmpty())
-            m_index.insert(folded, at - m_origin);
-        return true;
+        if (position == Count() + 1) {
+            m_slots.append(std::move(slot));
+            return m_slots.size() - 1;
+        }
+        if (m_gapLength == 0)
+            openGap(position - 1);
+        else
+            moveGap(position - 1);
+        const qsizetype at = m_gapStart;
+        m_slots[at] = std::move(slot);
+        ++m_gapStart;
+        if (--m_gapLength == 0)
+            m_gapStart = 0;
+        return at;
     }
 
     // Makes room in front of the item at a position from 2 to Count(): a gap of a few slots, in

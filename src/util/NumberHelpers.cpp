@@ -26,6 +26,59 @@ qint64 ToWhole(double value) {
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
+
+// The leading number of UTF-16 or Latin-1 text.
+template <typename Text> std::optional<double> ReadLeadingNumber(Text text) {
+    const auto at = [text](qsizetype i) { return QChar(text.at(i)); };
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    while (i < length && at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < length && (at(i) == u'-' || at(i) == u'+'))
+        ++i;
+    const qsizetype wholeStart = i;
+    while (i < length && IsDigit(at(i)))
+        ++i;
+    const qsizetype wholeEnd = i;
+    qsizetype end = wholeEnd;
+    if (i < length && at(i) == u'.') {
+        qsizetype fractionEnd = i + 1;
+        while (fractionEnd < length && IsDigit(at(fractionEnd)))
+            ++fractionEnd;
+        // A point without digits after it is not part of the number.
+        if (fractionEnd > i + 1)
+            end = fractionEnd;
+    }
+    // A sign or a point without any digit is no number.
+    if (wholeEnd == wholeStart && end == wholeEnd)
+        return std::nullopt;
+    // Up to 15 digits make a whole number and a power of ten that a double holds exactly, so one
+    // division gives the nearest double, as reading the text does: most numbers are this short.
+    if (const qsizetype fractionDigits = end > wholeEnd ? end - wholeEnd - 1 : 0;
+        wholeEnd - wholeStart + fractionDigits <= 15) {
+        constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        qint64 digits = 0;
+        for (qsizetype k = wholeStart; k < end; ++k) {
+            if (k != wholeEnd)
+                digits = digits * 10 + (at(k).unicode() - u'0');
+        }
+        const double magnitude = double(digits) / PowersOfTen[fractionDigits];
+        return at(start) == u'-' ? -magnitude : magnitude;
+    }
+    // The number is plain ASCII: a sign, digits and a point. It reads the same in every locale.
+    QVarLengthArray<char, 64> ascii;
+    for (qsizetype k = at(start) == u'+' ? start + 1 : start; k < end; ++k)
+        ascii.append(static_cast<char>(at(k).unicode()));
+    double value = 0;
+    const auto [stop, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
+    const bool ok = error == std::errc() && stop == ascii.cend();
+    // A number too large for a double is treated as no number rather than as infinity.
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 } // namespace
 
 QString NormalizeNumberText(const QString& text) {
@@ -40,44 +93,27 @@ QString NormalizeNumberText(const QString& text) {
 }
 
 double LeadingNumber(const QString& text) {
+    return LeadingNumber(QStringView(text));
+}
+
+double LeadingNumber(QStringView text) {
+    return FindLeadingNumber(text).value_or(0);
+}
+
+double LeadingNumber(QLatin1StringView text) {
     return FindLeadingNumber(text).value_or(0);
 }
 
 std::optional<double> FindLeadingNumber(const QString& text) {
-    const qsizetype length = text.size();
-    qsizetype i = 0;
-    while (i < length && text.at(i).isSpace())
-        ++i;
-    const qsizetype start = i;
-    if (i < length && (text.at(i) == u'-' || text.at(i) == u'+'))
-        ++i;
-    const qsizetype wholeStart = i;
-    while (i < length && IsDigit(text.at(i)))
-        ++i;
-    const qsizetype wholeEnd = i;
-    qsizetype end = wholeEnd;
-    if (i < length && text.at(i) == u'.') {
-        qsizetype fractionEnd = i + 1;
-        while (fractionEnd < length && IsDigit(text.at(fractionEnd)))
-            ++fractionEnd;
-        // A point without digits after it is not part of the number.
-        if (fractionEnd > i + 1)
-            end = fractionEnd;
-    }
-    // A sign or a point without any digit is no number.
-    if (wholeEnd == wholeStart && end == wholeEnd)
-        return std::nullopt;
-    // The number is plain ASCII: a sign, digits and a point. It reads the same in every locale.
-    QVarLengthArray<char, 64> ascii;
-    for (qsizetype k = text.at(start) == u'+' ? start + 1 : start; k < end; ++k)
-        ascii.append(static_cast<char>(text.at(k).unicode()));
-    double value = 0;
-    const auto [stop, error] = std::from_chars(ascii.cbegin(), ascii.cend(), value);
-    const bool ok = error == std::errc() && stop == ascii.cend();
-    // A number too large for a double is treated as no number rather than as infinity.
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return FindLeadingNumber(QStringView(text));
+}
+
+std::optional<double> FindLeadingNumber(QStringView text) {
+    return ReadLeadingNumber(text);
+}
+
+std::optional<double> FindLeadingNumber(QLatin1StringView text) {
+    return ReadLeadingNumber(text);
 }
 
 double SafeVal(const QString& text) {

@@ -13,10 +13,14 @@ QString NormalizeNumberText(const QString& text);
 // The value of the longest leading decimal number of the text ("." as the decimal point
 // whatever the locale); 0 when the text does not start with a number. Leading blanks are skipped.
 double LeadingNumber(const QString& text);
+double LeadingNumber(QStringView text);
+double LeadingNumber(QLatin1StringView text);
 
 // The leading number as LeadingNumber reads it, or nothing when the text does not start with a
 // number (or holds one too large for a double).
 std::optional<double> FindLeadingNumber(const QString& text);
+std::optional<double> FindLeadingNumber(QStringView text);
+std::optional<double> FindLeadingNumber(QLatin1StringView text);
 
 // The leading number of a user's field, read after NormalizeNumberText; 0 when none.
 double SafeVal(const QString& text);

@@ -4,7 +4,10 @@
 #include "util/NumberHelpers.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -169,23 +172,75 @@ int CountDigits(const QString& text) {
     return digits;
 }
 
-QString FormatKHzAsMHz(const QString& kHzText, float& frequencyInMhz) {
+namespace {
+// The magnitude of a value written with five decimals, "." as the point, as
+// QString::number(double, 'f', 5) writes it: the exact binary value rounded, halves away from zero.
+void AppendFiveDecimals(float value, QVarLengthArray<char, 64>& text) {
+    constexpr quint64 Scale = 100000;
+    const float magnitude = std::fabs(value);
+    // magnitude = mantissa / 2^shift exactly, read from the float's bits (a biased exponent of 0
+    // is that of the subnormal numbers, which have no implicit leading bit).
+    const quint32 bits = std::bit_cast<quint32>(magnitude);
+    const int biasedExponent = int(bits >> 23);
+    const quint64 mantissa = (bits & 0x7fffff) | (biasedExponent > 0 ? 0x800000 : 0);
+    const int shift = 150 - std::max(biasedExponent, 1);
+    quint64 whole = 0;
+    quint64 fraction = 0;
+    if (shift < -39) {
+        // 2^63 or more: beyond the whole numbers worked out here.
+        const QByteArray digits = QString::number(double(magnitude), 'f', 5).toLatin1();
+        text.append(digits.constData(), digits.size());
+        return;
+    }
+    if (shift <= 0) {
+        whole = mantissa << -shift;
+    } else if (shift < 64) {
+        // Below 2^-40 the value times the scale is under a half: it rounds to 0.
+        whole = mantissa >> shift;
+        const quint64 scaled = (mantissa & ((quint64(1) << shift) - 1)) * Scale;
+        fraction = scaled >> shift;
+        if ((scaled & ((quint64(1) << shift) - 1)) >= quint64(1) << (shift - 1))
+            ++fraction;
+        if (fraction == Scale) {
+            ++whole;
+            fraction = 0;
+        }
+    }
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    text.append('.');
+    for (quint64 unit = Scale / 10; unit > 0; unit /= 10)
+        text.append(char('0' + fraction / unit % 10));
+}
+
+QString MHzTextOfKHz(double kHz, float& frequencyInMhz) {
     frequencyInMhz = 0;
-    // Frequencies come from the cluster with "." as the decimal point whatever the locale.
     // A number beyond a float's range (a field of 40 digits) is no frequency; it is checked before
     // the conversion, which would be undefined for it.
-    const double kHz = LeadingNumber(kHzText);
     if (!(std::fabs(kHz) <= std::numeric_limits<float>::max()))
         return {};
     const float mhz = float(kHz) / 1000.0f;
     frequencyInMhz = mhz;
     // Up to five decimals without trailing zeros, the point always written, no leading zero.
-    QString text = QString::number(std::fabs(double(mhz)), 'f', 5);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.startsWith(QStringLiteral("0.")))
-        text.remove(0, 1);
-    return mhz < 0 && text != u"." ? u'-' + text : text;
+    // The text follows a place for the sign.
+    QVarLengthArray<char, 64> text{'-'};
+    AppendFiveDecimals(mhz, text);
+    while (text.back() == '0')
+        text.removeLast();
+    qsizetype start = text[1] == '0' && text[2] == '.' ? 2 : 1;
+    if (mhz < 0 && text.size() - start > 1)
+        text[--start] = '-';
+    return QString::fromLatin1(text.data() + start, text.size() - start);
+}
+} // namespace
+
+QString FormatKHzAsMHz(const QString& kHzText, float& frequencyInMhz) {
+    // Frequencies come from the cluster with "." as the decimal point whatever the locale.
+    return MHzTextOfKHz(LeadingNumber(kHzText), frequencyInMhz);
+}
+
+QString FormatKHzAsMHz(QLatin1StringView kHzText, float& frequencyInMhz) {
+    return MHzTextOfKHz(LeadingNumber(kHzText), frequencyInMhz);
 }
 
 } // namespace tarnlight

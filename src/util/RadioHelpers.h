@@ -87,5 +87,6 @@ int CountDigits(const QString& text);
 // always written and no leading zero ("7000" gives "7.", "136.5" gives ".1365"); the value goes to
 // frequencyInMhz (0 when the text holds no usable number, with empty text).
 QString FormatKHzAsMHz(const QString& kHzText, float& frequencyInMhz);
+QString FormatKHzAsMHz(QLatin1StringView kHzText, float& frequencyInMhz);
 
 } // namespace tarnlight

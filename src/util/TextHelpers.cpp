@@ -236,7 +236,11 @@ QString CapLength(const QString& text, qsizetype maxCharacters) {
 }
 
 QString OutsideField(const QString& text) {
-    return CapLength(StripControlCharacters(text));
+    return IsOutsideFieldAsIs(text) ? text : CapLength(StripControlCharacters(text));
+}
+
+bool IsOutsideFieldAsIs(QStringView text) {
+    return text.size() <= MaxOutsideFieldLength && !HoldsControlCharacters(text, false);
 }
 
 bool IsStationText(const QString& station) {

@@ -46,6 +46,8 @@ QString CapLength(const QString& text, qsizetype maxCharacters = MaxOutsideField
 
 // A field from outside as the program keeps it: StripControlCharacters, then CapLength.
 QString OutsideField(const QString& text);
+// Whether OutsideField leaves the text as it is: no control character, within the cap.
+bool IsOutsideFieldAsIs(QStringView text);
 
 // Whether the station holds nothing but callsigns: ASCII letters, digits, "/" and "-", and the
 // blanks and "&" that join the two callsigns of a station of two operators (an empty station

@@ -61,6 +61,35 @@ private slots:
         QCOMPARE(SafeVal(text), expected);
     }
 
+    // The nearest double to the number written, in UTF-16 and in Latin-1 alike.
+    void leadingNumber_nearestDouble_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("a tenth") << "0.1" << 0.1;
+        QTest::newRow("kHz") << "14025.3" << 14025.3;
+        QTest::newRow("fifteen digits") << "123456789.012345" << 123456789.012345;
+        QTest::newRow("fifteen decimals") << ".000000000000003" << 0.000000000000003;
+        QTest::newRow("sixteen digits") << "1234567890.123456" << 1234567890.123456;
+        QTest::newRow("halfway between two doubles") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("seventeen digits") << "7.0000000000000001" << 7.0;
+        QTest::newRow("leading zeros") << "000000000000000000012.5" << 12.5;
+        QTest::newRow("negative") << "-3550.7" << -3550.7;
+        QTest::newRow("a blank before") << "\u00a01.5" << 1.5;
+    }
+    void leadingNumber_nearestDouble() {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        const QByteArray latin1 = text.toLatin1();
+        // Compared exactly: QCOMPARE would allow a difference in the last bits.
+        QVERIFY2(LeadingNumber(text) == expected, qPrintable(QString::number(LeadingNumber(text), 'g', 17)));
+        QVERIFY(LeadingNumber(QLatin1StringView(latin1)) == expected);
+    }
+    void leadingNumber_negativeZero() {
+        QVERIFY(std::signbit(LeadingNumber("-0")));
+        QVERIFY(std::signbit(LeadingNumber(QLatin1StringView("-0.0"))));
+        QVERIFY(!std::signbit(LeadingNumber(QLatin1StringView("0"))));
+    }
+
     void leadingNumber_ignoresLocale() {
         DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(LeadingNumber("1.5"), 1.5);

@@ -224,6 +224,22 @@ private slots:
         QTest::newRow("letters") << "abc"
                                  << "." << 0.0f;
         QTest::newRow("too large for single precision") << "1" + QString(60, u'0') << "" << 0.0f;
+        // An odd multiple of 1/64 MHz lies exactly halfway at the fifth decimal: it rounds up.
+        QTest::newRow("exact half at the fifth decimal") << "14015.625"
+                                                         << "14.01563" << 14.015625f;
+        QTest::newRow("exact half below 1 MHz") << "15.625"
+                                                << ".01563" << 0.015625f;
+        QTest::newRow("rounding carries into the MHz") << "6999.996"
+                                                       << "7." << 6.999996f;
+        QTest::newRow("negative") << "-7030.5"
+                                  << "-7.0305" << -7.0305f;
+        QTest::newRow("negative rounding to nothing") << "-0.001"
+                                                      << "." << -0.000001f;
+        QTest::newRow("whole MHz of a float's full width") << "16777216000"
+                                                           << "16777216." << 16777216.0f;
+        QTest::newRow("beyond 2^63 MHz") << "1" + QString(23, u'0') << "100000002004087734272." << 1e20f;
+        QTest::newRow("more digits than a double holds exactly") << "14025.30000000000000001"
+                                                                 << "14.0253" << 14.0253f;
     }
     void kHzAsMHz() {
         QFETCH(QString, kHz);
@@ -231,6 +247,11 @@ private slots:
         QFETCH(float, mhz);
         float frequency = -1;
         QCOMPARE(FormatKHzAsMHz(kHz, frequency), text);
+        QCOMPARE(frequency, mhz);
+        // The bytes of a stream line read as their text does.
+        const QByteArray bytes = kHz.toLatin1();
+        frequency = -1;
+        QCOMPARE(FormatKHzAsMHz(QLatin1StringView(bytes), frequency), text);
         QCOMPARE(frequency, mhz);
     }
 

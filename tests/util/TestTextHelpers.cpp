@@ -136,6 +136,24 @@ private slots:
         QTEST(CapLength(text, max), "capped");
     }
 
+    void outsideField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString full(MaxOutsideFieldLength, u'x');
+        QTest::newRow("plain") << u"G4ABC on G/LD-001 \u00e9"_qs << u"G4ABC on G/LD-001 \u00e9"_qs;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("escape") << u"G4\u001b[2JABC"_qs << u"G4[2JABC"_qs;
+        QTest::newRow("as long as kept") << full << full;
+        QTest::newRow("one too long") << full + u'x' << full.left(MaxOutsideFieldLength - 1) + u'\u2026';
+        QTest::newRow("short enough once cleaned") << u'\u0007' + full << full;
+    }
+    void outsideField() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(OutsideField(text), kept);
+        QCOMPARE(IsOutsideFieldAsIs(text), kept == text);
+    }
+
     void stationText_data() {
         QTest::addColumn<QString>("station");
         QTest::addColumn<bool>("callsigns");
