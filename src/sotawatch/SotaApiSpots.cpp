@@ -22,6 +22,16 @@ QString FrequencyText(double mhz) {
     return mhz > 0 ? QString::number(mhz, 'g', QLocale::FloatingPointShortest) : QString();
 }
 
+// A spot of the "QRT" type shows "QRT" as its mode when it has none, and at the head of its comment.
+void ShowQRT(const QJsonObject& element, QString& mode, QString& comment) {
+    if (ReadJsonText(element, u"type").compare(u"QRT", Qt::CaseInsensitive) != 0)
+        return;
+    if (mode.isEmpty())
+        mode = QStringLiteral("QRT");
+    if (!comment.startsWith(u"QRT", Qt::CaseInsensitive))
+        comment = comment.isEmpty() ? QStringLiteral("QRT") : QStringLiteral("QRT ") + comment;
+}
+
 void SetMode(Spot& spot, const QString& modeText) {
     spot.ModeString = modeText.toUpper();
     // "DATA" (FT8 and the other digital modes) gets the code of every mode without one of its own,
@@ -85,24 +95,40 @@ QList<Element> ElementsNewestFirst(const QJsonArray& list) {
     return elements;
 }
 
-// The spots of a list that count as spots, by id.
-QHash<qint64, Spot> SpotsById(const QJsonArray& list) {
-    QHash<qint64, Spot> spots;
+// What an edit on the service can change of a spot: its frequency, mode and comment, as the spot
+// read from the element shows them.
+struct Editable {
+    QString frequency;
+    QString mode;
+    QString comment;
+    bool operator==(const Editable&) const = default;
+};
+
+Editable ReadEditable(const QJsonObject& element) {
+    Editable editable{FrequencyText(ReadJsonNumberOrText(element, u"frequency")),
+                      ReadJsonText(element, u"mode").toUpper(), ReadJsonText(element, u"comments")};
+    ShowQRT(element, editable.mode, editable.comment);
+    return editable;
+}
+
+struct Listed {
+    QJsonObject element;
+    Editable editable;
+};
+
+// The elements of a list that count as spots, by id: the whole spot is read only of those that
+// changed.
+QHash<qint64, Listed> SpotsById(const QJsonArray& list) {
+    QHash<qint64, Listed> spots;
     for (const QJsonValue& value : list) {
         const QJsonObject object = value.toObject();
         const qint64 id = ReadJsonInteger(object, u"id");
-        if (id <= 0 || ReadJsonText(object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0)
+        if (id <= 0 || ReadJsonText(object, u"type").compare(u"TEST", Qt::CaseInsensitive) == 0 ||
+            GetBaseCallsign(ReadJsonText(object, u"activatorCallsign")).isEmpty())
             continue;
-        Spot spot = ReadSotaApiSpot(object);
-        if (!spot.stationBaseCallsign.isEmpty())
-            spots.insert(id, std::move(spot));
+        spots.insert(id, Listed{object, ReadEditable(object)});
     }
     return spots;
-}
-
-bool Edited(const Spot& before, const Spot& after) {
-    return before.FrequencyString != after.FrequencyString || before.ModeString != after.ModeString ||
-           before.Comment != after.Comment;
 }
 
 // Gives a listed spot the frequency, mode and comment of its edited form.
@@ -130,14 +156,8 @@ Spot ReadSotaApiSpot(const QJsonObject& element) {
     ReadSummit(element, spot);
     SetFrequency(spot, FrequencyText(ReadJsonNumberOrText(element, u"frequency")));
     SetMode(spot, ReadJsonText(element, u"mode"));
-
     spot.Comment = ReadJsonText(element, u"comments");
-    if (ReadJsonText(element, u"type").compare(u"QRT", Qt::CaseInsensitive) == 0) {
-        if (spot.ModeString.isEmpty())
-            spot.ModeString = QStringLiteral("QRT");
-        if (!spot.Comment.startsWith(u"QRT", Qt::CaseInsensitive))
-            spot.Comment = spot.Comment.isEmpty() ? QStringLiteral("QRT") : QStringLiteral("QRT ") + spot.Comment;
-    }
+    ShowQRT(element, spot.ModeString, spot.Comment);
 
     spot.UTCDateTime = ReadApiDateTime(ReadJsonText(element, u"timeStamp"));
     if (spot.UTCDateTime.isValid()) {
@@ -198,21 +218,22 @@ void ReadSotaApiSpots(const QJsonArray& list, const QString& getSpotsSinceThisSp
 
 SotaApiSpotChanges CompareSotaApiSpotLists(const QJsonArray& before, const QJsonArray& after) {
     SotaApiSpotChanges changes;
-    const QHash<qint64, Spot> now = SpotsById(after);
+    const QHash<qint64, Listed> now = SpotsById(after);
     if (now.isEmpty())
         return changes;
     const qint64 lowest = *std::min_element(now.keyBegin(), now.keyEnd());
-    const QHash<qint64, Spot> then = SpotsById(before);
+    const QHash<qint64, Listed> then = SpotsById(before);
     QList<qint64> ids = then.keys();
     std::sort(ids.begin(), ids.end(), std::greater<>());
     for (const qint64 id : std::as_const(ids)) {
         if (id < lowest)
             continue;
+        const Listed& was = *then.constFind(id);
         const auto found = now.constFind(id);
         if (found == now.constEnd())
-            changes.deleted.append(then.value(id));
-        else if (Edited(then.value(id), *found))
-            changes.edited.append(*found);
+            changes.deleted.append(ReadSotaApiSpot(was.element));
+        else if (found->editable != was.editable)
+            changes.edited.append(ReadSotaApiSpot(found->element));
     }
     return changes;
 }

@@ -146,6 +146,26 @@ QLabel* StatusLabel(const QString& name, const QString& text, bool warning, cons
     return label;
 }
 
+// The room of a status line label that comes and goes, kept whether it shows or not. The checking
+// indicator shows and goes at every pass: shown and hidden in the line's own layout, it would lay
+// the whole window out again each time.
+class KeptPlace : public QWidget {
+public:
+    explicit KeptPlace(QLabel* label) : m_label(label) {
+        label->setParent(this);
+        setMinimumWidth(label->minimumWidth());
+        setSizePolicy(label->sizePolicy());
+    }
+    QSize sizeHint() const override { return m_label->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_label->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_label->setGeometry(rect()); }
+
+private:
+    QLabel* m_label;
+};
+
 // The list's columns line up only in a fixed-pitch font. The system's fixed font may come from
 // files that do not declare it fixed; then the first family that is declared fixed is taken.
 QFont FixedPitchFont() {
@@ -327,8 +347,8 @@ void frmTarnlight::buildWindow() {
 
     auto* status = new QHBoxLayout;
     status->addWidget(picDownload);
-    status->addWidget(
-        StatusLabel(QStringLiteral("lblCheckingForSpots"), QStringLiteral("Checking for Spots..."), false));
+    status->addWidget(new KeptPlace(
+        StatusLabel(QStringLiteral("lblCheckingForSpots"), QStringLiteral("Checking for Spots..."), false)));
     for (const ConnectionWarning& warning : ConnectionWarnings())
         status->addWidget(StatusLabel(warning.label, warning.caption(), true, warning.meaning));
     status->addStretch();
@@ -521,23 +541,30 @@ void frmTarnlight::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+QWidget* frmTarnlight::namedControl(const QString& objectName) {
+    QPointer<QWidget>& known = m_namedControls[objectName];
+    if (!known)
+        known = findChild<QWidget*>(objectName);
+    return known;
+}
+
 void frmTarnlight::SetControlVisible(const QString& objectName, bool visible) {
-    if (auto* control = findChild<QWidget*>(objectName))
+    if (QWidget* control = namedControl(objectName))
         control->setVisible(visible);
 }
 
 void frmTarnlight::SetControlText(const QString& objectName, const QString& text) {
-    if (auto* label = findChild<QLabel*>(objectName))
+    if (auto* label = qobject_cast<QLabel*>(namedControl(objectName)))
         label->setText(text);
 }
 
 void frmTarnlight::SetControlEnabled(const QString& objectName, bool enabled) {
-    if (auto* control = findChild<QWidget*>(objectName))
+    if (QWidget* control = namedControl(objectName))
         control->setEnabled(enabled);
 }
 
 void frmTarnlight::SetControlFocus(const QString& objectName) {
-    if (auto* control = findChild<QWidget*>(objectName))
+    if (QWidget* control = namedControl(objectName))
         control->setFocus(Qt::OtherFocusReason);
 }
 
@@ -577,7 +604,7 @@ QString frmTarnlight::SelectedWebsiteLine() const {
 }
 
 void frmTarnlight::SetUTCTimeText(const QString& text) {
-    findChild<QLabel*>(QStringLiteral("lblUTCTime"))->setText(text);
+    SetControlText(QStringLiteral("lblUTCTime"), text);
 }
 
 void frmTarnlight::SetRigStatus(const QString& text) {

@@ -6,7 +6,9 @@
 #include "spots/SoundPlayer.h"
 #include "util/MonitorView.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -92,6 +94,8 @@ private:
     void onLostFocus(QObject* edit);
     // The SOTA sign-in beside its button, and the boxes the chosen way of posting uses.
     void showSignOnState();
+    // The control of that name, looked for once: every pass shows and hides controls by name.
+    QWidget* namedControl(const QString& objectName);
 
     std::unique_ptr<Ui::TabSpots> m_tabSpots;
     std::unique_ptr<Ui::TabSettings> m_tabSettings;
@@ -108,6 +112,8 @@ private:
     Monitor m_monitor;
     // Goes before the Monitor, whose controls it binds.
     std::unique_ptr<ControlBinder> m_binder;
+
+    QHash<QString, QPointer<QWidget>> m_namedControls;
 
     int m_currentTab = TabSpotsIndex;
     bool m_busy = false;

@@ -10,9 +10,16 @@ QString VersionWithSeparator(const QString& separator) {
     return QString::number(VersionMajor) + separator + QStringLiteral("%1").arg(VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
-QString& UserAgentCallsign() {
-    static QString callsign;
-    return callsign;
+// The callsign the program's requests name, and the user agent made of it when it is set: every
+// pass asks for the agent.
+struct ProgramAgent {
+    QString callsign;
+    QString agent = UserAgent(QString());
+};
+
+ProgramAgent& TheProgramAgent() {
+    static ProgramAgent program;
+    return program;
 }
 } // namespace
 
@@ -33,11 +40,15 @@ QString UserAgent(const QString& callsign) {
 }
 
 void SetUserAgentCallsign(const QString& callsign) {
-    UserAgentCallsign() = callsign;
+    ProgramAgent& program = TheProgramAgent();
+    if (callsign == program.callsign)
+        return;
+    program.callsign = callsign;
+    program.agent = UserAgent(callsign);
 }
 
 QString ProgramUserAgent() {
-    return UserAgent(UserAgentCallsign());
+    return TheProgramAgent().agent;
 }
 
 QString GetProgramTitle() {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonValue>
 #include <QTest>
 
 using namespace tarnlight;
@@ -282,6 +283,47 @@ private slots:
         QVERIFY(!spots.Item(1)->IsKnownActivator);
         QVERIFY(spots.Item(2)->IsKnownActivator);
         QCOMPARE(known.Count(), 4);
+    }
+
+    // A spot counts as edited when its frequency, mode or comment, as the list shows them, differ;
+    // as deleted when it no longer counts as a spot. The edited spot is told as it is now, the
+    // deleted one as it was.
+    void changes_followWhatTheSpotShows_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another epoch") << "epoch" << QJsonValue("0c1d2e3f-0000-4000-8000-000000000000") << "";
+        QTest::newRow("another name and time") << "activatorName" << QJsonValue("Jo") << "";
+        QTest::newRow("mode in small letters") << "mode" << QJsonValue("cw") << "";
+        QTest::newRow("the same frequency as text") << "frequency" << QJsonValue("14.0615") << "";
+        QTest::newRow("another frequency") << "frequency" << QJsonValue(7.032) << "edited";
+        QTest::newRow("another mode") << "mode" << QJsonValue("SSB") << "edited";
+        QTest::newRow("another comment") << "comments" << QJsonValue("QSY 40m") << "edited";
+        QTest::newRow("gone QRT") << "type" << QJsonValue("QRT") << "edited";
+        QTest::newRow("made a test") << "type" << QJsonValue("TEST") << "deleted";
+        QTest::newRow("no station") << "activatorCallsign" << QJsonValue("") << "deleted";
+    }
+    void changes_followWhatTheSpotShows() {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, change);
+        const QJsonObject before = FixtureSpot(412367);
+        QJsonObject after = before;
+        after.insert(field, value);
+        // A spot below the edited one keeps the later list's window open.
+        const QJsonObject below = FixtureSpot(412366);
+        const SotaApiSpotChanges changes = CompareSotaApiSpotLists({before, below}, {after, below});
+        QCOMPARE(changes.edited.size(), change == u"edited" ? 1 : 0);
+        QCOMPARE(changes.deleted.size(), change == u"deleted" ? 1 : 0);
+        const Spot expected = ReadSotaApiSpot(change == u"edited" ? after : before);
+        for (const Spot& told : changes.edited + changes.deleted) {
+            QCOMPARE(told.ID, QStringLiteral("412367"));
+            QCOMPARE(told.Station, expected.Station);
+            QCOMPARE(told.FrequencyString, expected.FrequencyString);
+            QCOMPARE(told.ModeString, expected.ModeString);
+            QCOMPARE(told.Comment, expected.Comment);
+            QCOMPARE(told.UTCDateTime, expected.UTCDateTime);
+        }
     }
 };
 

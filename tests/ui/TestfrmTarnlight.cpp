@@ -610,6 +610,31 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The check indicator comes and goes at every pass in a place kept for it: whole while it
+    // shows, beside the warnings, which stay where they are.
+    void statusLine_checkIndicatorKeepsItsPlace() {
+        frmTarnlight& w = started();
+        w.SetControlVisible(QStringLiteral("lblNoConnectionToRBN"), true);
+        auto* indicator = control<QLabel>(QStringLiteral("lblCheckingForSpots"));
+        QWidget* warning = control(QStringLiteral("lblNoConnectionToRBN"));
+        const auto settled = [&] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            return warning->mapTo(&w, QPoint());
+        };
+        const QPoint warningAt = settled();
+        w.SetControlVisible(QStringLiteral("lblCheckingForSpots"), true);
+        QCOMPARE(settled(), warningAt);
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->width() >= indicator->sizeHint().width());
+        const QRect shown(indicator->mapTo(&w, QPoint()), indicator->size());
+        QVERIFY(shown.right() < warningAt.x());
+        QVERIFY(qAbs(shown.center().y() - (warningAt.y() + warning->height() / 2)) <= 2);
+        w.SetControlVisible(QStringLiteral("lblCheckingForSpots"), false);
+        QCOMPARE(settled(), warningAt);
+        QVERIFY(!indicator->isVisible());
+    }
+
     // The tabs and the spot list keep their distances to the window's right and bottom edges, and
     // the status line stays at the bottom.
     void resize_tabsAndSpotListFollowTheWindow() {
