@@ -16,10 +16,6 @@
 namespace tarnlight {
 
 namespace {
-constexpr int StationField = 2;
-constexpr int ModeField = 3;
-constexpr int SignalToNoiseField = 4;
-constexpr int TypeField = 6;
 
 using Bytes = QByteArrayView;
 using Role = RBNField;

@@ -39,6 +39,12 @@ enum class RBNField : char { Spotter, Frequency, Station, Mode, SignalToNoise, S
 class RBNLineFields {
 public:
     static constexpr int MaxFieldsPerLine = 51;
+    // Where the fields stand on a CW/RTTY line.
+    static constexpr int FrequencyField = 1;
+    static constexpr int StationField = 2;
+    static constexpr int ModeField = 3;
+    static constexpr int SignalToNoiseField = 4;
+    static constexpr int TypeField = 6;
 
     explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
         : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),

@@ -35,8 +35,6 @@ namespace {
 constexpr int FrequencyColumnWidth = 11;
 constexpr int ReadingsWeighedEvery = 1024;
 constexpr qsizetype ReadingsKeptAtMost = 1024;
-constexpr int FrequencyField = 1;
-constexpr int StationField = 2;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
 using Bytes = QByteArrayView;
@@ -580,7 +578,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             LineFields fields(*line, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
-            const Bytes station = fields[StationField];
+            const Bytes station = fields[LineFields::StationField];
             readings.takeStation(station);
 
             SOTAAlertPtr alert;
@@ -612,7 +610,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             if (!accepted)
                 continue;
 
-            const Frequency& frequency = readings.frequency(fields[FrequencyField]);
+            const Frequency& frequency = readings.frequency(fields[LineFields::FrequencyField]);
             if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
             const bool isKnownActivator = knownActivator();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace tarnlight {
 
@@ -153,53 +155,34 @@ template <typename Text, typename View> void AppendStripped(View text, bool keep
     }
 }
 
-// The same test for UTF-16, four units at a time.
-bool MayHoldControlUnits(QStringView text) {
-    constexpr quint64 ones = 0x0001000100010001ull;
-    constexpr quint64 highBits = 0x8000800080008000ull;
-    const auto marks = [](const char16_t* at) {
+// Whether the units may hold anything but the characters from a blank to "~", eight bytes at a
+// time, a unit to a lane: a unit below a blank sets its lane's highest bit in (x - 0x20) & ~x, one
+// above "~" in (x + top - 0x7F) | x. A borrow or carry can mark a later lane too, but only where an
+// earlier one is marked already.
+template <typename Unit> bool MayHoldControlUnits(const Unit* at, qsizetype size) {
+    using Lane = std::make_unsigned_t<Unit>;
+    constexpr quint64 ones = ~quint64(0) / std::numeric_limits<Lane>::max();
+    constexpr quint64 top = quint64(0x80) << (8 * (sizeof(Unit) - 1));
+    const auto marks = [](const Unit* from) {
         quint64 x;
-        std::memcpy(&x, at, sizeof x);
-        return ((x - 0x20 * ones) & ~x) | (x + 0x7F81 * ones) | x;
+        std::memcpy(&x, from, sizeof x);
+        return ((x - 0x20 * ones) & ~x) | (x + (top - 0x7F) * ones) | x;
     };
-    const qsizetype size = text.size();
-    const char16_t* const at = text.utf16();
-    if (size < 4)
-        return std::any_of(at, at + size, [](char16_t c) { return char16_t(c - 0x20) > 0x5E; });
-    quint64 marked = marks(at + size - 4);
-    for (qsizetype i = 0; i + 4 <= size; i += 4)
-        marked |= marks(at + i);
-    return (marked & highBits) != 0;
-}
-
-} // namespace
-
-bool MayHoldControlCharacters(QByteArrayView latin1) {
-    // Eight bytes at a time: a byte below a blank sets its highest bit in (x - 0x20) & ~x, one
-    // above "~" in (x + 1) | x. A borrow or carry can mark a later byte too, but only where an
-    // earlier one is marked already.
-    constexpr quint64 ones = 0x0101010101010101ull;
-    constexpr quint64 highBits = 0x8080808080808080ull;
-    const auto marks = [](const char* at) {
-        quint64 x;
-        std::memcpy(&x, at, sizeof x);
-        return ((x - 0x20 * ones) & ~x) | (x + ones) | x;
-    };
-    const qsizetype size = latin1.size();
-    const char* const at = latin1.data();
-    if (size < 8)
-        return std::any_of(at, at + size, [](char c) { return static_cast<unsigned char>(c - 0x20) > 0x5E; });
+    constexpr qsizetype lanes = sizeof(quint64) / sizeof(Unit);
+    if (size < lanes)
+        return std::any_of(at, at + size, [](Unit c) { return Lane(Lane(c) - 0x20) > 0x5E; });
     // The last word may overlap the one before it.
-    quint64 marked = marks(at + size - 8);
-    for (qsizetype i = 0; i + 8 <= size; i += 8)
+    quint64 marked = marks(at + size - lanes);
+    for (qsizetype i = 0; i + lanes <= size; i += lanes)
         marked |= marks(at + i);
-    const bool outside = (marked & highBits) != 0;
-    return outside;
+    return (marked & (top * ones)) != 0;
 }
 
-namespace {
+bool MayHoldControlUnits(QStringView text) {
+    return MayHoldControlUnits(text.utf16(), text.size());
+}
 bool MayHoldControlUnits(QByteArrayView latin1) {
-    return MayHoldControlCharacters(latin1);
+    return MayHoldControlUnits(latin1.data(), latin1.size());
 }
 
 template <typename View> bool HoldsControlCharacters(View text, bool keepLineBreaks) {
@@ -207,6 +190,10 @@ template <typename View> bool HoldsControlCharacters(View text, bool keepLineBre
            std::any_of(text.begin(), text.end(), [&](auto c) { return IsControlCharacter(UnitOf(c), keepLineBreaks); });
 }
 } // namespace
+
+bool MayHoldControlCharacters(QByteArrayView latin1) {
+    return MayHoldControlUnits(latin1);
+}
 
 QString StripControlCharacters(const QString& text, bool keepLineBreaks) {
     if (!HoldsControlCharacters(QStringView(text), keepLineBreaks))
