@@ -260,7 +260,10 @@ private slots:
     // activators known and alerted so that their spots are logged too: no spot field and no log
     // line holds a control character, and none holds more than a field's worth of the line.
     void hostileLines_reachNoSpotAndNoLogRaw() {
-        const QByteArray junk = QByteArray("\x1b]0;owned\x07\x1b[2J\0\x9b31m") + QByteArray(9000, 'Q');
+        // Sized, not read to its first NUL; the C1 byte stands apart from the digits after it.
+        static constexpr char hostile[] = "\x1b]0;owned\x07\x1b[2J\0\x9b"
+                                          "31m";
+        const QByteArray junk = QByteArray(hostile, sizeof hostile - 1) + QByteArray(9000, 'Q');
         const QByteArray fields[] = {"EA5XX-#:", "7032.0", "G4ABC", "CW", "18 dB", "22 WPM", "CQ", "1000Z"};
         QByteArray text;
         for (int spoiled = 0; spoiled < int(std::size(fields)); ++spoiled) {
