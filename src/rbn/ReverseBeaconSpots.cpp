@@ -35,6 +35,7 @@ namespace {
 constexpr int FrequencyColumnWidth = 11;
 constexpr int ReadingsWeighedEvery = 1024;
 constexpr qsizetype ReadingsKeptAtMost = 1024;
+constexpr qsizetype FrequenciesKeptAtMost = 2048;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
 using Bytes = QByteArrayView;
@@ -89,23 +90,29 @@ struct Frequency {
 };
 
 Frequency ReadFrequency(Bytes kHzText) {
-    Frequency f;
-    f.mhzText = FormatKHzAsMHz(QLatin1StringView(kHzText), f.mhz);
-    f.band = GetBandFromFrequency(f.mhz);
+    float mhz = 0;
+    QString mhzText = FormatKHzAsMHz(QLatin1StringView(kHzText), mhz);
+    const float band = GetBandFromFrequency(mhz);
     // The column's text gives the value the spot keeps.
-    f.column = FormatFrequencyColumn(f.mhzText, f.mhz, FrequencyColumnWidth);
-    f.spotKeyEnd = SpotKeyFrequency(f.mhz);
-    return f;
+    QString column = FormatFrequencyColumn(mhzText, mhz, FrequencyColumnWidth);
+    return {std::move(mhzText), mhz, band, std::move(column), SpotKeyFrequency(mhz)};
 }
 
 // The field without every piece of unwanted text, and then without blanks at either end: a view of
 // the field itself when it holds no such piece, else of the copy made in storage.
 using FieldStorage = QVarLengthArray<char, 64>;
 Bytes Without(Bytes field, Bytes unwanted, FieldStorage& storage) {
-    if (qsizetype found = field.indexOf(unwanted); found >= 0) {
+    // Looked for as the standard library does, from the first byte on: a field rarely holds it.
+    const std::string_view text(field.data(), std::size_t(field.size()));
+    const std::string_view piece(unwanted.data(), std::size_t(unwanted.size()));
+    const auto find = [&](qsizetype from) {
+        const std::size_t found = text.find(piece, std::size_t(from));
+        return found == std::string_view::npos ? qsizetype(-1) : qsizetype(found);
+    };
+    if (qsizetype found = find(0); found >= 0) {
         storage.clear();
         qsizetype from = 0;
-        for (; found >= 0; found = field.indexOf(unwanted, from)) {
+        for (; found >= 0; found = find(from)) {
             storage.append(field.data() + from, found - from);
             from = found + unwanted.size();
         }
@@ -130,46 +137,47 @@ struct FieldReading {
 FieldReading ReadField(Role role, Bytes bytes) {
     FieldStorage storage;
     FieldStorage storageAfter;
-    if (role == Role::Spotter) {
-        const QString spotter = Latin1(Without(Without(bytes, "DX de", storage), "-#:", storageAfter));
-        return {spotter, spotter};
-    }
-    const QString field = Latin1(bytes);
-    FieldReading r{field, field};
     // The text of a number without its unit, and the number.
     const auto number = [&](Bytes unit) {
         const Bytes text = Without(bytes, unit, storage);
-        r.text = Latin1(text);
-        r.number = SingleValue(LeadingNumber(QLatin1StringView(text)));
+        return FieldReading{Latin1(text), {}, SingleValue(LeadingNumber(QLatin1StringView(text)))};
     };
     switch (role) {
-    case Role::Mode:
-        r.code = GetModeCode(field);
-        break;
+    case Role::Spotter: {
+        const QString spotter = Latin1(Without(Without(bytes, "DX de", storage), "-#:", storageAfter));
+        return {spotter, spotter};
+    }
+    case Role::Mode: {
+        const QString mode = Latin1(bytes);
+        return {mode, mode, 0, GetModeCode(mode)};
+    }
     case Role::SignalToNoise:
-        number("dB");
-        break;
+        return number("dB");
     case Role::Speed:
-        number("WPM");
-        break;
-    case Role::Type:
-        r.text = r.value = field.toUpper();
-        break;
-    case Role::Time:
-        r.value.clear();
-        if (const qsizetype z = field.indexOf(u'Z'); z >= 1) {
-            r.text.truncate(z);
-            const QString time = r.text.trimmed();
-            r.value = time.size() == 4 ? time.left(2) + u':' + time.right(2) : time;
-        }
-        break;
-    case Role::Spotter:
+        return number("WPM");
+    case Role::Type: {
+        const QString type = Latin1(bytes).toUpper();
+        return {type, type};
+    }
+    case Role::Time: {
+        // The text before the "Z", and the time it gives: "0932" as "09:32".
+        const qsizetype z = bytes.indexOf('Z');
+        if (z < 1)
+            return {Latin1(bytes), {}};
+        const QString text = Latin1(bytes.first(z));
+        const QString time = text.trimmed();
+        if (time.size() != 4)
+            return {text, time};
+        const QStringView digits(time);
+        return {text, (TextWriter(5) << digits.first(2) << QLatin1StringView(":") << digits.last(2)).take()};
+    }
     case Role::Frequency:
     case Role::Station:
     case Role::Other:
         break;
     }
-    return r;
+    const QString field = Latin1(bytes);
+    return {field, field};
 }
 
 // The keys of a text collection that fold to lower-case letters and digits, for looking up a plain
@@ -233,22 +241,60 @@ struct SpotKey {
     QString folded;
 };
 
-// The hash of a text seeded as the program's hash tables are, so that a stream cannot choose
-// texts that collide.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return qHash(Bytes(text.data(), qsizetype(text.size())), seed);
-    }
-    std::size_t seed = QHashSeed::globalSeed();
+// A text of up to fifteen bytes packed with its size in two words: the key a reading of a field is
+// kept under, made and compared without a string.
+struct PackedText {
+    static constexpr qsizetype MaxSize = 15;
+    quint64 words[2];
+    bool operator==(const PackedText&) const = default;
 };
-// Readings under the texts they are of, looked up by a view of the line: a lookup copies nothing.
-// A reading stays where it is while others are added.
-template <typename Value> using ByText = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+std::optional<PackedText> Packed(Bytes text) {
+    if (text.size() > PackedText::MaxSize)
+        return std::nullopt;
+    char bytes[sizeof(PackedText::words)] = {};
+    std::copy_n(text.data(), text.size(), bytes);
+    bytes[PackedText::MaxSize] = char(text.size());
+    PackedText packed;
+    std::memcpy(packed.words, bytes, sizeof bytes);
+    return packed;
+}
+// Seeded as the program's hash tables are, so that a stream cannot choose texts that collide.
+std::size_t qHash(const PackedText& text, std::size_t seed) {
+    return qHashMulti(seed, text.words[0], text.words[1]);
+}
 
-class Readings;
+// Readings under the texts they are of, looked up by a view of the line: a lookup copies nothing.
+// A text too long to pack is read each time. A reading stays where it is until the next lookup;
+// a line looks each cache up once at most. Once it holds as many readings as it keeps, the cache
+// starts afresh.
+template <typename Value> class ReadingsByText {
+public:
+    explicit ReadingsByText(qsizetype keptAtMost = std::numeric_limits<qsizetype>::max()) : m_keptAtMost(keptAtMost) {}
+
+    template <typename Read> const Value& of(Bytes text, Read read) {
+        const std::optional<PackedText> key = Packed(text);
+        if (!key) {
+            m_unpacked = read(text);
+            return m_unpacked;
+        }
+        auto it = m_kept.constFind(*key);
+        if (it == m_kept.constEnd()) {
+            if (m_kept.size() >= m_keptAtMost)
+                m_kept.clear();
+            it = m_kept.insert(*key, read(text));
+        }
+        return *it;
+    }
+    qsizetype size() const { return m_kept.size(); }
+
+private:
+    QHash<PackedText, Value> m_kept;
+    Value m_unpacked;
+    qsizetype m_keptAtMost;
+};
+
 // The comment of a spot of the RBN, of its alert match, S/N and speed.
-QString RBNComment(const Spot& s, Readings& readings);
+QString RBNComment(const Spot& s);
 
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
 // frequency, and skimmers, modes, S/N, speeds, types and times recur, so each is worked out once a
@@ -282,7 +328,7 @@ public:
         if (m_plain)
             return station();
         if (!m_base)
-            m_base = &cached(m_baseCallsigns, m_station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
+            m_base = &m_baseCallsigns.of(m_station, [](Bytes s) { return GetBaseCallsign(Latin1(s)); });
         return *m_base;
     }
     // The base callsign in a buffer kept for looking it up, valid until the next station: a plain
@@ -312,15 +358,8 @@ public:
         return {(TextWriter(base.size() + end.size()) << base << end).take(),
                 QString(folded.constData(), folded.size())};
     }
-    const Frequency& frequency(Bytes kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
     const FieldReading& field(Role role, Bytes text) {
-        return cached(m_fields[std::size_t(role)], text, [role](Bytes s) { return ReadField(role, s); });
-    }
-    const QString& numberText(float value) {
-        auto it = m_numbers.constFind(value);
-        if (it == m_numbers.constEnd())
-            it = m_numbers.insert(value, SingleToText(value));
-        return *it;
+        return m_fields[std::size_t(role)].of(text, [role](Bytes s) { return ReadField(role, s); });
     }
     // The comment of a spot, one string shared by the spots of the same alert match, S/N and speed.
     QString comment(const Spot& s) {
@@ -329,32 +368,21 @@ public:
             quint64(std::bit_cast<quint32>(s.SignalToNoiseRatio)) << 32 | std::bit_cast<quint32>(s.Speed);
         auto it = comments.constFind(key);
         if (it == comments.constEnd())
-            it = comments.insert(key, RBNComment(s, *this));
+            it = comments.insert(key, RBNComment(s));
         return *it;
     }
 
     // The number of readings kept.
     qsizetype size() const {
-        qsizetype kept = qsizetype(m_baseCallsigns.size() + m_frequencies.size()) + m_numbers.size() +
-                         m_comments[0].size() + m_comments[1].size();
-        for (const ByText<FieldReading>& fields : m_fields)
-            kept += qsizetype(fields.size());
+        qsizetype kept = m_baseCallsigns.size() + m_comments[0].size() + m_comments[1].size();
+        for (const ReadingsByText<FieldReading>& fields : m_fields)
+            kept += fields.size();
         return kept;
     }
 
 private:
-    template <typename Value, typename Read> const Value& cached(ByText<Value>& cache, Bytes text, Read read) {
-        const std::string_view key(text.data(), std::size_t(text.size()));
-        auto it = cache.find(key);
-        if (it == cache.end())
-            it = cache.emplace(key, read(text)).first;
-        return it->second;
-    }
-
-    ByText<QString> m_baseCallsigns;
-    ByText<Frequency> m_frequencies;
-    std::array<ByText<FieldReading>, std::size_t(Role::Other) + 1> m_fields;
-    QHash<float, QString> m_numbers;
+    ReadingsByText<QString> m_baseCallsigns;
+    std::array<ReadingsByText<FieldReading>, std::size_t(Role::Other) + 1> m_fields;
     QHash<quint64, QString> m_comments[2];
     Bytes m_station;
     QString m_stationText;
@@ -372,8 +400,9 @@ private:
 // number of the piece.
 void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Readings& readings, Spot& s) {
     const int count = fields.count();
-    // What each field adds to the spot text: the text of its reading, or the line's own bytes. A
-    // reading stays where it is while others are added, so a view of it holds for the call.
+    // What each field adds to the spot text: the text of its reading, or the line's own bytes. Each
+    // role but Other stands once on a line, so each cache is looked up once and a view of its
+    // reading holds for the call.
     struct Piece {
         QStringView text;
         Bytes bytes;
@@ -394,6 +423,11 @@ void ReadSpot(LineFields& fields, const Frequency& frequency, int pieceIndex, Re
             pieces[j].bytes = fields[j];
             s.Station = readings.station();
             s.stationBaseCallsign = readings.baseCallsign();
+            continue;
+        }
+        // Any other field adds its own text; a line may have many.
+        if (role == Role::Other) {
+            pieces[j].bytes = fields[j];
             continue;
         }
         const FieldReading& field = readings.field(role, fields[j]);
@@ -477,21 +511,34 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
     }
 }
 
-QString RBNComment(const Spot& s, Readings& readings) {
-    QString comment;
-    comment.reserve(64);
-    comment += QLatin1StringView("Via RBN");
+QString RBNComment(const Spot& s) {
+    QVarLengthArray<char, 256> comment;
+    const auto append = [&comment](QLatin1StringView text) { comment.append(text.data(), text.size()); };
+    append(QLatin1StringView("Via RBN"));
     if (s.IsMatchedToAlert)
-        comment += QLatin1StringView("/Sotawatch Alert Match");
-    comment += QLatin1StringView("  S/N=");
-    comment += readings.numberText(s.SignalToNoiseRatio);
-    comment += QLatin1StringView(" dB");
+        append(QLatin1StringView("/Sotawatch Alert Match"));
+    append(QLatin1StringView("  S/N="));
+    append(SingleText(s.SignalToNoiseRatio).view());
+    append(QLatin1StringView(" dB"));
     if (s.Speed > 0) {
-        comment += QLatin1StringView(", Speed=");
-        comment += readings.numberText(s.Speed);
-        comment += QLatin1StringView(" WPM");
+        append(QLatin1StringView(", Speed="));
+        append(SingleText(s.Speed).view());
+        append(QLatin1StringView(" WPM"));
     }
-    return comment;
+    return QString::fromLatin1(comment.data(), comment.size());
+}
+
+// Whether every text of the spot of a line is free of control characters and within the cap of
+// a field from outside, so that AdmitOutsideSpot would leave them as they are. A line holds no
+// control character once read but its line breaks, which its fields are without; a spot text
+// takes the fields with no more blanks between them than the line has, but a type in capitals may
+// take two letters for one ("ß" gives "SS"). So the spot of a short line fits the cap when none of
+// its texts come from an alert; the texts the parser makes itself, the comment and the
+// frequencies, are short and clean.
+bool TextsAreClean(Bytes piece, const SOTAAlertPtr& alert) {
+    // The most characters the spot text adds to those of its fields: its piece number.
+    constexpr qsizetype pieceNumber = 20;
+    return !alert && piece.size() <= (MaxOutsideFieldLength - pieceNumber) / 2;
 }
 
 bool FailsPatterns(const QString& patterns, const QString& value) {
@@ -549,6 +596,9 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
         const PlainCallsignSet alertCallsigns(colAlertStations);
         Readings readings;
+        // The frequencies are kept apart: the stations of a busy band are many and their
+        // frequencies few.
+        ReadingsByText<Frequency> frequencies(FrequenciesKeptAtMost);
         QByteArray lineStorage;
         QByteArray fieldStorage;
 
@@ -610,7 +660,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             if (!accepted)
                 continue;
 
-            const Frequency& frequency = readings.frequency(fields[LineFields::FrequencyField]);
+            const Frequency& frequency = frequencies.of(fields[LineFields::FrequencyField], ReadFrequency);
             if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
                 continue;
             const bool isKnownActivator = knownActivator();
@@ -642,7 +692,8 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 s.OperatorName = alert->OperatorName;
             }
             s.Comment = readings.comment(s);
-            if (QString rejection; !AdmitOutsideSpot(s, rejection)) {
+            if (QString rejection;
+                !(TextsAreClean(line->piece, alert) ? AdmitCleanSpot(s, rejection) : AdmitOutsideSpot(s, rejection))) {
                 logEntries << RoutineName + QStringLiteral(" - ") + rejection;
                 continue;
             }

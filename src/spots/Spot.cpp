@@ -76,6 +76,10 @@ bool AdmitOutsideSpot(Spot& spot, QString& rejection) {
           &spot.stationBaseCallsign, &spot.SummitDescription, &spot.SummitDesignator, &spot.SummitName, &spot.UTCTime})
         if (!field->isEmpty() && !IsOutsideFieldAsIs(*field))
             *field = OutsideField(*field);
+    return AdmitCleanSpot(spot, rejection);
+}
+
+bool AdmitCleanSpot(const Spot& spot, QString& rejection) {
     if (IsStationText(spot.Station))
         return true;
     rejection = QStringLiteral("The spot of station \"%1\" by %2 is dropped: a station holds only callsigns "

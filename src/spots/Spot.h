@@ -81,6 +81,9 @@ using SpotCollection = Collection<SpotPtr>;
 // spot in rejection, when its station then holds anything but a callsign's characters: such a
 // spot is dropped.
 bool AdmitOutsideSpot(Spot& spot, QString& rejection);
+// The verdict of AdmitOutsideSpot on a spot whose texts it would leave as they are: a reader that
+// knows them free of control characters and within the cap asks only this.
+bool AdmitCleanSpot(const Spot& spot, QString& rejection);
 
 // The key of a spot in collections that hold one spot per station and kHz: the base callsign
 // followed by the frequency in MHz rounded to three decimals (halves away from zero), as the

@@ -139,10 +139,11 @@ qint32 ClampToInt32(qint64 value) {
 }
 
 QString SingleToText(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    return SingleText(value).view();
 }
+
+SingleText::SingleText(float value)
+    : m_size(std::to_chars(m_digits, m_digits + sizeof m_digits, value, std::chars_format::fixed).ptr - m_digits) {}
 
 double MetersToFeet(double meters) {
     return meters * 3.2808399;

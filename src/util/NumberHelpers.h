@@ -41,6 +41,17 @@ qint32 ClampToInt32(qint64 value);
 // A float as the shortest decimal text that reads back as the same float, "." as the point
 // ("14", "1.8", "14.062").
 QString SingleToText(float value);
+// The same text, kept in the object without a string of its own.
+class SingleText {
+public:
+    explicit SingleText(float value);
+    QLatin1StringView view() const { return QLatin1StringView(m_digits, m_size); }
+
+private:
+    // Room for a sign, the 39 whole digits of the largest float and the decimals of the smallest.
+    char m_digits[64];
+    qsizetype m_size;
+};
 
 double MetersToFeet(double meters);
 

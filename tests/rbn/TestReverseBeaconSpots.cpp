@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 using namespace tarnlight;
@@ -393,6 +394,67 @@ private slots:
         SpotFilter cqOnly;
         cqOnly.MaxMinutesBeforeAlertTime = 60;
         QCOMPARE(Parse().run(line, cqOnly).spots.Count(), type == u"CQ" ? 1 : 0);
+    }
+
+    // A frequency read once serves every line of the same kHz field: each spot of one text has the
+    // frequencies the line gives when read alone, whatever fields came before it.
+    void frequencies_areThoseOfTheLineAlone() {
+        const QStringList kHzFields = {
+            "7032.1",  "7032.",    "7032",      "7032.1", "7032.10", "70321", "14025.3", "14025.300000000000",
+            "14025.3", "144300.0", "1296123.4", "7032.1", "-7032.1", "0.5",   "abc",     "7032.1abc"};
+        const auto line = [](const QString& kHz) {
+            return QStringLiteral("DX de EA5XX-#:  %1  G4ABC  CW  18 dB  22 WPM  CQ  1000Z\r\n").arg(kHz);
+        };
+        Parse all;
+        all.run(std::accumulate(kHzFields.begin(), kHzFields.end(), QString(),
+                                [&](const QString& text, const QString& kHz) { return text + line(kHz); }),
+                OpenFilter());
+        QCOMPARE(all.spots.Count(), kHzFields.size());
+        for (int i = 0; i < kHzFields.size(); ++i) {
+            Parse alone;
+            alone.run(line(kHzFields[i]), OpenFilter());
+            const Spot& expected = *alone.spots.Item(1);
+            const Spot& read = *all.spots.Item(i + 1);
+            QCOMPARE(read.FrequencyString, expected.FrequencyString);
+            QCOMPARE(read.FormattedFrequencyString, expected.FormattedFrequencyString);
+            QCOMPARE(read.FrequencyInMhz, expected.FrequencyInMhz);
+            QCOMPARE(read.BandInMhz, expected.BandInMhz);
+            QCOMPARE(read.SpotKey, expected.SpotKey);
+        }
+    }
+
+    // Every text of a kept spot is one that AdmitOutsideSpot leaves as it is, however long the
+    // line, however many letters its fields take in capitals, whatever was cleaned from it.
+    void keptSpots_needNoFurtherCleaning_data() {
+        QTest::addColumn<QByteArray>("line");
+        const auto withType = [](qsizetype pieceSize) {
+            const QByteArray start = "DX de EA5XX-#:  7032.0  G4ABC  CW  18 dB  22 WPM  ";
+            const QByteArray end = "  1000Z\r\n";
+            // "ß", which is "SS" in capitals.
+            return start + QByteArray(pieceSize - (start.size() - 6) - end.size(), '\xdf') + end;
+        };
+        QTest::newRow("short line") << withType(60);
+        QTest::newRow("line at the length read without a second look") << withType(118);
+        QTest::newRow("one byte longer") << withType(119);
+        QTest::newRow("line of 400 bytes") << withType(400);
+        QTest::newRow("long station and spotter") << QByteArray("DX de ") + QByteArray(50, 'K') + "-#:  7032.0  " +
+                                                         QByteArray(50, 'G') + "  CW  18 dB  22 WPM  CQ  1000Z\r\n";
+        QTest::newRow("control characters and a line break in the fields")
+            << QByteArray("DX de EA5\x01XX-#:  7032.0  G4\x9b"
+                          "ABC  CW\r  18 dB  22 WPM  C\x7fQ  10\t00Z\r\n");
+        QTest::newRow("Latin-1 letters") << QByteArray("DX de E\xc45XX-#:  7032.0  G4ABC  C\xe9  18 dB  22 WPM  "
+                                                       "\xff\xb5  1000Z\r\n");
+    }
+    void keptSpots_needNoFurtherCleaning() {
+        QFETCH(QByteArray, line);
+        Parse p;
+        p.run(line, OpenFilter());
+        QCOMPARE(p.spots.Count(), 1);
+        const Spot& kept = *p.spots.Item(1);
+        Spot admitted = kept;
+        QString rejection;
+        QVERIFY(AdmitOutsideSpot(admitted, rejection));
+        QCOMPARE(admitted, kept);
     }
 
     void duplicates_data() {
