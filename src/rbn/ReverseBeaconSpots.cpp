@@ -36,6 +36,7 @@ constexpr int FrequencyColumnWidth = 11;
 constexpr int ReadingsWeighedEvery = 1024;
 constexpr qsizetype ReadingsKeptAtMost = 1024;
 constexpr qsizetype FrequenciesKeptAtMost = 2048;
+constexpr qsizetype CommentsKeptAtMost = 1024;
 const QString RoutineName = QStringLiteral("ParseReverseBeaconSpots");
 
 using Bytes = QByteArrayView;
@@ -293,9 +294,6 @@ private:
     qsizetype m_keptAtMost;
 };
 
-// The comment of a spot of the RBN, of its alert match, S/N and speed.
-QString RBNComment(const Spot& s);
-
 // The readings of one text that its lines repeat: a station is heard by many skimmers on one
 // frequency, and skimmers, modes, S/N, speeds, types and times recur, so each is worked out once a
 // text.
@@ -361,20 +359,9 @@ public:
     const FieldReading& field(Role role, Bytes text) {
         return m_fields[std::size_t(role)].of(text, [role](Bytes s) { return ReadField(role, s); });
     }
-    // The comment of a spot, one string shared by the spots of the same alert match, S/N and speed.
-    QString comment(const Spot& s) {
-        QHash<quint64, QString>& comments = m_comments[s.IsMatchedToAlert];
-        const quint64 key =
-            quint64(std::bit_cast<quint32>(s.SignalToNoiseRatio)) << 32 | std::bit_cast<quint32>(s.Speed);
-        auto it = comments.constFind(key);
-        if (it == comments.constEnd())
-            it = comments.insert(key, RBNComment(s));
-        return *it;
-    }
-
     // The number of readings kept.
     qsizetype size() const {
-        qsizetype kept = m_baseCallsigns.size() + m_comments[0].size() + m_comments[1].size();
+        qsizetype kept = m_baseCallsigns.size();
         for (const ReadingsByText<FieldReading>& fields : m_fields)
             kept += fields.size();
         return kept;
@@ -383,7 +370,6 @@ public:
 private:
     ReadingsByText<QString> m_baseCallsigns;
     std::array<ReadingsByText<FieldReading>, std::size_t(Role::Other) + 1> m_fields;
-    QHash<quint64, QString> m_comments[2];
     Bytes m_station;
     QString m_stationText;
     bool m_plain = false;
@@ -511,6 +497,7 @@ void PurgeDuplicateWindow(qint32 periodMinutes, const QDateTime& now, SpotCollec
     }
 }
 
+// The comment of a spot of the RBN, of its alert match, S/N and speed.
 QString RBNComment(const Spot& s) {
     QVarLengthArray<char, 256> comment;
     const auto append = [&comment](QLatin1StringView text) { comment.append(text.data(), text.size()); };
@@ -526,6 +513,15 @@ QString RBNComment(const Spot& s) {
         append(QLatin1StringView(" WPM"));
     }
     return QString::fromLatin1(comment.data(), comment.size());
+}
+
+// The comment of a spot, one string shared by the spots of the same alert match, S/N and speed.
+QString Comment(const Spot& s, ReadingsByText<QString>& comments) {
+    char key[2 * sizeof(float) + 1];
+    std::memcpy(key, &s.SignalToNoiseRatio, sizeof(float));
+    std::memcpy(key + sizeof(float), &s.Speed, sizeof(float));
+    key[2 * sizeof(float)] = char(s.IsMatchedToAlert);
+    return comments.of(Bytes(key, sizeof key), [&s](Bytes) { return RBNComment(s); });
 }
 
 // Whether every text of the spot of a line is free of control characters and within the cap of
@@ -596,9 +592,10 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
         AlertMatches alertMatches(colAlerts, colAlertStations, f);
         const PlainCallsignSet alertCallsigns(colAlertStations);
         Readings readings;
-        // The frequencies are kept apart: the stations of a busy band are many and their
-        // frequencies few.
+        // The frequencies and the comments are kept apart: the stations of a busy band are many,
+        // their frequencies and comments few.
         ReadingsByText<Frequency> frequencies(FrequenciesKeptAtMost);
+        ReadingsByText<QString> comments(CommentsKeptAtMost);
         QByteArray lineStorage;
         QByteArray fieldStorage;
 
@@ -691,7 +688,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 s.SummitDescription = alert->SummitDescription;
                 s.OperatorName = alert->OperatorName;
             }
-            s.Comment = readings.comment(s);
+            s.Comment = Comment(s, comments);
             if (QString rejection;
                 !(TextsAreClean(line->piece, alert) ? AdmitCleanSpot(s, rejection) : AdmitOutsideSpot(s, rejection))) {
                 logEntries << RoutineName + QStringLiteral(" - ") + rejection;
