@@ -24,10 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace tarnlight {
 
