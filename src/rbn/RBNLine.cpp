@@ -104,26 +104,8 @@ quint32 BlankMask(const char* at) {
 #endif
 }
 
-// Whether all 64 bytes from at on are a blank to "~".
-bool AllPrintable(const char* at) {
-#if defined(__SSE2__)
-    const auto printable = [at](int chunk) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + chunk * ChunkSize));
-        return _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
-    };
-    const __m128i all =
-        _mm_and_si128(_mm_and_si128(printable(0), printable(1)), _mm_and_si128(printable(2), printable(3)));
-    return _mm_movemask_epi8(all) == int(WholeChunk);
-#else
-    return std::all_of(at, at + 4 * ChunkSize, IsPrintable);
-#endif
-}
-
 // Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
-const char* FindUnprintable(const char* from, const char* end) {
-    // A line is some seventy bytes: the first 64 are looked at together, the rest two chunks a step.
-    if (end - from >= 4 * ChunkSize && AllPrintable(from))
-        from += 4 * ChunkSize;
+inline const char* FindUnprintable(const char* from, const char* end) {
     for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
         if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
             return from + std::countr_zero(unprintable);
@@ -133,6 +115,14 @@ const char* FindUnprintable(const char* from, const char* end) {
     while (from < end && IsPrintable(*from))
         ++from;
     return from;
+}
+
+// The size of the line end that stands at from in a text ending at end: 2 for a carriage return
+// and a line feed, 1 for a line feed alone, 0 for anything else.
+inline int LineEndSize(const char* from, const char* end) {
+    if (end - from >= 2 && from[0] == '\r' && from[1] == '\n')
+        return 2;
+    return from < end && *from == '\n' ? 1 : 0;
 }
 
 // Where the first character that is not a blank stands in [from, end), or end.
@@ -235,7 +225,28 @@ std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     const char* restEnd = end;
     while (restEnd > rest && restEnd[-1] == ' ')
         --restEnd;
-    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd)};
+    const quint64 known = restEnd - rest >= 64 ? ~quint64(0) : (quint64(1) << (restEnd - rest)) - 1;
+    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd), known};
+}
+
+// Any line, clean or not, its marker anywhere after blanks.
+[[gnu::noinline]] std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    const char* const line = at;
+    // Nearly every line is plain text up to its line end, which is then the first byte outside a
+    // blank to "~": one look at each byte finds the end and tells that the line is clean.
+    const char* const unprintable = FindUnprintable(at, end);
+    bool clean = true;
+    if (const int lineEnd = LineEndSize(unprintable, end)) {
+        at = unprintable + lineEnd;
+    } else if (unprintable == end) {
+        at = end;
+    } else {
+        const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
+        at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;
+        clean = false;
+    }
+    const Bytes text(line, at);
+    return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
 }
 
 } // namespace
@@ -350,24 +361,30 @@ void RBNLineFields::cutTo(int j) {
 }
 
 std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    // The common line is clean, begins with the marker and is followed by enough of the stream that
+    // its first 64 bytes are looked at together: whether they are printable, and their blanks,
+    // which give the piece's first fields.
+    if (end - at < 64 || *at == ' ')
+        return ReadAnyRBNSpotLine(at, end, storage);
     const char* const line = at;
-    // Nearly every line is plain text up to its line end, which is then the first byte outside a
-    // blank to "~": one look at each byte finds the end and tells that the line is clean.
-    const char* const unprintable = FindUnprintable(at, end);
-    bool clean = true;
-    if (end - unprintable >= 2 && unprintable[0] == '\r' && unprintable[1] == '\n') {
-        at = unprintable + 2;
-    } else if (unprintable == end) {
-        at = end;
-    } else if (*unprintable == '\n') {
-        at = unprintable + 1;
-    } else {
-        const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
-        at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;
-        clean = false;
+    quint64 printable = 0;
+    quint64 blanks = 0;
+    for (int i = 0; i < 64; i += ChunkSize) {
+        printable |= quint64(PrintableMask(line + i)) << i;
+        blanks |= quint64(BlankMask(line + i)) << i;
     }
-    const Bytes text(line, at);
-    return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
+    const char* const unprintable = ~printable ? line + std::countr_zero(~printable) : FindUnprintable(line + 64, end);
+    const int lineEnd = LineEndSize(unprintable, end);
+    // The marker's blanks lie among the bytes looked at when one of them is none.
+    const int offset = int(RBNSpotMarker.size()) + std::countr_one(blanks >> RBNSpotMarker.size());
+    if (!lineEnd || offset == 64)
+        return ReadAnyRBNSpotLine(at, end, storage);
+    at = unprintable + lineEnd;
+    // A line shorter than the marker ends inside it, and its line end is none of the marker's bytes.
+    if (std::memcmp(line, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
+        return std::nullopt;
+    // The piece ends with its line end, which is no blank, and the bytes after it stand beyond.
+    return RBNSpotLine{Bytes(line + offset, at), unprintable, blanks >> offset, ~quint64(0) >> offset};
 }
 
 } // namespace tarnlight

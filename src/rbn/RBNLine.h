@@ -10,12 +10,15 @@ namespace tarnlight {
 
 // A spot line of the RBN stream, once its control characters are gone: what follows "DX de" at
 // its start (after blanks), trimmed of blanks, and where its first carriage return or line feed
-// stands (the end of the piece when there is none), and the blanks of its first 64 bytes (bit i
-// for the byte piece[i]). The bytes are the line's own or storage's.
+// stands (the end of the piece when there is none), and the blanks of its first bytes, up to 64 of
+// them (bit i for the byte piece[i]), with the bytes that were looked at for them (bit i set for
+// piece[i]; the others' bits are clear). Bits past the piece's end say nothing. The bytes are the
+// line's own or storage's.
 struct RBNSpotLine {
     QByteArrayView piece;
     const char* firstLineBreak = nullptr;
     quint64 blanks = 0;
+    quint64 blanksKnown = 0;
 };
 
 // Reads the next line of the stream (one character per byte) from at up to and with its first line
@@ -50,7 +53,7 @@ public:
         : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),
           m_storage(storage) {
         if (m_start == 0)
-            cutLeadingFields(line.blanks);
+            cutLeadingFields(line.blanks, line.blanksKnown);
     }
 
     QByteArrayView operator[](int j) {
@@ -69,13 +72,15 @@ public:
 private:
     bool isDigital();
     void cutTo(int j);
-    // Cuts the spotter, frequency and station fields at once from the blanks of the line's first 64
-    // bytes, when they, the run of blanks after them and the start of the next field lie there,
-    // before the first line break. The station is all a line needs when most are dropped for it.
-    void cutLeadingFields(quint64 blanks) {
+    // Cuts the spotter, frequency and station fields at once from the blanks of the line's first
+    // bytes, when they, the run of blanks after them and the start of the next field lie among the
+    // bytes looked at, before the first line break. The station is all a line needs when most are
+    // dropped for it.
+    void cutLeadingFields(quint64 blanks, quint64 known) {
         // As in cutInWindow: ends and starts of fields alternate, the first field beginning the line.
+        // A start is sure among the bytes looked at, and so is each end before it.
         quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
-        quint64 starts = ~blanks & (blanks << 1) & (blanks << 2);
+        quint64 starts = ~blanks & (blanks << 1) & (blanks << 2) & known;
         const char* const text = m_text.data();
         const int spotterEnd = std::countr_zero(ends);
         ends &= ends - 1;

@@ -178,53 +178,73 @@ FieldReading ReadField(Role role, Bytes bytes) {
 class PlainCallsignSet {
 public:
     explicit PlainCallsignSet(const TextCollection& collection) {
-        QList<QByteArray> keys;
         QString folded;
         for (const TextCollection::Entry& entry : collection.entries()) {
             FoldCollectionKey(entry.key, folded);
             if (!folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) {
                     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
                 }))
-                keys.append(folded.toLatin1());
+                m_keys.append(folded.toLatin1());
         }
-        // Open addressing in a table at most half full.
+        // Open addressing in a table at most an eighth full: nearly every station of a stream finds
+        // an empty slot at once.
         qsizetype size = 1;
-        while (size < 2 * keys.size())
+        while (size < 8 * m_keys.size())
             size *= 2;
-        m_slots.resize(keys.isEmpty() ? 0 : size);
-        for (QByteArray& key : keys) {
+        m_slots.resize(m_keys.isEmpty() ? 0 : size);
+        for (qsizetype k = 0; k < m_keys.size(); ++k) {
+            const PackedCallsign key = PackCallsign(m_keys[k]);
             qsizetype slot = Hash(key) & (m_slots.size() - 1);
-            while (!m_slots[slot].isNull() && m_slots[slot] != key)
-                slot = (slot + 1) & (m_slots.size() - 1);
-            m_slots[slot] = std::move(key);
+            for (; m_slots[slot].start != 0; slot = (slot + 1) & (m_slots.size() - 1))
+                if (equals(m_slots[slot], key))
+                    break;
+            m_slots[slot] = {key.start | Fold, k};
         }
     }
 
-    bool contains(Bytes plainCallsign) const {
-        if (m_slots.isEmpty() || plainCallsign.isEmpty())
+    bool contains(const PackedCallsign& plainCallsign) const {
+        // An empty callsign's start matches no key's.
+        if (m_slots.isEmpty())
             return false;
-        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
-            const QByteArray& key = m_slots[slot];
-            if (key.isNull())
-                return false;
-            if (key.size() == plainCallsign.size() && std::equal(key.begin(), key.end(), plainCallsign.begin(),
-                                                                 [](char k, char c) { return k == (c | 0x20); }))
+        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1); m_slots[slot].start != 0;
+             slot = (slot + 1) & (m_slots.size() - 1))
+            if (equals(m_slots[slot], plainCallsign))
                 return true;
-        }
+        return false;
     }
 
 private:
-    // Of the folded bytes: the first eight and the last eight, packed.
-    static qsizetype Hash(Bytes text) {
-        constexpr quint64 fold = 0x2020202020202020ull;
-        const qsizetype size = text.size();
-        quint64 bytes = PackedBytes(text.first(std::min<qsizetype>(size, 8))) | fold;
-        if (size > 8)
-            bytes ^= std::rotl(PackedBytes(text.last(8)) | fold, 29);
-        return static_cast<qsizetype>(((bytes ^ quint64(size)) * 0x9E3779B97F4A7C15ull) >> 33);
+    static constexpr quint64 Fold = 0x2020202020202020ull;
+
+    // A key's slot: its folded packed start, never 0 for a key of one byte or more, and its place
+    // among the keys; a start of 0 marks an empty slot.
+    struct Slot {
+        quint64 start = 0;
+        qsizetype key = 0;
+    };
+
+    bool equals(const Slot& slot, const PackedCallsign& callsign) const {
+        if (slot.start != (callsign.start | Fold))
+            return false;
+        const QByteArray& key = m_keys[slot.key];
+        // The start holds every byte of a key of eight or fewer.
+        return key.size() == callsign.bytes.size() &&
+               (key.size() <= 8 || std::equal(key.begin(), key.end(), callsign.bytes.begin(),
+                                              [](char k, char c) { return k == (c | 0x20); }));
     }
 
-    QList<QByteArray> m_slots;
+    // Of the folded bytes: the first eight and the last eight, packed. Short keys of the same
+    // bytes share a start ("K1K" and "K1KK"), and their slots, told apart by their sizes.
+    static qsizetype Hash(const PackedCallsign& callsign) {
+        const Bytes text = callsign.bytes;
+        quint64 bytes = callsign.start | Fold;
+        if (text.size() > 8)
+            bytes ^= std::rotl(PackedBytes(text.last(8)) | Fold, 29);
+        return static_cast<qsizetype>((bytes * 0x9E3779B97F4A7C15ull) >> 33);
+    }
+
+    QList<QByteArray> m_keys;
+    QList<Slot> m_slots;
 };
 
 // A spot key with its folded form, which the duplicate window is asked for and filled under.
@@ -256,12 +276,12 @@ QString RBNComment(const Spot& s, Readings& readings);
 class Readings {
 public:
     // Takes the station of a line; what follows is about it until the next one is taken.
-    void takeStation(Bytes station) {
-        m_station = station;
+    void takeStation(const PackedCallsign& station) {
+        m_station = station.bytes;
         m_stationText.clear();
         m_base = nullptr;
         m_foldedTaken = false;
-        m_plain = IsPlainCallsign(station);
+        m_plain = station.plain;
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
@@ -578,11 +598,12 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             LineFields fields(*line, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
-            const Bytes station = fields[LineFields::StationField];
-            readings.takeStation(station);
+            const PackedCallsign packedStation = PackCallsign(fields[LineFields::StationField]);
+            const Bytes station = packedStation.bytes;
+            readings.takeStation(packedStation);
 
             SOTAAlertPtr alert;
-            if (readings.plain() ? alertCallsigns.contains(station)
+            if (readings.plain() ? alertCallsigns.contains(packedStation)
                                  : colAlertStations.ContainsFolded(readings.foldedBase())) {
                 const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;

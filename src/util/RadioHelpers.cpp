@@ -161,6 +161,15 @@ QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
 }
 
+PackedCallsign PackLongCallsign(QByteArrayView callsign) {
+    const qsizetype size = callsign.size();
+    const quint64 start = PackedBytes(callsign.first(8));
+    bool plain = IsPlainCallsignWord(start);
+    for (qsizetype i = 8; plain && i < size; i += 8)
+        plain = IsPlainCallsignWord(PackedBytes(callsign.sliced(i, std::min<qsizetype>(size - i, 8))));
+    return {callsign, start, plain};
+}
+
 bool IsPlainCallsign(QStringView callsign) {
     return std::all_of(callsign.begin(), callsign.end(), [](QChar c) { return IsPlainCallsignCharacter(c.unicode()); });
 }
