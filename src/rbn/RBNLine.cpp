@@ -9,13 +9,10 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tarnlight {
 
 namespace {
+using namespace chunks;
 
 using Bytes = QByteArrayView;
 using Role = RBNField;
@@ -65,64 +62,6 @@ bool IsLocator(Bytes field) {
     return (field.size() == 4 || field.size() == 6) && letterUpTo(field[0], 'R') && letterUpTo(field[1], 'R') &&
            IsDigit(field[2]) && IsDigit(field[3]) &&
            (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
-}
-
-// Sixteen bytes are looked at together, each answered by one bit of a mask: bit i for the byte
-// at + i.
-constexpr qsizetype ChunkSize = 16;
-constexpr quint32 WholeChunk = 0xFFFF;
-
-bool IsPrintable(char c) {
-    return static_cast<unsigned char>(c - ' ') <= '~' - ' ';
-}
-
-// The bytes from a blank to "~".
-quint32 PrintableMask(const char* at) {
-#if defined(__SSE2__)
-    // One more, those bytes alone are above a blank as signed bytes: DEL and all from 0x80 on wrap
-    // round below zero.
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
-    return static_cast<quint32>(_mm_movemask_epi8(printable));
-#else
-    quint32 mask = 0;
-    for (int i = 0; i < ChunkSize; ++i)
-        mask |= quint32(IsPrintable(at[i])) << i;
-    return mask;
-#endif
-}
-
-quint32 BlankMask(const char* at) {
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<quint32>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-#else
-    quint32 mask = 0;
-    for (int i = 0; i < ChunkSize; ++i)
-        mask |= quint32(at[i] == ' ') << i;
-    return mask;
-#endif
-}
-
-// Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
-inline const char* FindUnprintable(const char* from, const char* end) {
-    for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
-        if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
-            return from + std::countr_zero(unprintable);
-    for (; end - from >= ChunkSize; from += ChunkSize)
-        if (const quint32 unprintable = ~PrintableMask(from) & WholeChunk)
-            return from + std::countr_zero(unprintable);
-    while (from < end && IsPrintable(*from))
-        ++from;
-    return from;
-}
-
-// The size of the line end that stands at from in a text ending at end: 2 for a carriage return
-// and a line feed, 1 for a line feed alone, 0 for anything else.
-inline int LineEndSize(const char* from, const char* end) {
-    if (end - from >= 2 && from[0] == '\r' && from[1] == '\n')
-        return 2;
-    return from < end && *from == '\n' ? 1 : 0;
 }
 
 // Where the first character that is not a blank stands in [from, end), or end.
@@ -229,8 +168,9 @@ std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd), known};
 }
 
-// Any line, clean or not, its marker anywhere after blanks.
-[[gnu::noinline]] std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+} // namespace
+
+std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
     const char* const line = at;
     // Nearly every line is plain text up to its line end, which is then the first byte outside a
     // blank to "~": one look at each byte finds the end and tells that the line is clean.
@@ -248,8 +188,6 @@ std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     const Bytes text(line, at);
     return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
 }
-
-} // namespace
 
 RBNField RBNLineFields::role(int j) {
     static constexpr Role order[] = {Role::Spotter,       Role::Frequency, Role::Station, Role::Mode,
@@ -358,33 +296,6 @@ void RBNLineFields::cutTo(int j) {
     while (m_count <= last && m_start >= 0)
         if (!cutInWindow(last))
             m_fields[m_count++] = Span::of(clean(next()));
-}
-
-std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
-    // The common line is clean, begins with the marker and is followed by enough of the stream that
-    // its first 64 bytes are looked at together: whether they are printable, and their blanks,
-    // which give the piece's first fields.
-    if (end - at < 64 || *at == ' ')
-        return ReadAnyRBNSpotLine(at, end, storage);
-    const char* const line = at;
-    quint64 printable = 0;
-    quint64 blanks = 0;
-    for (int i = 0; i < 64; i += ChunkSize) {
-        printable |= quint64(PrintableMask(line + i)) << i;
-        blanks |= quint64(BlankMask(line + i)) << i;
-    }
-    const char* const unprintable = ~printable ? line + std::countr_zero(~printable) : FindUnprintable(line + 64, end);
-    const int lineEnd = LineEndSize(unprintable, end);
-    // The marker's blanks lie among the bytes looked at when one of them is none.
-    const int offset = int(RBNSpotMarker.size()) + std::countr_one(blanks >> RBNSpotMarker.size());
-    if (!lineEnd || offset == 64)
-        return ReadAnyRBNSpotLine(at, end, storage);
-    at = unprintable + lineEnd;
-    // A line shorter than the marker ends inside it, and its line end is none of the marker's bytes.
-    if (std::memcmp(line, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
-        return std::nullopt;
-    // The piece ends with its line end, which is no blank, and the bytes after it stand beyond.
-    return RBNSpotLine{Bytes(line + offset, at), unprintable, blanks >> offset, ~quint64(0) >> offset};
 }
 
 } // namespace tarnlight

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rbn/ByteChunks.h"
+#include "rbn/RBNText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace tarnlight {
@@ -24,7 +28,35 @@ struct RBNSpotLine {
 // Reads the next line of the stream (one character per byte) from at up to and with its first line
 // feed, or up to end when there is none, and moves at past it. Returns the spot line it is; nothing
 // for any other line. A line with control characters is cleaned into storage.
-std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage);
+std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage);
+// The same for every line; the common one is read here, where its caller's loop sees it.
+inline std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    using namespace chunks;
+    // The common line is clean, begins with the marker and is followed by enough of the stream that
+    // its first 64 bytes are looked at together: whether they are printable, and their blanks,
+    // which give the piece's first fields.
+    if (end - at < 64 || *at == ' ')
+        return ReadAnyRBNSpotLine(at, end, storage);
+    const char* const line = at;
+    quint64 printable = 0;
+    quint64 blanks = 0;
+    for (int i = 0; i < 64; i += ChunkSize) {
+        printable |= quint64(PrintableMask(line + i)) << i;
+        blanks |= quint64(BlankMask(line + i)) << i;
+    }
+    const char* const unprintable = ~printable ? line + std::countr_zero(~printable) : FindUnprintable(line + 64, end);
+    const int lineEnd = LineEndSize(unprintable, end);
+    // The marker's blanks lie among the bytes looked at when one of them is none.
+    const int offset = int(RBNSpotMarker.size()) + std::countr_one(blanks >> RBNSpotMarker.size());
+    if (!lineEnd || offset == 64)
+        return ReadAnyRBNSpotLine(at, end, storage);
+    at = unprintable + lineEnd;
+    // A line shorter than the marker ends inside it, and its line end is none of the marker's bytes.
+    if (std::memcmp(line, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
+        return std::nullopt;
+    // The piece ends with its line end, which is no blank, and the bytes after it stand beyond.
+    return RBNSpotLine{QByteArrayView(line + offset, at), unprintable, blanks >> offset, ~quint64(0) >> offset};
+}
 
 // Whether the text is the given upper-case ASCII text in any case.
 bool EqualsIgnoringAsciiCase(QByteArrayView text, QByteArrayView upper);

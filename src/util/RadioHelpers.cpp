@@ -161,13 +161,13 @@ QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
 }
 
-PackedCallsign PackLongCallsign(QByteArrayView callsign) {
+bool IsPlainLongCallsign(QByteArrayView callsign) {
+    // Eight bytes at a time, the last eight overlapping those before them.
     const qsizetype size = callsign.size();
-    const quint64 start = PackedBytes(callsign.first(8));
-    bool plain = IsPlainCallsignWord(start);
-    for (qsizetype i = 8; plain && i < size; i += 8)
-        plain = IsPlainCallsignWord(PackedBytes(callsign.sliced(i, std::min<qsizetype>(size - i, 8))));
-    return {callsign, start, plain};
+    for (qsizetype i = 0; i < size - 8; i += 8)
+        if (!IsPlainCallsignWord(PackedBytes(callsign.sliced(i, 8))))
+            return false;
+    return IsPlainCallsignWord(PackedBytes(callsign.last(8)));
 }
 
 bool IsPlainCallsign(QStringView callsign) {

@@ -76,12 +76,11 @@ struct PackedCallsign {
     quint64 start = 0;
     bool plain = false;
 };
-PackedCallsign PackLongCallsign(QByteArrayView callsign); // of more than eight bytes
+bool IsPlainLongCallsign(QByteArrayView callsign); // of more than eight bytes
 inline PackedCallsign PackCallsign(QByteArrayView callsign) {
-    if (callsign.size() > 8)
-        return PackLongCallsign(callsign);
-    const quint64 start = PackedBytes(callsign);
-    return {callsign, start, callsign.isEmpty() || IsPlainCallsignWord(start)};
+    const qsizetype size = callsign.size();
+    const quint64 start = PackedBytes(callsign.first(size > 8 ? 8 : size));
+    return {callsign, start, size > 8 ? IsPlainLongCallsign(callsign) : size == 0 || IsPlainCallsignWord(start)};
 }
 inline bool IsPlainCallsign(QByteArrayView callsign) {
     return PackCallsign(callsign).plain;
