@@ -47,6 +47,24 @@ inline quint32 BlankMask(const char* at) {
 #endif
 }
 
+// Whether all 64 bytes from at on are a blank to "~".
+inline bool AllPrintable(const char* at) {
+#if defined(__SSE2__)
+    const auto printable = [at](int chunk) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + chunk * ChunkSize));
+        return _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
+    };
+    const __m128i all =
+        _mm_and_si128(_mm_and_si128(printable(0), printable(1)), _mm_and_si128(printable(2), printable(3)));
+    return _mm_movemask_epi8(all) == int(WholeChunk);
+#else
+    for (int i = 0; i < 4 * ChunkSize; ++i)
+        if (!IsPrintable(at[i]))
+            return false;
+    return true;
+#endif
+}
+
 // Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
 inline const char* FindUnprintable(const char* from, const char* end) {
     for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)

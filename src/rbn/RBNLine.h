@@ -38,13 +38,10 @@ inline std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* e
     if (end - at < 64 || *at == ' ')
         return ReadAnyRBNSpotLine(at, end, storage);
     const char* const line = at;
-    quint64 printable = 0;
     quint64 blanks = 0;
-    for (int i = 0; i < 64; i += ChunkSize) {
-        printable |= quint64(PrintableMask(line + i)) << i;
+    for (int i = 0; i < 64; i += ChunkSize)
         blanks |= quint64(BlankMask(line + i)) << i;
-    }
-    const char* const unprintable = ~printable ? line + std::countr_zero(~printable) : FindUnprintable(line + 64, end);
+    const char* const unprintable = AllPrintable(line) ? FindUnprintable(line + 64, end) : FindUnprintable(line, end);
     const int lineEnd = LineEndSize(unprintable, end);
     // The marker's blanks lie among the bytes looked at when one of them is none.
     const int offset = int(RBNSpotMarker.size()) + std::countr_one(blanks >> RBNSpotMarker.size());
