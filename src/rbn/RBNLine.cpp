@@ -271,7 +271,10 @@ inline bool RBNLineFields::cutInWindow(int last) {
     const int before = m_count;
     int count = before;
     int start = 0; // counted from m_start
-    for (; count <= last && ends; ends &= ends - 1) {
+    // Every field that ends in the window is cut with the one asked for: the mode and the type a
+    // line is tested for lie in one window. The line's last field, which holds its line end and is
+    // copied without it, waits to be asked for.
+    for (; count < MaxFieldsPerLine && ends; ends &= ends - 1) {
         m_fields[count++] = Span::of(clean(Bytes(from + start, from + std::countr_zero(ends))));
         if (!starts) { // the run of blanks goes on past the window
             m_start = SkipBlanks(std::min(from + 64, end), end) - text;

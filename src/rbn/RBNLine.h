@@ -128,8 +128,9 @@ private:
         m_count = 3;
         m_start = std::countr_zero(starts);
     }
-    // Cuts the fields up to the one numbered last that end, with the run of blanks after them, in
-    // the 64 bytes from the next one on; false when none does.
+    // Cuts the fields that end, with the run of blanks after them, in the 64 bytes from the next one
+    // on, and the line's last field when it lies there and is numbered last or less; false when
+    // none is cut.
     bool cutInWindow(int last);
     // The next piece up to a run of blanks; what is left begins after the run.
     QByteArrayView next();
