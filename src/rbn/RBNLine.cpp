@@ -234,8 +234,8 @@ bool RBNLineFields::isDigital() {
 }
 
 inline QByteArrayView RBNLineFields::next() {
-    const char* const text = m_text.data();
-    const char* const end = text + m_text.size();
+    const char* const text = m_text;
+    const char* const end = m_textEnd;
     const BlankRun run = FindBlankRun(text + m_start, end);
     const Bytes piece(text + m_start, run.begin);
     m_start = run.begin == end ? -1 : run.end - text;
@@ -249,7 +249,7 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
     if (!m_storageTaken) {
         // Never more than the line: the views of earlier copies stay valid.
         m_storage.resize(0);
-        m_storage.reserve(m_text.size());
+        m_storage.reserve(m_textEnd - m_text);
         m_storageTaken = true;
     }
     const qsizetype start = m_storage.size();
@@ -260,8 +260,8 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
 }
 
 inline bool RBNLineFields::cutInWindow(int last) {
-    const char* const text = m_text.data();
-    const char* const end = text + m_text.size();
+    const char* const text = m_text;
+    const char* const end = m_textEnd;
     const char* const from = text + m_start;
     const quint64 blanks = BlankBits(from, end);
     // A field ends where two blanks follow a character that is none, the next begins at the first

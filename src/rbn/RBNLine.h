@@ -79,8 +79,8 @@ public:
     static constexpr int TypeField = 6;
 
     explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
-        : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),
-          m_storage(storage) {
+        : m_text(line.piece.data()), m_textEnd(line.piece.data() + line.piece.size()),
+          m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak), m_storage(storage) {
         if (m_start == 0)
             cutLeadingFields(line.blanks, line.blanksKnown);
     }
@@ -110,7 +110,7 @@ private:
         // A start is sure among the bytes looked at, and so is each end before it.
         quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
         quint64 starts = ~blanks & (blanks << 1) & (blanks << 2) & known;
-        const char* const text = m_text.data();
+        const char* const text = m_text;
         const int spotterEnd = std::countr_zero(ends);
         ends &= ends - 1;
         const int frequencyEnd = std::countr_zero(ends);
@@ -146,7 +146,10 @@ private:
         QByteArrayView view() const { return QByteArrayView(data, size); }
     };
 
-    QByteArrayView m_text;
+    // The line's bytes, the piece cut into fields; each pointer is read by itself from the line
+    // read just before, which is written a pointer at a time.
+    const char* m_text;
+    const char* m_textEnd;
     // The rest is m_text from m_start on, -1 once the last piece is cut; as the line is trimmed of
     // blanks, the rest begins and ends with a character that is not a blank.
     qsizetype m_start;

@@ -193,22 +193,24 @@ public:
             size *= 2;
         m_slots.resize(m_keys.isEmpty() ? 0 : size);
         for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            const PackedCallsign key = PackCallsign(m_keys[k]);
-            qsizetype slot = Hash(key) & (m_slots.size() - 1);
+            const Bytes key = m_keys[k];
+            const quint64 start = PackCallsign(key).start;
+            qsizetype slot = Hash(key, start) & (m_slots.size() - 1);
             for (; m_slots[slot].start != 0; slot = (slot + 1) & (m_slots.size() - 1))
-                if (equals(m_slots[slot], key))
+                if (equals(m_slots[slot], key, start))
                     break;
-            m_slots[slot] = {key.start | Fold, k};
+            m_slots[slot] = {start | Fold, k};
         }
     }
 
-    bool contains(const PackedCallsign& plainCallsign) const {
+    // Whether the set holds a plain callsign, given with its packed start.
+    bool contains(Bytes plainCallsign, quint64 start) const {
         // An empty callsign's start matches no key's.
         if (m_slots.isEmpty())
             return false;
-        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1); m_slots[slot].start != 0;
+        for (qsizetype slot = Hash(plainCallsign, start) & (m_slots.size() - 1); m_slots[slot].start != 0;
              slot = (slot + 1) & (m_slots.size() - 1))
-            if (equals(m_slots[slot], plainCallsign))
+            if (equals(m_slots[slot], plainCallsign, start))
                 return true;
         return false;
     }
@@ -223,21 +225,20 @@ private:
         qsizetype key = 0;
     };
 
-    bool equals(const Slot& slot, const PackedCallsign& callsign) const {
-        if (slot.start != (callsign.start | Fold))
+    bool equals(const Slot& slot, Bytes callsign, quint64 start) const {
+        if (slot.start != (start | Fold))
             return false;
         const QByteArray& key = m_keys[slot.key];
         // The start holds every byte of a key of eight or fewer.
-        return key.size() == callsign.bytes.size() &&
-               (key.size() <= 8 || std::equal(key.begin(), key.end(), callsign.bytes.begin(),
-                                              [](char k, char c) { return k == (c | 0x20); }));
+        return key.size() == callsign.size() &&
+               (key.size() <= 8 ||
+                std::equal(key.begin(), key.end(), callsign.begin(), [](char k, char c) { return k == (c | 0x20); }));
     }
 
     // Of the folded bytes: the first eight and the last eight, packed. Short keys of the same
     // bytes share a start ("K1K" and "K1KK"), and their slots, told apart by their sizes.
-    static qsizetype Hash(const PackedCallsign& callsign) {
-        const Bytes text = callsign.bytes;
-        quint64 bytes = callsign.start | Fold;
+    static qsizetype Hash(Bytes text, quint64 start) {
+        quint64 bytes = start | Fold;
         if (text.size() > 8)
             bytes ^= std::rotl(PackedBytes(text.last(8)) | Fold, 29);
         return static_cast<qsizetype>((bytes * 0x9E3779B97F4A7C15ull) >> 33);
@@ -276,12 +277,12 @@ QString RBNComment(const Spot& s, Readings& readings);
 class Readings {
 public:
     // Takes the station of a line; what follows is about it until the next one is taken.
-    void takeStation(const PackedCallsign& station) {
-        m_station = station.bytes;
+    void takeStation(Bytes station, bool plain) {
+        m_station = station;
         m_stationText.clear();
         m_base = nullptr;
         m_foldedTaken = false;
-        m_plain = station.plain;
+        m_plain = plain;
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
@@ -598,12 +599,12 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             LineFields fields(*line, fieldStorage);
             ++orderReceived;
             ++rawLineCount;
-            const PackedCallsign packedStation = PackCallsign(fields[LineFields::StationField]);
-            const Bytes station = packedStation.bytes;
-            readings.takeStation(packedStation);
+            const Bytes station = fields[LineFields::StationField];
+            const PackedCallsign packedStation = PackCallsign(station);
+            readings.takeStation(station, packedStation.plain);
 
             SOTAAlertPtr alert;
-            if (readings.plain() ? alertCallsigns.contains(packedStation)
+            if (readings.plain() ? alertCallsigns.contains(station, packedStation.start)
                                  : colAlertStations.ContainsFolded(readings.foldedBase())) {
                 const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;

@@ -72,7 +72,6 @@ inline quint64 PackedBytes(QByteArrayView bytes) {
 // A callsign as it is told plain and looked up: its first eight bytes, all of them in a shorter
 // one, packed as PackedBytes packs them, and whether it is a plain callsign.
 struct PackedCallsign {
-    QByteArrayView bytes;
     quint64 start = 0;
     bool plain = false;
 };
@@ -80,7 +79,7 @@ bool IsPlainLongCallsign(QByteArrayView callsign); // of more than eight bytes
 inline PackedCallsign PackCallsign(QByteArrayView callsign) {
     const qsizetype size = callsign.size();
     const quint64 start = PackedBytes(callsign.first(size > 8 ? 8 : size));
-    return {callsign, start, size > 8 ? IsPlainLongCallsign(callsign) : size == 0 || IsPlainCallsignWord(start)};
+    return {start, size > 8 ? IsPlainLongCallsign(callsign) : size == 0 || IsPlainCallsignWord(start)};
 }
 inline bool IsPlainCallsign(QByteArrayView callsign) {
     return PackCallsign(callsign).plain;
