@@ -146,8 +146,9 @@ private:
         QByteArrayView view() const { return QByteArrayView(data, size); }
     };
 
-    // The line's bytes, the piece cut into fields; each pointer is read by itself from the line
-    // read just before, which is written a pointer at a time.
+    // The piece cut into fields, from m_text to m_textEnd: each pointer is read by itself from the
+    // line just read, which is written a pointer at a time; a copy of the whole view at once would
+    // wait for both writes.
     const char* m_text;
     const char* m_textEnd;
     // The rest is m_text from m_start on, -1 once the last piece is cut; as the line is trimmed of
