@@ -97,7 +97,7 @@ void AppendAlertModifications(const QString& path, const QStringList& lines) {
         return;
     const QString file = ModificationsPath(path);
     // The file's end is read as the appends asked before left it.
-    WaitForFileWrites();
+    WaitForFileWrites(file);
     const QString text = (EndsInsideALine(file) ? LineEnd : QString()) + lines.join(LineEnd) + LineEnd;
     AppendToLogFile(QStringLiteral("AppendAlertModifications"), file, text.toUtf8());
 }
@@ -105,7 +105,7 @@ void AppendAlertModifications(const QString& path, const QStringList& lines) {
 void LoadAlertModifications(const QString& path, QStringList& lines, QString& errString) {
     errString.clear();
     const QString file = ModificationsPath(path);
-    WaitForFileWrites();
+    WaitForFileWrites(file);
     if (FileExists(file))
         ReadLines(file, lines, errString);
 }
@@ -115,7 +115,7 @@ int PurgeAlertModifications(const QString& path, qint32 maxMinutesAfterAlertTime
     errString.clear();
     const QString file = ModificationsPath(path);
     // The file is read and rewritten here: the appends asked before must be in it.
-    WaitForFileWrites();
+    WaitForFileWrites(file);
     if (!FileExists(file))
         return 0;
     const QDateTime utcNow = clock().UTCNow();

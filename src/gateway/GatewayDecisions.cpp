@@ -58,7 +58,7 @@ bool ReadGatewayDecisionLine(const QString& line, GatewayDecision& decision) {
 }
 
 void GatewayDecisionLog::ShowRecent() const {
-    WaitForFileWrites();
+    WaitForFileWrites(LogPath());
     QFile file(LogPath());
     if (!m_view || !file.open(QIODevice::ReadOnly))
         return;

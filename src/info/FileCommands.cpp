@@ -65,7 +65,7 @@ void ViewFixedFile(const FixedFileCommand& command, const Controls& controls, Pa
                    MonitorView& view) {
     const QString path = AppFilePath(command.fileName);
     // The viewer shows what the program has written so far.
-    WaitForFileWrites();
+    WaitForFileWrites(path);
     if (!FileExists(path)) {
         view.ShowMessage(command.caption, command.messageStart + path + QStringLiteral(" does not exist."),
                          MonitorView::Icon::Exclamation);
@@ -81,7 +81,7 @@ void ViewLogFile(int logNumber, const Controls& controls, MonitorView& view) {
     if (name.isEmpty())
         return;
     const QString path = AppFilePath(name);
-    WaitForFileWrites();
+    WaitForFileWrites(path);
     if (FileExists(path))
         view.ViewTextFile(path);
     else
@@ -99,8 +99,9 @@ void DeleteLogFile(int logNumber, const Controls& controls, MonitorView& view) {
     if (name.isEmpty())
         return;
     // Spots already asked to be logged are written first, so that none of them starts a new file.
-    WaitForFileWrites();
-    DeleteFile(AppFilePath(name));
+    const QString path = AppFilePath(name);
+    WaitForFileWrites(path);
+    DeleteFile(path);
 }
 
 void SelectAlertSound(Controls& controls, MonitorView& view) {

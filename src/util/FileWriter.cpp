@@ -42,9 +42,9 @@ void FileWriter::Ask(Job job) {
         m_room.wait(lock, [&] { return m_pendingBytes == 0 || m_pendingBytes + size <= m_capBytes; });
         --m_waitingAskers;
     }
+    m_lastJobOf.insert(job.path, ++m_asked);
     m_jobs.push_back(std::move(job));
     m_pendingBytes += size;
-    ++m_asked;
     lock.unlock();
     m_work.notify_one();
 }
@@ -80,17 +80,27 @@ void FileWriter::Run() {
         // The bytes count until they are written: they are held in memory till then.
         m_pendingBytes -= job.bytes.size();
         ++m_done;
+        if (const auto last = m_lastJobOf.constFind(job.path); last != m_lastJobOf.cend() && *last == m_done)
+            m_lastJobOf.erase(last);
         m_room.notify_all();
         m_progress.notify_all();
     }
 }
 
 bool FileWriter::WaitUntilWritten(std::chrono::milliseconds bound) {
+    return WaitFor(nullptr, bound);
+}
+
+bool FileWriter::WaitUntilWritten(const QString& path, std::chrono::milliseconds bound) {
+    return WaitFor(&path, bound);
+}
+
+bool FileWriter::WaitFor(const QString* path, std::chrono::milliseconds bound) {
     if (std::this_thread::get_id() == m_thread.get_id())
         return true;
     std::unique_lock lock(m_mutex);
-    const std::uint64_t asked = m_asked;
-    return m_progress.wait_for(lock, bound, [&] { return m_done >= asked; });
+    const std::uint64_t last = path ? m_lastJobOf.value(*path, 0) : m_asked;
+    return m_progress.wait_for(lock, bound, [&] { return m_done >= last; });
 }
 
 std::int64_t FileWriter::PendingBytes() const {
@@ -111,6 +121,10 @@ FileWriter& fileWriter() {
 
 bool WaitForFileWrites(std::chrono::milliseconds bound) {
     return fileWriter().WaitUntilWritten(bound);
+}
+
+bool WaitForFileWrites(const QString& path, std::chrono::milliseconds bound) {
+    return fileWriter().WaitUntilWritten(path, bound);
 }
 
 void FinishFileWrites(std::chrono::milliseconds bound) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <chrono>
@@ -43,6 +44,8 @@ public:
     // Waits until the jobs asked so far are carried out, at most for the bound; false when some
     // are still waiting then. True at once on the worker thread.
     bool WaitUntilWritten(std::chrono::milliseconds bound);
+    // The same for the jobs asked so far of one file: no wait when none of them is left.
+    bool WaitUntilWritten(const QString& path, std::chrono::milliseconds bound);
     // The bytes of the jobs not yet carried out.
     std::int64_t PendingBytes() const;
     // How many threads wait for room in a full queue.
@@ -59,6 +62,8 @@ private:
     void Ask(Job job);
     void CarryOut(const Job& job);
     void Run();
+    // Waits for the last job asked of the file, or of all files when path is null.
+    bool WaitFor(const QString* path, std::chrono::milliseconds bound);
 
     const std::int64_t m_capBytes;
     mutable std::mutex m_mutex;
@@ -67,8 +72,11 @@ private:
     std::condition_variable m_progress;
     std::deque<Job> m_jobs;
     std::int64_t m_pendingBytes = 0;
+    // Jobs are numbered from 1 in the order asked; they are done in that order.
     std::uint64_t m_asked = 0;
     std::uint64_t m_done = 0;
+    // The number of the last job not yet done of each file.
+    QHash<QString, std::uint64_t> m_lastJobOf;
     int m_waitingAskers = 0;
     bool m_stopping = false;
     // The files whose last append failed; touched on the worker thread only.
@@ -83,6 +91,9 @@ FileWriter& fileWriter();
 // Waits until the writes asked so far are on disk (at most for the bound), for a reader of one of
 // the program's own files; false when the disk has not taken them all by then.
 bool WaitForFileWrites(std::chrono::milliseconds bound = std::chrono::seconds(10));
+// The same for the writes asked so far of one file: a reader of a file seldom written waits for
+// nothing while the spot logs are busy.
+bool WaitForFileWrites(const QString& path, std::chrono::milliseconds bound = std::chrono::seconds(10));
 
 // At exit: waits for the writes still queued, at most for the bound, and says on the standard
 // error stream when they could not all be written.

@@ -166,6 +166,10 @@ private slots:
         });
         QTRY_COMPARE(writer.WaitingAskers(), 1);
         QCOMPARE(writer.PendingBytes(), 64);
+        // A reader of a file with no job left waits for nothing; a reader of one held back does.
+        QVERIFY(writer.WaitUntilWritten(dir.filePath(QStringLiteral("other.txt")), std::chrono::milliseconds(0)));
+        QVERIFY(!writer.WaitUntilWritten(log, std::chrono::milliseconds(0)));
+        QVERIFY(!writer.WaitUntilWritten(std::chrono::milliseconds(0)));
 
         stalled.Release();
         QVERIFY(writer.WaitUntilWritten(std::chrono::seconds(30)));
