@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/StallProbe.h"
 
-#include <QFile>
+#include "util/FileWriter.h"
+
 #include <algorithm>
 
 namespace tarnlight {
@@ -37,9 +38,8 @@ void StallProbe::flush() {
     m_lastFlushNs = m_sinceStart.nsecsElapsed();
     if (m_pending.isEmpty())
         return;
-    QFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(m_pending);
+    // By the file writer: the probe must not make the stalls it measures.
+    fileWriter().Append(m_filePath, m_pending, {});
     m_pending.clear();
 }
 
