@@ -10,6 +10,7 @@
 #include "util/TextHelpers.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tarnlight {
 
@@ -39,8 +40,8 @@ QString FailureLine(const QString& routine, const Failure& failure) {
 }
 
 // The event log cannot tell its own failure: the standard error stream does.
-void AppendEntries(const QString& path, const QByteArray& entries) {
-    fileWriter().Append(path, entries, [path](const QString& reason) {
+void AppendEntries(const QString& path, QByteArray entries) {
+    fileWriter().Append(path, std::move(entries), [path](const QString& reason) {
         std::fprintf(stderr, "WriteToEventLog Error, Number=%d Error=%s: %s\n", FileAccessFailureNumber,
                      qUtf8Printable(reason), qUtf8Printable(path));
     });

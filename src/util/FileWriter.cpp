@@ -21,12 +21,12 @@ FileWriter::~FileWriter() {
     m_thread.join();
 }
 
-void FileWriter::Append(const QString& path, const QByteArray& bytes, Teller tellFirstFailure) {
-    Ask(Job{false, path, bytes, std::move(tellFirstFailure)});
+void FileWriter::Append(const QString& path, QByteArray bytes, Teller tellFirstFailure) {
+    Ask(Job{false, path, std::move(bytes), std::move(tellFirstFailure)});
 }
 
-void FileWriter::Replace(const QString& path, const QByteArray& bytes, Teller tellFailure) {
-    Ask(Job{true, path, bytes, std::move(tellFailure)});
+void FileWriter::Replace(const QString& path, QByteArray bytes, Teller tellFailure) {
+    Ask(Job{true, path, std::move(bytes), std::move(tellFailure)});
 }
 
 void FileWriter::Ask(Job job) {

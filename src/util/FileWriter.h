@@ -38,8 +38,8 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    void Append(const QString& path, const QByteArray& bytes, Teller tellFirstFailure);
-    void Replace(const QString& path, const QByteArray& bytes, Teller tellFailure);
+    void Append(const QString& path, QByteArray bytes, Teller tellFirstFailure);
+    void Replace(const QString& path, QByteArray bytes, Teller tellFailure);
 
     // Waits until the jobs asked so far are carried out, at most for the bound; false when some
     // are still waiting then. True at once on the worker thread.

@@ -4,6 +4,7 @@
 #include "util/FileWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnlight {
 
@@ -39,8 +40,7 @@ void StallProbe::flush() {
     if (m_pending.isEmpty())
         return;
     // By the file writer: the probe must not make the stalls it measures.
-    fileWriter().Append(m_filePath, m_pending, {});
-    m_pending.clear();
+    fileWriter().Append(m_filePath, std::exchange(m_pending, QByteArray()), {});
 }
 
 } // namespace tarnlight
