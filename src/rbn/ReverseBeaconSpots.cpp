@@ -227,12 +227,6 @@ private:
     QList<QByteArray> m_slots;
 };
 
-// A spot key with its folded form, which the duplicate window is asked for and filled under.
-struct SpotKey {
-    QString key;
-    QString folded;
-};
-
 // The hash of a text seeded as the program's hash tables are, so that a stream cannot choose
 // texts that collide.
 struct TextHash {
@@ -260,17 +254,15 @@ public:
         m_station = station;
         m_stationText.clear();
         m_base = nullptr;
-        m_foldedTaken = false;
         m_plain = IsPlainCallsign(station);
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
-    // The base callsign folded as collections compare keys.
-    const QString& foldedBase() {
-        if (!m_foldedTaken)
-            FoldCollectionKey(baseCallsign(), m_folded);
-        m_foldedTaken = true;
-        return m_folded;
+    // Whether a collection holds the base callsign: a plain callsign is looked up as it stands on
+    // the line.
+    bool baseCallsignIn(const TextCollection& collection) {
+        return m_plain ? collection.Contains(QLatin1StringView(m_station.data(), m_station.size()))
+                       : collection.Contains(baseCallsign());
     }
     // The station taken last, and its base callsign: the same text for a plain callsign.
     const QString& station() {
@@ -294,23 +286,21 @@ public:
         std::copy(m_station.begin(), m_station.end(), m_lookup.begin());
         return m_lookup;
     }
-    // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
-    // until the next call.
-    const QString& foldedSpotKey(const Frequency& frequency) {
-        const QString& base = foldedBase();
+    // The spot key of the station on a frequency, in a buffer kept for looking it up: valid until
+    // the next call.
+    QStringView spotKeyToLookUp(const Frequency& frequency) {
+        const QString& base = baseCallsignToLookUp();
         const QLatin1StringView end = frequency.spotKeyEnd.text();
-        m_foldedKey.resize(base.size() + end.size());
-        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_foldedKey.begin()),
+        m_lookupKey.resize(base.size() + end.size());
+        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_lookupKey.begin()),
                        [](char c) { return QLatin1Char(c); });
-        return m_foldedKey;
+        return m_lookupKey;
     }
-    // The spot key and its folded form, each a string of its own.
-    SpotKey spotKey(const Frequency& frequency) {
+    // The spot key, a string of its own.
+    QString spotKey(const Frequency& frequency) {
         const QString& base = baseCallsign();
-        const QString& folded = foldedSpotKey(frequency);
         const QLatin1StringView end = frequency.spotKeyEnd.text();
-        return {(TextWriter(base.size() + end.size()) << base << end).take(),
-                QString(folded.constData(), folded.size())};
+        return (TextWriter(base.size() + end.size()) << base << end).take();
     }
     const Frequency& frequency(Bytes kHzText) { return cached(m_frequencies, kHzText, ReadFrequency); }
     const FieldReading& field(Role role, Bytes text) {
@@ -361,11 +351,9 @@ private:
     bool m_plain = false;
     // The base callsign of a station that is not plain, looked up once a station.
     const QString* m_base = nullptr;
-    // The folded base callsign, kept in one buffer; the buffers of the lookups.
-    QString m_folded;
+    // The buffers of the lookups.
     QString m_lookup;
-    QString m_foldedKey;
-    bool m_foldedTaken = false;
+    QString m_lookupKey;
 };
 
 // Reads a line into a spot: every field, and the spot text of the fields as read, ending with the
@@ -583,7 +571,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
 
             SOTAAlertPtr alert;
             if (readings.plain() ? alertCallsigns.contains(station)
-                                 : colAlertStations.ContainsFolded(readings.foldedBase())) {
+                                 : colAlertStations.Contains(readings.baseCallsign())) {
                 const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
@@ -599,7 +587,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             std::optional<bool> known;
             auto knownActivator = [&] {
                 if (!known)
-                    known = colKnownActivators.ContainsFolded(readings.foldedBase());
+                    known = readings.baseCallsignIn(colKnownActivators);
                 return *known;
             };
             // Spot type CQ, known activator, alert match: the verdict is all these tests give, so
@@ -611,7 +599,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 continue;
 
             const Frequency& frequency = readings.frequency(fields[LineFields::FrequencyField]);
-            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.Contains(readings.spotKeyToLookUp(frequency)))
                 continue;
             const bool isKnownActivator = knownActivator();
             auto spot = std::make_shared<Spot>();
@@ -628,8 +616,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
 
             s.OrderReceived = orderReceived;
             s.ID = SpotID(s);
-            const SpotKey spotKey = readings.spotKey(frequency);
-            s.SpotKey = spotKey.key;
+            s.SpotKey = readings.spotKey(frequency);
             s.LocalDateAndTime = now;
             s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
@@ -648,7 +635,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             }
 
             AddToCollection(spot, s.ID, colNewSpots);
-            prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
+            prvColRecentRBNSpots.Add(spot, s.SpotKey);
             if (s.IsMatchedToAlert)
                 logEntries << QString() << RoutineName + QStringLiteral(" - Alert-matched spot received:")
                            << SpotToDelimitedText(spot, QStringLiteral("|"));
