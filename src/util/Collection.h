@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -30,14 +31,40 @@ inline void FoldCollectionKey(QStringView key, QString& folded) {
 
 namespace detail {
 
-constexpr char16_t LowerAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+// A key read where it lies is a QStringView or a QLatin1StringView; either is read four units (a
+// word) at a time, the units in the order they have in memory as UTF-16.
+constexpr quint64 EachUnit = 0x0001'0001'0001'0001;
+
+// The units of a key from a place on, four or those left, the rest zero.
+template <typename View> quint64 UnitsAt(View key, qsizetype at) {
+    quint64 units = 0;
+    if constexpr (std::is_same_v<View, QStringView>) {
+        if (key.size() - at >= 4) {
+            std::memcpy(&units, key.utf16() + at, sizeof units);
+            return units;
+        }
+    }
+    char16_t wide[4] = {};
+    for (qsizetype i = 0; i < 4 && at + i < key.size(); ++i)
+        wide[i] = key[at + i].unicode();
+    std::memcpy(&units, wide, sizeof units);
+    return units;
 }
 
-// A key read where it lies: a QStringView or a QLatin1StringView, each unit of which gives unicode().
-template <typename View> bool IsAsciiFrom(View key, qsizetype from) {
-    for (qsizetype i = from; i < key.size(); ++i)
-        if (key[i].unicode() > 0x7f)
+// Folds the letters A to Z of four units to lower case; false, and nothing folded, when one of
+// them is not ASCII. A unit's bit 7 tells, after adding, whether it lies from 'A' on and whether
+// from '[' on; a unit below 0x80 never carries into the next one.
+inline bool FoldAsciiUnits(quint64& units) {
+    if (units & (0xff80 * EachUnit))
+        return false;
+    const quint64 letters = (units + (0x80 - 'A') * EachUnit) & ~(units + (0x80 - '[') * EachUnit) & (0x80 * EachUnit);
+    units |= letters >> 2;
+    return true;
+}
+
+template <typename View> bool IsAscii(View key) {
+    for (qsizetype at = 0; at < key.size(); at += 4)
+        if (quint64 units = UnitsAt(key, at); !FoldAsciiUnits(units))
             return false;
     return true;
 }
@@ -54,38 +81,41 @@ template <typename View> QString FoldedKey(View key) {
 // The hash of a key's folded form, seeded as the program's hash tables are so that outside input
 // cannot choose keys that collide; never 0. A short ASCII key is folded on the stack.
 template <typename View> size_t FoldedKeyHash(View key) {
-    const auto hashOf = [](const char16_t* units, qsizetype size) {
+    const auto hashOf = [](const void* units, qsizetype size) {
         const size_t hash = qHashBits(units, size_t(size) * sizeof(char16_t), QHashSeed::globalSeed());
         return hash == 0 ? size_t(1) : hash;
     };
     constexpr qsizetype Room = 128;
     if (key.size() <= Room) {
-        char16_t folded[Room];
-        qsizetype i = 0;
-        for (; i < key.size() && key[i].unicode() <= 0x7f; ++i)
-            folded[i] = LowerAscii(key[i].unicode());
-        if (i == key.size())
-            return hashOf(folded, i);
+        quint64 folded[Room / 4];
+        qsizetype at = 0;
+        for (; at < key.size(); at += 4) {
+            quint64 units = UnitsAt(key, at);
+            if (!FoldAsciiUnits(units))
+                break;
+            folded[at / 4] = units;
+        }
+        if (at >= key.size())
+            return hashOf(folded, key.size());
     }
     const QString folded = FoldedKey(key);
-    return hashOf(reinterpret_cast<const char16_t*>(folded.constData()), folded.size());
+    return hashOf(folded.constData(), folded.size());
 }
 
 // Whether FoldCollectionKey makes the same text of two keys; keys of ASCII characters are compared
 // where they lie, and two of them that differ in length are not alike.
 template <typename View> bool SameKey(QStringView stored, View asked) {
-    const qsizetype common = std::min(stored.size(), asked.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t a = stored[i].unicode();
-        const char16_t b = asked[i].unicode();
-        if (a > 0x7f || b > 0x7f)
+    if (stored.size() != asked.size())
+        return !(IsAscii(stored) && IsAscii(asked)) && FoldedKey(stored) == FoldedKey(asked);
+    for (qsizetype at = 0; at < stored.size(); at += 4) {
+        quint64 a = UnitsAt(stored, at);
+        quint64 b = UnitsAt(asked, at);
+        if (!FoldAsciiUnits(a) || !FoldAsciiUnits(b))
             return FoldedKey(stored) == FoldedKey(asked);
-        if (LowerAscii(a) != LowerAscii(b))
+        if (a != b)
             return false;
     }
-    if (stored.size() == asked.size())
-        return true;
-    return !(IsAsciiFrom(stored, common) && IsAsciiFrom(asked, common)) && FoldedKey(stored) == FoldedKey(asked);
+    return true;
 }
 
 } // namespace detail
