@@ -126,10 +126,10 @@ template <typename View> bool SameKey(QStringView stored, View asked) {
 // Every keyed operation takes constant time on average, at any size. The items lie in one array
 // with a gap of unused slots somewhere in the middle (none at all after adding and removing at
 // the ends only), and an index leads from each key's hash to its slot; a key is hashed and
-// compared where it lies, never copied. Adding or removing at
-// either end never moves another item. Adding or removing in the middle first moves the gap
-// there, which moves only the items between the two places, so a run of removals or insertions
-// that walks the list in either direction moves each item at most once.
+// compared where it lies, never copied. Adding or removing at either end never moves another
+// item. Adding or removing in the middle first moves the gap there, which moves only the items
+// between the two places, so a run of removals or insertions that walks the list in either
+// direction moves each item at most once.
 template <typename T> class Collection {
 public:
     struct Entry {
