@@ -332,13 +332,14 @@ def write_settings(folder, args, rbn_port, api):
                   "NotifyOnDesktop=0\r\nSotawatchSource=0\r\n"
                   "[ReverseBeaconNetwork]\r\nRBNSpotsEnabled=1\r\nRBNCallsign=Q0QQ\r\n"
                   "RBNHost=127.0.0.1\r\nRBNPort=%d\r\nFilterKnownActivators=0\r\n"
-                  "FilterSotawatchMatchingAlert=0\r\nFilterDuplicateSpots=%d\r\nDuplicateSpotFilteringPeriod=3\r\n"
+                  "FilterSotawatchMatchingAlert=0\r\nFilterDuplicateSpots=%d\r\nDuplicateSpotFilteringPeriod=%d\r\n"
                   "RBNMaxMinutesSinceLastRawSpotReceived=%d\r\n"
                   "[URLTemplates]\r\nSOTAAPI=%s\r\nSotawatchAlerts=%s/alerts.php\r\nRSSFeed=%s/RssFeed\r\n"
                   "Twitter=%s/search.json?since_id=ZZZZ\r\nSummit=%s/summit/ZZZZ\r\nCallsign=%s/callsign/ZZZZ\r\n"
                   "SOTASSO=%s/sso\r\n"
                   "[Gateway]\r\nSpotliteSpotSubmitURL=%s/Spotlite/postSpot\r\nRBNSendAllSpotsToSotawatch=0\r\n"
                   % (args.seconds_between_checks, args.list_size, rbn_port, int(args.duplicates),
+                     args.duplicate_period,
                      # The stream without line ends outlasts the watchdog, which would reset it.
                      0 if args.mode == "noend" else 3,
                      local, local, local, local, local, local, local, local))
@@ -369,7 +370,10 @@ def main():
     parser.add_argument("--rate", type=int, default=6000, help="spot lines a second")
     parser.add_argument("--mode", choices=["clean", "noend", "long", "control"], default="clean")
     parser.add_argument("--long-every", type=int, default=100, help='in mode "long", one line in this many')
-    parser.add_argument("--duplicates", action="store_true", help="keep the duplicate filter on (3 minutes)")
+    parser.add_argument("--duplicates", action="store_true", help="keep the duplicate filter on")
+    # The duplicate window holds the spots of the period's last whole minutes whether the filter
+    # is on or not, so memory grows until it is full: with one minute, before minute 2.
+    parser.add_argument("--duplicate-period", type=int, default=1, help="minutes in the duplicate window")
     parser.add_argument("--seconds-between-checks", type=int, default=5)
     parser.add_argument("--list-size", type=int, default=500, help="MaximumSpotsInList")
     parser.add_argument("--warmup", type=float, default=20, help="seconds of start-up left out of the stall figures")
@@ -445,12 +449,17 @@ def main():
     spots.read()
     events.read()
     ticks, probe_started_at = read_stalls(stall_path)
-    # The close (saving, closing the connection) is no stall of a running window.
+    # The close (saving, closing the connection) is no stall of a running window. The ticks are
+    # timed from the probe's start, which comes after this script's.
+    if probe_started_at is not None:
+        stopped_at += started - probe_started_at
     running = [(t, v) for t, v in ticks if args.warmup <= t < stopped_at]
     late = [v for _, v in running]
     print()
-    print("mode %s, %d lines/s asked, duplicate filter %s, pass every %d s, list of %d, exit code %s" % (
-        args.mode, args.rate, "on" if args.duplicates else "off", args.seconds_between_checks, args.list_size,
+    print("mode %s, %d lines/s asked, duplicate filter %s (window of %d min), pass every %d s, list of %d, "
+          "exit code %s" % (
+        args.mode, args.rate, "on" if args.duplicates else "off", args.duplicate_period, args.seconds_between_checks,
+        args.list_size,
         exit_code))
     duration = samples[-1][0]
     print("sent: %d lines in %.0f s (%.0f/s), %d CQ lines, %.1f MB, %d connection(s)%s" % (
@@ -470,10 +479,13 @@ def main():
         until = (stats["no_end_until"] or time.monotonic()) - started
         during = [s[1] for s in samples if s[0] <= until]
         print("memory while the stream without line ends came (%.0f s): max %d KiB" % (until, max(during, default=0)))
-    after = [s for s in samples if s[0] >= 120]
+    # Memory is followed from the minute the duplicate window is full: it holds the spots of the
+    # current minute and of the period's whole minutes before it.
+    settled = max(2, args.duplicate_period + 1)
+    after = [s for s in samples if s[0] >= settled * 60]
     if after:
         # Each minute's lowest sample is what the program holds between passes, its highest what a
-        # pass adds on top; both are followed from minute 2, when the duplicate window is full.
+        # pass adds on top.
         minutes = {}
         for s in after:
             minutes.setdefault(int(s[0] // 60), []).append(s[1])
@@ -481,12 +493,12 @@ def main():
                                                                            max)):
             series = [pick(minutes[m]) for m in sorted(minutes)]
             base = series[0]
-            print("memory %s from minute 2: %d KiB, then %d .. %d, last %d KiB (%+.1f %% .. %+.1f %%)" % (
-                name, base, min(series), max(series), series[-1], 100.0 * (min(series) - base) / base,
+            print("memory %s from minute %d: %d KiB, then %d .. %d, last %d KiB (%+.1f %% .. %+.1f %%)" % (
+                name, settled, base, min(series), max(series), series[-1], 100.0 * (min(series) - base) / base,
                 100.0 * (max(series) - base) / base))
         span = after[-1][0] - after[0][0]
         if span > 0:
-            print("CPU from minute 2: %.1f %% of a core" % (100.0 * (after[-1][2] - after[0][2]) / span))
+            print("CPU from minute %d: %.1f %% of a core" % (settled, 100.0 * (after[-1][2] - after[0][2]) / span))
     print("memory peak %d KiB; CPU over the run %.1f %% of a core" % (
         max(s[1] for s in samples), 100.0 * samples[-1][2] / duration))
     if args.keep:
