@@ -39,10 +39,21 @@ constexpr quint64 EachUnit = 0x0001'0001'0001'0001;
 template <typename View> quint64 UnitsAt(View key, qsizetype at) {
     quint64 units = 0;
     if constexpr (std::is_same_v<View, QStringView>) {
-        if (key.size() - at >= 4) {
-            std::memcpy(&units, key.utf16() + at, sizeof units);
-            return units;
+        const char16_t* from = key.utf16() + at;
+        switch (std::min<qsizetype>(4, key.size() - at)) {
+        case 4:
+            std::memcpy(&units, from, 4 * sizeof(char16_t));
+            break;
+        case 3:
+            std::memcpy(&units, from, 3 * sizeof(char16_t));
+            break;
+        case 2:
+            std::memcpy(&units, from, 2 * sizeof(char16_t));
+            break;
+        default:
+            std::memcpy(&units, from, sizeof(char16_t));
         }
+        return units;
     }
     char16_t wide[4] = {};
     for (qsizetype i = 0; i < 4 && at + i < key.size(); ++i)
@@ -103,13 +114,16 @@ template <typename View> size_t FoldedKeyHash(View key) {
 }
 
 // Whether FoldCollectionKey makes the same text of two keys; keys of ASCII characters are compared
-// where they lie, and two of them that differ in length are not alike.
+// where they lie, and two of them that differ in length are not alike. Units that are the same
+// as they stand fold alike.
 template <typename View> bool SameKey(QStringView stored, View asked) {
     if (stored.size() != asked.size())
         return !(IsAscii(stored) && IsAscii(asked)) && FoldedKey(stored) == FoldedKey(asked);
     for (qsizetype at = 0; at < stored.size(); at += 4) {
         quint64 a = UnitsAt(stored, at);
         quint64 b = UnitsAt(asked, at);
+        if (a == b)
+            continue;
         if (!FoldAsciiUnits(a) || !FoldAsciiUnits(b))
             return FoldedKey(stored) == FoldedKey(asked);
         if (a != b)
