@@ -7,6 +7,7 @@
 #include "util/DateHelpers.h"
 #include "util/EventLog.h"
 #include "util/Failure.h"
+#include "util/FileWriter.h"
 #include "util/PathHelpers.h"
 #include "util/TextFiles.h"
 
@@ -95,6 +96,8 @@ void AppendAlertModifications(const QString& path, const QStringList& lines) {
     if (lines.isEmpty())
         return;
     const QString file = ModificationsPath(path);
+    // The file's end is read as the appends asked before left it.
+    WaitForFileWrites(file);
     const QString text = (EndsInsideALine(file) ? LineEnd : QString()) + lines.join(LineEnd) + LineEnd;
     AppendToLogFile(QStringLiteral("AppendAlertModifications"), file, text.toUtf8());
 }
@@ -102,6 +105,7 @@ void AppendAlertModifications(const QString& path, const QStringList& lines) {
 void LoadAlertModifications(const QString& path, QStringList& lines, QString& errString) {
     errString.clear();
     const QString file = ModificationsPath(path);
+    WaitForFileWrites(file);
     if (FileExists(file))
         ReadLines(file, lines, errString);
 }
@@ -110,6 +114,8 @@ int PurgeAlertModifications(const QString& path, qint32 maxMinutesAfterAlertTime
                             QString& errString) {
     errString.clear();
     const QString file = ModificationsPath(path);
+    // The file is read and rewritten here: the appends asked before must be in it.
+    WaitForFileWrites(file);
     if (!FileExists(file))
         return 0;
     const QDateTime utcNow = clock().UTCNow();

@@ -7,7 +7,6 @@
 #include "util/StringHelpers.h"
 #include "util/TextFiles.h"
 
-
 namespace tarnlight {
 
 namespace {
@@ -58,8 +57,7 @@ int SaveTextToFile(const QString& fileName, const QString& text, bool append, QS
     return number;
 }
 
-int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString) {
-    errString.clear();
+void WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts) {
     QString listing;
     QString previousDate;
     bool anyHeading = false;
@@ -76,7 +74,9 @@ int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, Q
         listing += OneLine(AlertLine(*alert)) + LineEnd;
     }
     const QString name = fileName.trimmed();
-    return SaveTextToFile(name.isEmpty() ? QStringLiteral("SOTAAlerts.txt") : name, listing, false, errString);
+    // Written as SaveTextToFile writes a whole file, and its failure logged under that name.
+    ReplaceWholeFile(QStringLiteral("SaveTextToFile"),
+                     AppFilePath(name.isEmpty() ? QStringLiteral("SOTAAlerts.txt") : name), listing.toUtf8());
 }
 
 } // namespace tarnlight

@@ -24,7 +24,8 @@ int AppendTextToFile(const QString& path, const QString& text, QString& errStrin
 
 // Writes the alerts as a readable listing, under a heading line for each change of date text;
 // an empty name means "SOTAAlerts.txt" in the application folder. The file is replaced
-// atomically. -1 when written, else the failure's number with its description in errString.
-int WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts, QString& errString);
+// atomically by the file writer (see ReplaceWholeFile), after every write asked before: a failure
+// leaves the old listing and is logged.
+void WriteAlertsFile(const QString& fileName, const AlertCollection& colAlerts);
 
 } // namespace tarnlight

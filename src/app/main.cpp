@@ -6,6 +6,7 @@
 #include "settings/KeychainPasswordStore.h"
 #include "ui/frmTarnlight.h"
 #include "util/AppFolder.h"
+#include "util/FileWriter.h"
 #include "util/StallProbe.h"
 
 #include <QApplication>
@@ -87,13 +88,21 @@ int RunWindow(int argc, char* argv[]) {
     return QApplication::exec();
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     if (tarnlight::IsSignInCommand(Arguments(argc, argv)))
         return SignInOnTerminal(argc, argv);
     const tarnlight::CommandLineOptions options = tarnlight::ParseCommandLine(Arguments(argc, argv));
     if (options.headless || options.testLogin || options.reload || options.help || !options.error.isEmpty())
         return RunWithoutWindow(argc, argv, options);
     return RunWindow(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int exitCode = Run(argc, argv);
+    // However the run ended (the window closed, a stop signal, the menu, the headless mode's end),
+    // the log lines still queued go to disk before the process does.
+    tarnlight::FinishFileWrites();
+    return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "util/AppFolder.h"
 #include "util/Clock.h"
 #include "util/EventLog.h"
+#include "util/FileWriter.h"
 #include "util/MonitorView.h"
 #include "util/TextFiles.h"
 
@@ -57,6 +58,7 @@ bool ReadGatewayDecisionLine(const QString& line, GatewayDecision& decision) {
 }
 
 void GatewayDecisionLog::ShowRecent() const {
+    WaitForFileWrites(LogPath());
     QFile file(LogPath());
     if (!m_view || !file.open(QIODevice::ReadOnly))
         return;

@@ -4,6 +4,7 @@
 #include "settings/Controls.h"
 #include "settings/SettingsCatalogue.h"
 #include "util/AppFolder.h"
+#include "util/FileWriter.h"
 #include "util/MonitorView.h"
 #include "util/PathHelpers.h"
 
@@ -63,6 +64,8 @@ const QList<FixedFileCommand>& FixedFileCommands() {
 void ViewFixedFile(const FixedFileCommand& command, const Controls& controls, PasswordStore& passwords,
                    MonitorView& view) {
     const QString path = AppFilePath(command.fileName);
+    // The viewer shows what the program has written so far.
+    WaitForFileWrites(path);
     if (!FileExists(path)) {
         view.ShowMessage(command.caption, command.messageStart + path + QStringLiteral(" does not exist."),
                          MonitorView::Icon::Exclamation);
@@ -78,6 +81,7 @@ void ViewLogFile(int logNumber, const Controls& controls, MonitorView& view) {
     if (name.isEmpty())
         return;
     const QString path = AppFilePath(name);
+    WaitForFileWrites(path);
     if (FileExists(path))
         view.ViewTextFile(path);
     else
@@ -92,8 +96,12 @@ void DeleteLogFile(int logNumber, const Controls& controls, MonitorView& view) {
     if (answer != MonitorView::Button::Ok)
         return;
     const QString name = logFileBox(logNumber, controls).value().trimmed();
-    if (!name.isEmpty())
-        DeleteFile(AppFilePath(name));
+    if (name.isEmpty())
+        return;
+    // Spots already asked to be logged are written first, so that none of them starts a new file.
+    const QString path = AppFilePath(name);
+    WaitForFileWrites(path);
+    DeleteFile(path);
 }
 
 void SelectAlertSound(Controls& controls, MonitorView& view) {

@@ -9,13 +9,10 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tarnlight {
 
 namespace {
+using namespace chunks;
 
 using Bytes = QByteArrayView;
 using Role = RBNField;
@@ -65,74 +62,6 @@ bool IsLocator(Bytes field) {
     return (field.size() == 4 || field.size() == 6) && letterUpTo(field[0], 'R') && letterUpTo(field[1], 'R') &&
            IsDigit(field[2]) && IsDigit(field[3]) &&
            (field.size() == 4 || (letterUpTo(field[4], 'X') && letterUpTo(field[5], 'X')));
-}
-
-// Sixteen bytes are looked at together, each answered by one bit of a mask: bit i for the byte
-// at + i.
-constexpr qsizetype ChunkSize = 16;
-constexpr quint32 WholeChunk = 0xFFFF;
-
-bool IsPrintable(char c) {
-    return static_cast<unsigned char>(c - ' ') <= '~' - ' ';
-}
-
-// The bytes from a blank to "~".
-quint32 PrintableMask(const char* at) {
-#if defined(__SSE2__)
-    // One more, those bytes alone are above a blank as signed bytes: DEL and all from 0x80 on wrap
-    // round below zero.
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i printable = _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
-    return static_cast<quint32>(_mm_movemask_epi8(printable));
-#else
-    quint32 mask = 0;
-    for (int i = 0; i < ChunkSize; ++i)
-        mask |= quint32(IsPrintable(at[i])) << i;
-    return mask;
-#endif
-}
-
-quint32 BlankMask(const char* at) {
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<quint32>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-#else
-    quint32 mask = 0;
-    for (int i = 0; i < ChunkSize; ++i)
-        mask |= quint32(at[i] == ' ') << i;
-    return mask;
-#endif
-}
-
-// Whether all 64 bytes from at on are a blank to "~".
-bool AllPrintable(const char* at) {
-#if defined(__SSE2__)
-    const auto printable = [at](int chunk) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + chunk * ChunkSize));
-        return _mm_cmpgt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(' '));
-    };
-    const __m128i all =
-        _mm_and_si128(_mm_and_si128(printable(0), printable(1)), _mm_and_si128(printable(2), printable(3)));
-    return _mm_movemask_epi8(all) == int(WholeChunk);
-#else
-    return std::all_of(at, at + 4 * ChunkSize, IsPrintable);
-#endif
-}
-
-// Where the first byte outside a blank to "~" stands in [from, end), or end when there is none.
-const char* FindUnprintable(const char* from, const char* end) {
-    // A line is some seventy bytes: the first 64 are looked at together, the rest two chunks a step.
-    if (end - from >= 4 * ChunkSize && AllPrintable(from))
-        from += 4 * ChunkSize;
-    for (; end - from >= 2 * ChunkSize; from += 2 * ChunkSize)
-        if (const quint32 unprintable = ~(PrintableMask(from) | PrintableMask(from + ChunkSize) << ChunkSize))
-            return from + std::countr_zero(unprintable);
-    for (; end - from >= ChunkSize; from += ChunkSize)
-        if (const quint32 unprintable = ~PrintableMask(from) & WholeChunk)
-            return from + std::countr_zero(unprintable);
-    while (from < end && IsPrintable(*from))
-        ++from;
-    return from;
 }
 
 // Where the first character that is not a blank stands in [from, end), or end.
@@ -235,10 +164,30 @@ std::optional<RBNSpotLine> SpotLineAfterMarker(const CleanLine& line) {
     const char* restEnd = end;
     while (restEnd > rest && restEnd[-1] == ' ')
         --restEnd;
-    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd)};
+    const quint64 known = restEnd - rest >= 64 ? ~quint64(0) : (quint64(1) << (restEnd - rest)) - 1;
+    return RBNSpotLine{Bytes(rest, restEnd), line.firstLineBreak, BlankBits(rest, restEnd), known};
 }
 
 } // namespace
+
+std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    const char* const line = at;
+    // Nearly every line is plain text up to its line end, which is then the first byte outside a
+    // blank to "~": one look at each byte finds the end and tells that the line is clean.
+    const char* const unprintable = FindUnprintable(at, end);
+    bool clean = true;
+    if (const int lineEnd = LineEndSize(unprintable, end)) {
+        at = unprintable + lineEnd;
+    } else if (unprintable == end) {
+        at = end;
+    } else {
+        const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
+        at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;
+        clean = false;
+    }
+    const Bytes text(line, at);
+    return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
+}
 
 RBNField RBNLineFields::role(int j) {
     static constexpr Role order[] = {Role::Spotter,       Role::Frequency, Role::Station, Role::Mode,
@@ -285,8 +234,8 @@ bool RBNLineFields::isDigital() {
 }
 
 inline QByteArrayView RBNLineFields::next() {
-    const char* const text = m_text.data();
-    const char* const end = text + m_text.size();
+    const char* const text = m_text;
+    const char* const end = m_textEnd;
     const BlankRun run = FindBlankRun(text + m_start, end);
     const Bytes piece(text + m_start, run.begin);
     m_start = run.begin == end ? -1 : run.end - text;
@@ -300,7 +249,7 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
     if (!m_storageTaken) {
         // Never more than the line: the views of earlier copies stay valid.
         m_storage.resize(0);
-        m_storage.reserve(m_text.size());
+        m_storage.reserve(m_textEnd - m_text);
         m_storageTaken = true;
     }
     const qsizetype start = m_storage.size();
@@ -311,8 +260,8 @@ inline QByteArrayView RBNLineFields::clean(QByteArrayView piece) {
 }
 
 inline bool RBNLineFields::cutInWindow(int last) {
-    const char* const text = m_text.data();
-    const char* const end = text + m_text.size();
+    const char* const text = m_text;
+    const char* const end = m_textEnd;
     const char* const from = text + m_start;
     const quint64 blanks = BlankBits(from, end);
     // A field ends where two blanks follow a character that is none, the next begins at the first
@@ -322,7 +271,10 @@ inline bool RBNLineFields::cutInWindow(int last) {
     const int before = m_count;
     int count = before;
     int start = 0; // counted from m_start
-    for (; count <= last && ends; ends &= ends - 1) {
+    // Every field that ends in the window is cut with the one asked for: the mode and the type a
+    // line is tested for lie in one window. The line's last field, which holds its line end and is
+    // copied without it, waits to be asked for.
+    for (; count < MaxFieldsPerLine && ends; ends &= ends - 1) {
         m_fields[count++] = Span::of(clean(Bytes(from + start, from + std::countr_zero(ends))));
         if (!starts) { // the run of blanks goes on past the window
             m_start = SkipBlanks(std::min(from + 64, end), end) - text;
@@ -347,27 +299,6 @@ void RBNLineFields::cutTo(int j) {
     while (m_count <= last && m_start >= 0)
         if (!cutInWindow(last))
             m_fields[m_count++] = Span::of(clean(next()));
-}
-
-std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
-    const char* const line = at;
-    // Nearly every line is plain text up to its line end, which is then the first byte outside a
-    // blank to "~": one look at each byte finds the end and tells that the line is clean.
-    const char* const unprintable = FindUnprintable(at, end);
-    bool clean = true;
-    if (end - unprintable >= 2 && unprintable[0] == '\r' && unprintable[1] == '\n') {
-        at = unprintable + 2;
-    } else if (unprintable == end) {
-        at = end;
-    } else if (*unprintable == '\n') {
-        at = unprintable + 1;
-    } else {
-        const void* lineFeed = std::memchr(unprintable, '\n', end - unprintable);
-        at = lineFeed ? static_cast<const char*>(lineFeed) + 1 : end;
-        clean = false;
-    }
-    const Bytes text(line, at);
-    return SpotLineAfterMarker(clean ? CleanLine{text, unprintable} : CleanedLine(text, storage));
 }
 
 } // namespace tarnlight

@@ -1,27 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rbn/ByteChunks.h"
+#include "rbn/RBNText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace tarnlight {
 
 // A spot line of the RBN stream, once its control characters are gone: what follows "DX de" at
 // its start (after blanks), trimmed of blanks, and where its first carriage return or line feed
-// stands (the end of the piece when there is none), and the blanks of its first 64 bytes (bit i
-// for the byte piece[i]). The bytes are the line's own or storage's.
+// stands (the end of the piece when there is none), and the blanks of its first bytes, up to 64 of
+// them (bit i for the byte piece[i]), with the bytes that were looked at for them (bit i set for
+// piece[i]; the others' bits are clear). Bits past the piece's end say nothing. The bytes are the
+// line's own or storage's.
 struct RBNSpotLine {
     QByteArrayView piece;
     const char* firstLineBreak = nullptr;
     quint64 blanks = 0;
+    quint64 blanksKnown = 0;
 };
 
 // Reads the next line of the stream (one character per byte) from at up to and with its first line
 // feed, or up to end when there is none, and moves at past it. Returns the spot line it is; nothing
 // for any other line. A line with control characters is cleaned into storage.
-std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage);
+std::optional<RBNSpotLine> ReadAnyRBNSpotLine(const char*& at, const char* end, QByteArray& storage);
+// The same for every line; the common one is read here, where its caller's loop sees it.
+inline std::optional<RBNSpotLine> ReadRBNSpotLine(const char*& at, const char* end, QByteArray& storage) {
+    using namespace chunks;
+    // The common line is clean, begins with the marker and is followed by enough of the stream that
+    // its first 64 bytes are looked at together: whether they are printable, and their blanks,
+    // which give the piece's first fields.
+    if (end - at < 64 || *at == ' ')
+        return ReadAnyRBNSpotLine(at, end, storage);
+    const char* const line = at;
+    quint64 blanks = 0;
+    for (int i = 0; i < 64; i += ChunkSize)
+        blanks |= quint64(BlankMask(line + i)) << i;
+    const char* const unprintable = AllPrintable(line) ? FindUnprintable(line + 64, end) : FindUnprintable(line, end);
+    const int lineEnd = LineEndSize(unprintable, end);
+    // The marker's blanks lie among the bytes looked at when one of them is none.
+    const int offset = int(RBNSpotMarker.size()) + std::countr_one(blanks >> RBNSpotMarker.size());
+    if (!lineEnd || offset == 64)
+        return ReadAnyRBNSpotLine(at, end, storage);
+    at = unprintable + lineEnd;
+    // A line shorter than the marker ends inside it, and its line end is none of the marker's bytes.
+    if (std::memcmp(line, RBNSpotMarker.data(), RBNSpotMarker.size()) != 0)
+        return std::nullopt;
+    // The piece ends with its line end, which is no blank, and the bytes after it stand beyond.
+    return RBNSpotLine{QByteArrayView(line + offset, at), unprintable, blanks >> offset, ~quint64(0) >> offset};
+}
 
 // Whether the text is the given upper-case ASCII text in any case.
 bool EqualsIgnoringAsciiCase(QByteArrayView text, QByteArrayView upper);
@@ -47,10 +79,10 @@ public:
     static constexpr int TypeField = 6;
 
     explicit RBNLineFields(const RBNSpotLine& line, QByteArray& storage)
-        : m_text(line.piece), m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak),
-          m_storage(storage) {
+        : m_text(line.piece.data()), m_textEnd(line.piece.data() + line.piece.size()),
+          m_start(line.piece.isEmpty() ? -1 : 0), m_firstLineBreak(line.firstLineBreak), m_storage(storage) {
         if (m_start == 0)
-            cutLeadingFields(line.blanks);
+            cutLeadingFields(line.blanks, line.blanksKnown);
     }
 
     QByteArrayView operator[](int j) {
@@ -69,14 +101,16 @@ public:
 private:
     bool isDigital();
     void cutTo(int j);
-    // Cuts the spotter, frequency and station fields at once from the blanks of the line's first 64
-    // bytes, when they, the run of blanks after them and the start of the next field lie there,
-    // before the first line break. The station is all a line needs when most are dropped for it.
-    void cutLeadingFields(quint64 blanks) {
+    // Cuts the spotter, frequency and station fields at once from the blanks of the line's first
+    // bytes, when they, the run of blanks after them and the start of the next field lie among the
+    // bytes looked at, before the first line break. The station is all a line needs when most are
+    // dropped for it.
+    void cutLeadingFields(quint64 blanks, quint64 known) {
         // As in cutInWindow: ends and starts of fields alternate, the first field beginning the line.
+        // A start is sure among the bytes looked at, and so is each end before it.
         quint64 ends = blanks & (blanks >> 1) & ~(blanks << 1);
-        quint64 starts = ~blanks & (blanks << 1) & (blanks << 2);
-        const char* const text = m_text.data();
+        quint64 starts = ~blanks & (blanks << 1) & (blanks << 2) & known;
+        const char* const text = m_text;
         const int spotterEnd = std::countr_zero(ends);
         ends &= ends - 1;
         const int frequencyEnd = std::countr_zero(ends);
@@ -94,8 +128,9 @@ private:
         m_count = 3;
         m_start = std::countr_zero(starts);
     }
-    // Cuts the fields up to the one numbered last that end, with the run of blanks after them, in
-    // the 64 bytes from the next one on; false when none does.
+    // Cuts the fields that end, with the run of blanks after them, in the 64 bytes from the next one
+    // on, and the line's last field when it lies there and is numbered last or less; false when
+    // none is cut.
     bool cutInWindow(int last);
     // The next piece up to a run of blanks; what is left begins after the run.
     QByteArrayView next();
@@ -111,7 +146,11 @@ private:
         QByteArrayView view() const { return QByteArrayView(data, size); }
     };
 
-    QByteArrayView m_text;
+    // The piece cut into fields, from m_text to m_textEnd: each pointer is read by itself from the
+    // line just read, which is written a pointer at a time; a copy of the whole view at once would
+    // wait for both writes.
+    const char* m_text;
+    const char* m_textEnd;
     // The rest is m_text from m_start on, -1 once the last piece is cut; as the line is trimmed of
     // blanks, the rest begins and ends with a character that is not a blank.
     qsizetype m_start;

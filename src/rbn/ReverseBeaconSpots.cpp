@@ -178,53 +178,74 @@ FieldReading ReadField(Role role, Bytes bytes) {
 class PlainCallsignSet {
 public:
     explicit PlainCallsignSet(const TextCollection& collection) {
-        QList<QByteArray> keys;
         QString folded;
         for (const TextCollection::Entry& entry : collection.entries()) {
             FoldCollectionKey(entry.key, folded);
             if (!folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) {
                     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
                 }))
-                keys.append(folded.toLatin1());
+                m_keys.append(folded.toLatin1());
         }
-        // Open addressing in a table at most half full.
+        // Open addressing in a table at most an eighth full: nearly every station of a stream finds
+        // an empty slot at once.
         qsizetype size = 1;
-        while (size < 2 * keys.size())
+        while (size < 8 * m_keys.size())
             size *= 2;
-        m_slots.resize(keys.isEmpty() ? 0 : size);
-        for (QByteArray& key : keys) {
-            qsizetype slot = Hash(key) & (m_slots.size() - 1);
-            while (!m_slots[slot].isNull() && m_slots[slot] != key)
-                slot = (slot + 1) & (m_slots.size() - 1);
-            m_slots[slot] = std::move(key);
+        m_slots.resize(m_keys.isEmpty() ? 0 : size);
+        for (qsizetype k = 0; k < m_keys.size(); ++k) {
+            const Bytes key = m_keys[k];
+            const quint64 start = PackCallsign(key).start;
+            qsizetype slot = Hash(key, start) & (m_slots.size() - 1);
+            for (; m_slots[slot].start != 0; slot = (slot + 1) & (m_slots.size() - 1))
+                if (equals(m_slots[slot], key, start))
+                    break;
+            m_slots[slot] = {start | Fold, k};
         }
     }
 
-    bool contains(Bytes plainCallsign) const {
-        if (m_slots.isEmpty() || plainCallsign.isEmpty())
+    // Whether the set holds a plain callsign, given with its packed start.
+    bool contains(Bytes plainCallsign, quint64 start) const {
+        // An empty callsign's start matches no key's.
+        if (m_slots.isEmpty())
             return false;
-        for (qsizetype slot = Hash(plainCallsign) & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
-            const QByteArray& key = m_slots[slot];
-            if (key.isNull())
-                return false;
-            if (key.size() == plainCallsign.size() && std::equal(key.begin(), key.end(), plainCallsign.begin(),
-                                                                 [](char k, char c) { return k == (c | 0x20); }))
+        for (qsizetype slot = Hash(plainCallsign, start) & (m_slots.size() - 1); m_slots[slot].start != 0;
+             slot = (slot + 1) & (m_slots.size() - 1))
+            if (equals(m_slots[slot], plainCallsign, start))
                 return true;
-        }
+        return false;
     }
 
 private:
-    // Of the folded bytes: the first eight and the last eight, packed.
-    static qsizetype Hash(Bytes text) {
-        constexpr quint64 fold = 0x2020202020202020ull;
-        const qsizetype size = text.size();
-        quint64 bytes = PackedBytes(text.first(std::min<qsizetype>(size, 8))) | fold;
-        if (size > 8)
-            bytes ^= std::rotl(PackedBytes(text.last(8)) | fold, 29);
-        return static_cast<qsizetype>(((bytes ^ quint64(size)) * 0x9E3779B97F4A7C15ull) >> 33);
+    static constexpr quint64 Fold = 0x2020202020202020ull;
+
+    // A key's slot: its folded packed start, never 0 for a key of one byte or more, and its place
+    // among the keys; a start of 0 marks an empty slot.
+    struct Slot {
+        quint64 start = 0;
+        qsizetype key = 0;
+    };
+
+    bool equals(const Slot& slot, Bytes callsign, quint64 start) const {
+        if (slot.start != (start | Fold))
+            return false;
+        const QByteArray& key = m_keys[slot.key];
+        // The start holds every byte of a key of eight or fewer.
+        return key.size() == callsign.size() &&
+               (key.size() <= 8 ||
+                std::equal(key.begin(), key.end(), callsign.begin(), [](char k, char c) { return k == (c | 0x20); }));
     }
 
-    QList<QByteArray> m_slots;
+    // Of the folded bytes: the first eight and the last eight, packed. Short keys of the same
+    // bytes share a start ("K1K" and "K1KK"), and their slots, told apart by their sizes.
+    static qsizetype Hash(Bytes text, quint64 start) {
+        quint64 bytes = start | Fold;
+        if (text.size() > 8)
+            bytes ^= std::rotl(PackedBytes(text.last(8)) | Fold, 29);
+        return static_cast<qsizetype>((bytes * 0x9E3779B97F4A7C15ull) >> 33);
+    }
+
+    QList<QByteArray> m_keys;
+    QList<Slot> m_slots;
 };
 
 // The hash of a text seeded as the program's hash tables are, so that a stream cannot choose
@@ -250,11 +271,11 @@ QString RBNComment(const Spot& s, Readings& readings);
 class Readings {
 public:
     // Takes the station of a line; what follows is about it until the next one is taken.
-    void takeStation(Bytes station) {
+    void takeStation(Bytes station, bool plain) {
         m_station = station;
         m_stationText.clear();
         m_base = nullptr;
-        m_plain = IsPlainCallsign(station);
+        m_plain = plain;
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
@@ -567,10 +588,11 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             ++orderReceived;
             ++rawLineCount;
             const Bytes station = fields[LineFields::StationField];
-            readings.takeStation(station);
+            const PackedCallsign packedStation = PackCallsign(station);
+            readings.takeStation(station, packedStation.plain);
 
             SOTAAlertPtr alert;
-            if (readings.plain() ? alertCallsigns.contains(station)
+            if (readings.plain() ? alertCallsigns.contains(station, packedStation.start)
                                  : colAlertStations.Contains(readings.baseCallsign())) {
                 const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;

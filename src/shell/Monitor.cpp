@@ -496,7 +496,7 @@ void Monitor::refreshAlertsWhenDue() {
         // The download time stays, so the next pass tries again.
         m_view.SetControlVisible(QStringLiteral("lblNoSotawatchConnection"), true);
     }
-    WriteAlertsFile(QString(), s.colAlerts, errString);
+    WriteAlertsFile(QString(), s.colAlerts);
     emit alertsChanged();
 
     const float archiveHours = static_cast<float>(SafeVal(m_controls.txtSOTAWatchAlertArchivingIntervalInHours));
@@ -505,7 +505,7 @@ void Monitor::refreshAlertsWhenDue() {
         s.prvLastAlertArchive = now;
         const QString archive =
             QStringLiteral("SOTAAlerts_") + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt");
-        WriteAlertsFile(AppFilePath(archive), s.colAlerts, errString);
+        WriteAlertsFile(AppFilePath(archive), s.colAlerts);
     }
 }
 

@@ -83,11 +83,10 @@ public:
 
     // Archives the alerts after additions and stores the changes.
     void Finish() const {
-        QString errString;
         if (m_added && m_settings.prvLogAlertsAfterSelfSpots)
             WriteAlertsFile(QStringLiteral("SOTAAlertsAfterSelfSpots_") +
                                 clock().LocalNow().toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt"),
-                            m_alerts.colAlerts, errString);
+                            m_alerts.colAlerts);
         AppendAlertModifications(QString(), m_modifications);
     }
 

@@ -19,8 +19,8 @@ constexpr int RawSpotLog = 99;
 // any), its line in the format, and its following log line (when any), each on one line ending in
 // CR LF (a line break inside a value is written as a blank).
 // Nothing is written, and no file is made, for an empty collection or an empty path. The lines go
-// in with one append: a failure (a full disk) leaves the file as it was and is logged once per
-// run of failures.
+// in with one append by the file writer, after every write asked before (see AppendToLogFile): a
+// failure (a full disk) leaves the file as it was and is logged once per run of failures.
 void WriteSpotsToFile(const SpotCollection& colSpots, const QString& path, int formatCode);
 
 // Writes the spots to log 1 or 2, as its enable box, file name box and format group say, or, for

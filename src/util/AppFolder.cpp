@@ -2,6 +2,7 @@
 #include "util/AppFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tarnlight {
@@ -12,7 +13,11 @@ QString AppFolder() {
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/Tarnlight");
-    QDir().mkpath(folder);
+    // Looked at before it is made: making a folder that is there already still locks the folder
+    // above it, which other programs busy there can hold for seconds, and this is asked for at
+    // every write of a log.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

@@ -5,32 +5,55 @@
 #include "util/Clock.h"
 #include "util/DateHelpers.h"
 #include "util/EventSlices.h"
+#include "util/FileWriter.h"
 #include "util/PathHelpers.h"
-#include "util/TextFiles.h"
 #include "util/TextHelpers.h"
 
-#include <QSet>
 #include <cstdio>
+#include <utility>
 
 namespace tarnlight {
 
 namespace {
 
-// The files whose last append failed: a failure is told once, not at every append while it lasts.
-QSet<QString>& FailingFiles() {
-    static QSet<QString> files;
-    return files;
+QString EventLogPath(const QString& fileName) {
+    const QString name = fileName.trimmed();
+    return AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name);
 }
 
-// Appends, and says whether this failure is the first of its run (to be told).
-bool Append(const QString& path, const QByteArray& bytes, QString& reason, bool& tell) {
-    const bool appended = AppendToFile(path, bytes, &reason);
-    tell = !appended && !FailingFiles().contains(path);
-    if (appended)
-        FailingFiles().remove(path);
-    else
-        FailingFiles().insert(path);
-    return appended;
+// What begins each entry: the local clock's time in the general form.
+QString EntryStamp() {
+    return FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ");
+}
+
+QByteArray Entries(const QStringList& messages, const QString& stamp) {
+    QString lines;
+    for (const QString& message : messages)
+        lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + StripControlCharacters(message, true)) +
+                 QStringLiteral("\r\n");
+    return lines.toUtf8();
+}
+
+QString FailureLine(const QString& routine, const Failure& failure) {
+    return routine + QStringLiteral(" Error, Number=") + QString::number(failure.number) + QStringLiteral(" Error=") +
+           failure.description;
+}
+
+// The event log cannot tell its own failure: the standard error stream does.
+void AppendEntries(const QString& path, QByteArray entries) {
+    fileWriter().Append(path, std::move(entries), [path](const QString& reason) {
+        std::fprintf(stderr, "WriteToEventLog Error, Number=%d Error=%s: %s\n", FileAccessFailureNumber,
+                     qUtf8Printable(reason), qUtf8Printable(path));
+    });
+}
+
+// Logs a failed write of the file as the routine's failure. The writer tells it on its own thread,
+// so the event log's path and the time are taken now, on the asking one.
+FileWriter::Teller FailureLogger(const QString& routine, const QString& path) {
+    return [routine, path, logPath = EventLogPath(QString()), stamp = EntryStamp()](const QString& reason) {
+        const Failure failure{FileAccessFailureNumber, reason + QStringLiteral(": ") + path};
+        AppendEntries(logPath, Entries({FailureLine(routine, failure)}, stamp));
+    };
 }
 
 } // namespace
@@ -44,18 +67,7 @@ void WriteToEventLog(const QString& fileName, const QStringList& messages) {
         return;
     // The log must never become a failure of the routine that writes to it.
     try {
-        const QString name = fileName.trimmed();
-        const QString path = AppFilePath(name.isEmpty() ? QStringLiteral("TarnlightEventLog.txt") : name);
-        const QString stamp = FormatGeneralDate(clock().LocalNow()) + QStringLiteral(": ");
-        QString lines;
-        for (const QString& message : messages)
-            lines += (message.isEmpty() ? QStringLiteral(" ") : stamp + StripControlCharacters(message, true)) +
-                     QStringLiteral("\r\n");
-        QString reason;
-        bool tell = false;
-        if (!Append(path, lines.toUtf8(), reason, tell) && tell)
-            std::fprintf(stderr, "WriteToEventLog Error, Number=%d Error=%s: %s\n", FileAccessFailureNumber,
-                         qUtf8Printable(reason), qUtf8Printable(path));
+        AppendEntries(EventLogPath(fileName), Entries(messages, EntryStamp()));
     } catch (...) {
     }
 }
@@ -72,21 +84,18 @@ void WriteToEventLog(const QString& fileName, const QStringList& messages, Event
     }
 }
 
-bool AppendToLogFile(const QString& routine, const QString& path, const QByteArray& bytes) {
-    QString reason;
-    bool tell = false;
-    if (Append(path, bytes, reason, tell))
-        return true;
-    if (tell)
-        LogFailure(routine, Failure{FileAccessFailureNumber, reason + QStringLiteral(": ") + path});
-    return false;
+void AppendToLogFile(const QString& routine, const QString& path, const QByteArray& bytes) {
+    fileWriter().Append(path, bytes, FailureLogger(routine, path));
+}
+
+void ReplaceWholeFile(const QString& routine, const QString& path, const QByteArray& bytes) {
+    fileWriter().Replace(path, bytes, FailureLogger(routine, path));
 }
 
 void LogFailure(const QString& routine, const Failure& failure, QString* errString) {
     if (errString)
         *errString = failure.description;
-    WriteToEventLog(QString(), routine + QStringLiteral(" Error, Number=") + QString::number(failure.number) +
-                                   QStringLiteral(" Error=") + failure.description);
+    WriteToEventLog(QString(), FailureLine(routine, failure));
 }
 
 } // namespace tarnlight

@@ -161,6 +161,15 @@ QString GetBaseCallsign(const QString& callsign) {
     return BaseCallsign(callsign, nullptr);
 }
 
+bool IsPlainLongCallsign(QByteArrayView callsign) {
+    // Eight bytes at a time, the last eight overlapping those before them.
+    const qsizetype size = callsign.size();
+    for (qsizetype i = 0; i < size - 8; i += 8)
+        if (!IsPlainCallsignWord(PackedBytes(callsign.sliced(i, 8))))
+            return false;
+    return IsPlainCallsignWord(PackedBytes(callsign.last(8)));
+}
+
 bool IsPlainCallsign(QStringView callsign) {
     return std::all_of(callsign.begin(), callsign.end(), [](QChar c) { return IsPlainCallsignCharacter(c.unicode()); });
 }

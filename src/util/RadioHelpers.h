@@ -69,15 +69,20 @@ inline quint64 PackedBytes(QByteArrayView bytes) {
     const quint64 three = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16 | byte(0) << 24;
     return three | three << 32;
 }
-inline bool IsPlainCallsign(QByteArrayView callsign) {
+// A callsign as it is told plain and looked up: its first eight bytes, all of them in a shorter
+// one, packed as PackedBytes packs them, and whether it is a plain callsign.
+struct PackedCallsign {
+    quint64 start = 0;
+    bool plain = false;
+};
+bool IsPlainLongCallsign(QByteArrayView callsign); // of more than eight bytes
+inline PackedCallsign PackCallsign(QByteArrayView callsign) {
     const qsizetype size = callsign.size();
-    if (size <= 8)
-        return size == 0 || IsPlainCallsignWord(PackedBytes(callsign));
-    // Eight bytes at a time, the last eight overlapping those before them.
-    for (qsizetype i = 0; i < size - 8; i += 8)
-        if (!IsPlainCallsignWord(PackedBytes(callsign.sliced(i, 8))))
-            return false;
-    return IsPlainCallsignWord(PackedBytes(callsign.last(8)));
+    const quint64 start = PackedBytes(callsign.first(size > 8 ? 8 : size));
+    return {start, size > 8 ? IsPlainLongCallsign(callsign) : size == 0 || IsPlainCallsignWord(start)};
+}
+inline bool IsPlainCallsign(QByteArrayView callsign) {
+    return PackCallsign(callsign).plain;
 }
 
 // The number of characters 0 to 9 in the text.

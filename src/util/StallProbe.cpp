@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/StallProbe.h"
 
-#include <QFile>
+#include "util/FileWriter.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace tarnlight {
 
@@ -37,10 +39,8 @@ void StallProbe::flush() {
     m_lastFlushNs = m_sinceStart.nsecsElapsed();
     if (m_pending.isEmpty())
         return;
-    QFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(m_pending);
-    m_pending.clear();
+    // By the file writer: the probe must not make the stalls it measures.
+    fileWriter().Append(m_filePath, std::exchange(m_pending, QByteArray()), {});
 }
 
 } // namespace tarnlight

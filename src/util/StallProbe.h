@@ -11,8 +11,8 @@ namespace tarnlight {
 
 // A developer's instrument: how late the event loop of the thread it lives in serves a repeating
 // timer of one frame (16 ms). Each tick's lateness is appended to a file, one line per tick,
-// "<milliseconds since the start> <lateness in microseconds>", written about once a second and
-// when the probe ends. A tick that comes 300 ms after the one before shows a stall of 284 ms.
+// "<milliseconds since the start> <lateness in microseconds>", handed to the file writer about once
+// a second and when the probe ends. A tick that comes 300 ms after the one before shows a stall of 284 ms.
 // The file's first line, "# started at <milliseconds> ms", gives the start on the monotonic
 // clock, so that a tick can be laid beside what other tools saw of the thread at that moment.
 class StallProbe : public QObject {

@@ -2,6 +2,7 @@
 #include "alerts/AlertsFile.h"
 #include "support/AlertFixtures.h"
 #include "support/TempAppFolder.h"
+#include "util/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +43,7 @@ private slots:
             PageAlert(QStringLiteral("G4TEN"), QStringLiteral("Friday 18th"), QStringLiteral("Skiddaw, 931m, 10")),
             PageAlert(QStringLiteral("G4SHORT"), QStringLiteral("Saturday 19th"), QStringLiteral("X")),
         });
-        QString errString = QStringLiteral("old");
-        QCOMPARE(WriteAlertsFile(QStringLiteral("  "), alerts, errString), -1);
-        QVERIFY(errString.isEmpty());
+        WriteAlertsFile(QStringLiteral("  "), alerts);
         QCOMPARE(QString::fromUtf8(folder.read(QStringLiteral("SOTAAlerts.txt"))),
                  QStringLiteral("===== Dec 18 2026 15:00:00 =====\r\n"
                                 "15:00 G0SELF G/LD-001 *Self-spot Alert* Self-spot Comment: [on air now] (Posted by "
@@ -58,7 +57,8 @@ private slots:
                                 "14:00 G4SHORT G/LD-001 X  Comment: [QRV] (Posted by G4SHORT)\r\n"));
 
         // Named archives; an empty collection gives an empty file.
-        QCOMPARE(WriteAlertsFile(QStringLiteral("SOTAAlerts_202612181400.txt"), AlertCollection(), errString), -1);
+        WriteAlertsFile(QStringLiteral("SOTAAlerts_202612181400.txt"), AlertCollection());
+        QVERIFY(WaitForFileWrites());
         QVERIFY(QFile::exists(folder.file(QStringLiteral("SOTAAlerts_202612181400.txt"))));
         QCOMPARE(folder.read(QStringLiteral("SOTAAlerts_202612181400.txt")), QByteArray());
     }
@@ -67,16 +67,19 @@ private slots:
         const TempAppFolder folder;
         const QString path = folder.write(QStringLiteral("SOTAAlerts.txt"), "old listing");
         MakeReadOnly(path);
-        QString errString;
-        QCOMPARE(WriteAlertsFile(QString(), AlertsOf({PageAlert("G4ONE", "d", "Gun, 1")}), errString),
-                 FileAccessErrorNumber);
-        QVERIFY(!errString.isEmpty());
+        WriteAlertsFile(QString(), AlertsOf({PageAlert("G4ONE", "d", "Gun, 1")}));
         QCOMPARE(folder.read(QStringLiteral("SOTAAlerts.txt")), QByteArray("old listing"));
 
-        // A folder where the file should be.
+        // A folder where the file should be; each failure is logged, with the file that stayed.
         QDir(folder.path()).mkdir(QStringLiteral("SOTAAlerts_x.txt"));
-        QCOMPARE(WriteAlertsFile(QStringLiteral("SOTAAlerts_x.txt"), AlertCollection(), errString),
-                 FileAccessErrorNumber);
+        WriteAlertsFile(QStringLiteral("SOTAAlerts_x.txt"), AlertCollection());
+        WriteAlertsFile(QStringLiteral("SOTAAlerts_x.txt"), AlertCollection());
+        const QStringList log = EventLogMessages(folder);
+        QCOMPARE(log.size(), 3);
+        QVERIFY2(log.at(0).startsWith(QStringLiteral("SaveTextToFile Error, Number=75 Error=")) &&
+                     log.at(0).endsWith(path),
+                 qPrintable(log.at(0)));
+        QVERIFY(log.at(2).endsWith(folder.file(QStringLiteral("SOTAAlerts_x.txt"))));
     }
 
     void saveTextToFile_appendsWithSeparatorsOrReplaces() {

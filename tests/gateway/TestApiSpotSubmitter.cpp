@@ -10,7 +10,6 @@
 #include "support/TempAppFolder.h"
 #include "support/TestHttpServer.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -108,7 +107,7 @@ private slots:
         const QByteArray responses = f.folder.read(QStringLiteral("GatewayServerResponseLog.txt"));
         QVERIFY(responses.contains("\"activatorCallsign\":\"G4ABC/P\""));
         QVERIFY(responses.contains("HTTP 201"));
-        for (const QString& name : QDir(f.folder.path()).entryList(QDir::Files))
+        for (const QString& name : f.folder.files())
             for (const QString& token : {tokens.accessToken, tokens.idToken, tokens.refreshToken})
                 QVERIFY2(!f.folder.read(name).contains(token.toUtf8()), qPrintable(name));
     }

@@ -137,7 +137,7 @@ private slots:
         QVERIFY(spotLog.contains(QStringLiteral("Spot not submitted because of a duplicate already in Sotawatch.")));
 
         // No file of the folder holds the password but the settings store, which here is memory.
-        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        for (const QString& name : folder.files())
             QVERIFY2(!folder.read(name).contains(Password.toUtf8()) &&
                          !folder.read(name).contains(QUrl::toPercentEncoding(Password)),
                      qPrintable(name));
@@ -323,7 +323,7 @@ private slots:
                                                              QDir(folder.path()).absolutePath());
         QVERIFY(!refreshToken.isEmpty());
         const QString bearer = post.value(QLatin1String("authorization")).toString().mid(7);
-        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        for (const QString& name : folder.files())
             for (const QString& token : {refreshToken, bearer, post.value(QLatin1String("idToken")).toString()})
                 QVERIFY2(!folder.read(name).contains(token.toUtf8()), qPrintable(name));
         QVERIFY(folder.read(QStringLiteral("Tarnlight.INI")).contains("SpotPostingVia=0"));

@@ -19,7 +19,6 @@
 #include "util/NumberHelpers.h"
 #include "util/RadioHelpers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -231,7 +230,7 @@ private slots:
         f.controls.chkRBNFilterDuplicateSpots = 0;
         QCOMPARE(f.run(spots ? RBNSpots({{QStringLiteral("G4ABC"), 14.062f}}) : SpotCollection()), 0);
         QCOMPARE(f.server.connections(), 0);
-        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("ding.wav")});
+        QCOMPARE(f.folder.files(), QStringList{QStringLiteral("ding.wav")});
         QCOMPARE(f.controls.chkRBNFilterDuplicateSpots.value(), 0);
     }
 
@@ -685,7 +684,7 @@ private slots:
             "|post failed|all checks passed|status -600: Submission failed, bad Sotawatch login info.")));
 
         // Every log the gateway writes is free of the password.
-        for (const QString& name : QDir(f.folder.path()).entryList(QDir::Files))
+        for (const QString& name : f.folder.files())
             QVERIFY2(!f.folder.read(name).contains(Password.toUtf8()) &&
                          !f.folder.read(name).contains(QUrl::toPercentEncoding(Password)),
                      qPrintable(name));

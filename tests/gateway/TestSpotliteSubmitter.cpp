@@ -10,7 +10,6 @@
 #include "util/Version.h"
 #include "util/Wait.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace tarnlight;
@@ -244,7 +243,7 @@ private slots:
         QString errString;
         QCOMPARE(f.submitter.SendSpotToSotawatch(login, password, spot, errString), int(SubmissionInvalidSpot));
         QCOMPARE(f.server.connections(), 0);
-        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(f.folder.files(), QStringList());
         QCOMPARE(f.submitter.TransferInProgress(), false);
     }
 
@@ -363,7 +362,7 @@ private slots:
         f.server.setHandler(spotlite::Accepted);
         f.send(RBNSpot(), errString, password);
 
-        const QStringList files = QDir(f.folder.path()).entryList(QDir::Files);
+        const QStringList files = f.folder.files();
         QVERIFY(files.contains(QStringLiteral("GatewayServerResponseLog.txt")));
         for (const QString& name : files) {
             const QString text = QString::fromUtf8(f.folder.read(name));

@@ -53,23 +53,28 @@ private slots:
     void fields_areCutAtRunsOfBlanksWherever() {
         QFETCH(QByteArray, fields);
         QFETCH(QByteArrayList, expected);
-        const QByteArray line = "DX de " + fields;
-        // Followed by another line, and as the last bytes of a text without a line end.
-        for (const QByteArray& text : {line + "\r\nDX de X  Y\r\n", line}) {
-            const char* at = text.constData();
-            QByteArray lineStorage;
-            const std::optional<RBNSpotLine> spotLine =
-                ReadRBNSpotLine(at, text.constData() + text.size(), lineStorage);
-            QVERIFY(spotLine);
-            QCOMPARE(at - text.constData(), text == line ? line.size() : line.size() + 2);
-            QByteArray fieldStorage;
-            RBNLineFields cut(*spotLine, fieldStorage);
-            // The parser asks for the station first and for the rest later.
-            QCOMPARE(cut[2], expected.size() > 2 ? QByteArrayView(expected[2]) : QByteArrayView());
-            QByteArrayList got;
-            for (int j = 0; j < cut.count(); ++j)
-                got << cut[j].toByteArray();
-            QCOMPARE(got, expected);
+        // The fields begin at several places of the line's first look, and past it.
+        for (const int afterMarker : {1, 2, 30, 58, 59, 70}) {
+            const QByteArray line = "DX de" + Run(afterMarker) + fields;
+            // Followed by a short line, by a line whose blanks fill the rest of a look, and as the
+            // last bytes of a text without a line end.
+            for (const QByteArray& text :
+                 {line + "\r\nDX de X  Y\r\n", line + "\r\n" + Run(70) + "DX de X  Y\r\n", line}) {
+                const char* at = text.constData();
+                QByteArray lineStorage;
+                const std::optional<RBNSpotLine> spotLine =
+                    ReadRBNSpotLine(at, text.constData() + text.size(), lineStorage);
+                QVERIFY(spotLine);
+                QCOMPARE(at - text.constData(), text == line ? line.size() : line.size() + 2);
+                QByteArray fieldStorage;
+                RBNLineFields cut(*spotLine, fieldStorage);
+                // The parser asks for the station first and for the rest later.
+                QCOMPARE(cut[2], expected.size() > 2 ? QByteArrayView(expected[2]) : QByteArrayView());
+                QByteArrayList got;
+                for (int j = 0; j < cut.count(); ++j)
+                    got << cut[j].toByteArray();
+                QCOMPARE(got, expected);
+            }
         }
     }
 };

@@ -208,6 +208,46 @@ private slots:
         QCOMPARE(p.recent.Count(), accepted ? 1 : 0);
     }
 
+    // A plain station is looked up among many alerted stations by its first eight bytes, packed:
+    // a station is found only when all of it is an alerted one.
+    void plainStation_isFoundOnlyWhenWhollyAlerted_data() {
+        QTest::addColumn<QString>("alerted");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<bool>("matched");
+        QTest::newRow("one of many") << "G4ABC"
+                                     << "G4ABC" << true;
+        QTest::newRow("none of many") << "G4ABC"
+                                      << "G4ABD" << false;
+        QTest::newRow("three bytes packed as four") << "K1K"
+                                                    << "K1KK" << false;
+        QTest::newRow("four bytes packed as three") << "K1KK"
+                                                    << "K1K" << false;
+        QTest::newRow("longer than eight bytes") << "VK100ABCDE"
+                                                 << "VK100ABCDE" << true;
+        QTest::newRow("same first eight bytes") << "VK100ABCDE"
+                                                << "VK100ABCDX" << false;
+        QTest::newRow("same last eight bytes") << "VK100ABCDE"
+                                               << "XK100ABCDE" << false;
+        QTest::newRow("first eight of a longer one") << "VK100ABCDE"
+                                                     << "VK100ABC" << false;
+    }
+    void plainStation_isFoundOnlyWhenWhollyAlerted() {
+        QFETCH(QString, alerted);
+        QFETCH(QString, station);
+        QFETCH(bool, matched);
+        Parse p;
+        const QString at = QStringLiteral("2026-12-18 10:00:00");
+        p.alerts.Add(MakeAlert(alerted, at), alerted);
+        for (int n = 0; n < 40; ++n) {
+            const QString other = QStringLiteral("M%1XY").arg(n);
+            p.alerts.Add(MakeAlert(other, at), other);
+        }
+        p.alertStations = StationsOf(p.alerts);
+        p.run(QString(Activator).replace(QStringLiteral("G4ABC/P        "), station.leftJustified(15)),
+              GatewayFilter());
+        QCOMPARE(p.spots.Count(), matched ? 1 : 0);
+    }
+
     // The station has alerts, none in its window: that is logged even when the type drops the spot.
     void stationWithAlertsOutsideTheirWindows_isLoggedEvenWhenDropped() {
         Parse p;

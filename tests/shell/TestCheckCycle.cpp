@@ -11,7 +11,6 @@
 #include "support/SpotFixtures.h"
 #include "support/SpotliteAnswers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -164,8 +163,8 @@ private slots:
         // The gateway posts once the RBN's spots are read, after the alerts.
         QVERIFY(paths.indexOf(QString::fromLatin1(spotlite::Path)) > 1);
         QCOMPARE(h.sotawatch.requestsFor(spotlite::Path).last().body, GatewayScenario::ExpectedPost);
-        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts.txt"))));
-        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts_202612181000.txt"))));
+        QVERIFY(h.folder.exists(QStringLiteral("SOTAAlerts.txt")));
+        QVERIFY(h.folder.exists(QStringLiteral("SOTAAlerts_202612181000.txt")));
         QVERIFY(!h.view.isVisible(QStringLiteral("lblNoSotawatchConnection"), true));
         QVERIFY(indicatorShownDuringPass);
         QVERIFY(!h.view.isVisible(QStringLiteral("lblCheckingForSpots"), true));
@@ -328,7 +327,7 @@ private slots:
         QVERIFY(h.view.isVisible(QStringLiteral("lblNoSotawatchConnection")));
         QCOMPARE(h.state().prvLastAlertDownload, WindowState::LongAgo());
         // Rewritten from memory all the same.
-        QVERIFY(QFile::exists(h.folder.file(QStringLiteral("SOTAAlerts.txt"))));
+        QVERIFY(h.folder.exists(QStringLiteral("SOTAAlerts.txt")));
 
         h.sotawatch.setAnswer(SotaApiAlertReader::EpochPath, Answer::page("alerts-1"));
         h.passAMinuteLater();
@@ -380,9 +379,7 @@ private slots:
         h.controls().chkReverseBeaconSpotsEnabled = 1;
         h.controls().txtSOTAAlertsRefreshInterval = QStringLiteral("0");
         h.controls().txtSOTAWatchAlertArchivingIntervalInHours = QStringLiteral("0.5");
-        const auto archives = [&h] {
-            return QDir(h.folder.path()).entryList({QStringLiteral("SOTAAlerts_*.txt")}, QDir::Files);
-        };
+        const auto archives = [&h] { return h.folder.files({QStringLiteral("SOTAAlerts_*.txt")}); };
 
         h.monitor.CheckForSpots(); // first refresh: archived at once
         QCOMPARE(archives().size(), 1);

@@ -53,7 +53,7 @@ class TestSotaSignOn : public QObject {
 
     // No file of the folder holds a token.
     static void verifyNoTokenInFiles(const TempAppFolder& folder, const QStringList& tokens) {
-        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        for (const QString& name : folder.files())
             for (const QString& token : tokens)
                 QVERIFY2(!folder.read(name).contains(token.toUtf8()), qPrintable(name));
     }

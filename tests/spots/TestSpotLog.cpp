@@ -6,6 +6,7 @@
 #include "support/SpotFixtures.h"
 #include "support/TempAppFolder.h"
 #include "util/DateHelpers.h"
+#include "util/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ SpotCollection twoSpots() {
 }
 
 QString readFile(const QString& path) {
+    WaitForFileWrites();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TempAppFolder.h"
 
+#include "util/FileWriter.h"
+
+#include <QDir>
 #include <QFile>
 
 namespace tarnlight::test {
@@ -11,6 +14,8 @@ TempAppFolder::TempAppFolder()
 }
 
 TempAppFolder::~TempAppFolder() {
+    // Nothing the program asked to write may land in the next test's folder, or in none.
+    WaitForFileWrites();
     if (m_hadPrevious)
         qputenv("TARNLIGHT_FOLDER", m_previous);
     else
@@ -22,6 +27,7 @@ QString TempAppFolder::path() const {
 }
 
 QString TempAppFolder::write(const QString& name, const QByteArray& content) const {
+    WaitForFileWrites();
     QFile f(file(name));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(content);
@@ -29,8 +35,19 @@ QString TempAppFolder::write(const QString& name, const QByteArray& content) con
 }
 
 QByteArray TempAppFolder::read(const QString& name) const {
+    WaitForFileWrites();
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TempAppFolder::exists(const QString& name) const {
+    WaitForFileWrites();
+    return QFile::exists(file(name));
+}
+
+QStringList TempAppFolder::files(const QStringList& nameFilters) const {
+    WaitForFileWrites();
+    return QDir(path()).entryList(nameFilters, QDir::Files);
 }
 
 QString dataFile(const QString& name) {

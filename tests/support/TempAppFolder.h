@@ -7,7 +7,8 @@
 
 namespace tarnlight::test {
 
-// A fresh temporary application folder, set as TARNLIGHT_FOLDER for as long as it lives.
+// A fresh temporary application folder, set as TARNLIGHT_FOLDER for as long as it lives. Its
+// reads and writes, and its end, come after the writes the program has asked of the file writer.
 class TempAppFolder {
 public:
     TempAppFolder();
@@ -21,6 +22,9 @@ public:
     // Writes a whole file in the folder (UTF-8); returns its path.
     QString write(const QString& name, const QByteArray& content) const;
     QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+    // The names of the files in the folder itself, of all or of those matching the filters.
+    QStringList files(const QStringList& nameFilters = {}) const;
 
 private:
     QTemporaryDir m_dir;

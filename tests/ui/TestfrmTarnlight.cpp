@@ -1042,7 +1042,7 @@ private slots:
             control<QPushButton>(QStringLiteral("cmdDeleteLogFile1"))->click();
             QCOMPARE(answerer.seen.size(), 1);
         }
-        QVERIFY(QFile::exists(m_folder->file(QStringLiteral("SOTASpotLog.txt"))));
+        QVERIFY(m_folder->exists(QStringLiteral("SOTASpotLog.txt")));
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         control<QPushButton>(QStringLiteral("cmdDeleteLogFile1"))->click();
         QVERIFY(!QFile::exists(m_folder->file(QStringLiteral("SOTASpotLog.txt"))));

@@ -103,6 +103,25 @@ private slots:
         QCOMPARE(folder.read(logName), QByteArray("old\r\n"));
     }
 
+    // A log file that cannot be written is logged in its place: after the entries asked before
+    // its write, before those asked after.
+    void failedLogFileWrite_isLoggedInItsPlace() {
+        TempAppFolder folder;
+        FixedClock clock(now);
+        const QString spotLog = folder.file("Spots.txt");
+        QVERIFY(QDir().mkpath(spotLog));
+        WriteToEventLog("", "before");
+        AppendToLogFile("WriteSpotsToFile", spotLog, "line\r\n");
+        WriteToEventLog("", "after");
+        const QStringList messages = tarnlight::test::EventLogMessages(folder);
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages.at(0), QStringLiteral("before"));
+        QVERIFY2(messages.at(1).startsWith("WriteSpotsToFile Error, Number=75 Error=") &&
+                     messages.at(1).endsWith(": " + spotLog),
+                 qPrintable(messages.at(1)));
+        QCOMPARE(messages.at(2), QStringLiteral("after"));
+    }
+
     void logFailure_writesTheFailureLineAndTheDescription() {
         TempAppFolder folder;
         FixedClock clock(now);

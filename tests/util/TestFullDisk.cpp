@@ -14,6 +14,7 @@
 #include "support/TestHttpServer.h"
 #include "util/AppFolder.h"
 #include "util/EventLog.h"
+#include "util/FileWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,8 +95,7 @@ class TestFullDisk : public QObject {
             AlertCollection alerts;
             for (int i = 0; i < 40; ++i)
                 alerts.Add(MakeAlert(QStringLiteral("G4A%1").arg(i), QStringLiteral("2026-12-18 10:%1:00").arg(i)));
-            QString errString;
-            WriteAlertsFile(QString(), alerts, errString);
+            WriteAlertsFile(QString(), alerts);
             return true;
         }
         case Kind::RSSRawCopy: {
@@ -169,19 +169,19 @@ private slots:
         const QByteArray old(1400, 'o');
         const QString path = m_folder->write(QStringLiteral("Log1.txt"), old);
         const auto append = [&path]() {
-            return AppendToLogFile(QStringLiteral("WriteSpotsToFile"), path, QByteArray(200, 'n'));
+            AppendToLogFile(QStringLiteral("WriteSpotsToFile"), path, QByteArray(200, 'n'));
         };
         {
             const FileSizeLimit disk(1500);
-            QVERIFY(!append());
-            QVERIFY(!append());
+            append();
+            append();
         }
         QCOMPARE(EventLogMessages(*m_folder).size(), 1);
         QCOMPARE(m_folder->read(QStringLiteral("Log1.txt")), old);
-        QVERIFY(append());
+        append();
         {
             const FileSizeLimit disk(1500);
-            QVERIFY(!append());
+            append();
         }
         QCOMPARE(EventLogMessages(*m_folder).size(), 2);
         QCOMPARE(m_folder->read(QStringLiteral("Log1.txt")), old + QByteArray(200, 'n'));
@@ -217,6 +217,7 @@ private slots:
         for (const Kind kind : kinds)
             write(kind);
         qputenv("TARNLIGHT_FOLDER", m_folder->path().toUtf8());
+        QVERIFY(WaitForFileWrites());
         for (const Kind kind : kinds)
             QVERIFY2(QFile::exists(real.filePath(FileName(kind))), qPrintable(FileName(kind)));
     }
