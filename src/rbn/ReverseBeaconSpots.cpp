@@ -256,12 +256,6 @@ private:
     QList<Slot> m_slots;
 };
 
-// A spot key with its folded form, which the duplicate window is asked for and filled under.
-struct SpotKey {
-    QString key;
-    QString folded;
-};
-
 // A text of up to fifteen bytes packed with its size in two words: the key a reading of a field is
 // kept under, made and compared without a string.
 struct PackedText {
@@ -324,17 +318,15 @@ public:
         m_station = station;
         m_stationText.clear();
         m_base = nullptr;
-        m_foldedTaken = false;
         m_plain = plain;
     }
     // Whether the station is a plain callsign, its own base callsign.
     bool plain() const { return m_plain; }
-    // The base callsign folded as collections compare keys.
-    const QString& foldedBase() {
-        if (!m_foldedTaken)
-            FoldCollectionKey(baseCallsign(), m_folded);
-        m_foldedTaken = true;
-        return m_folded;
+    // Whether a collection holds the base callsign: a plain callsign is looked up as it stands on
+    // the line.
+    bool baseCallsignIn(const TextCollection& collection) {
+        return m_plain ? collection.Contains(QLatin1StringView(m_station.data(), m_station.size()))
+                       : collection.Contains(baseCallsign());
     }
     // The station taken last, and its base callsign: the same text for a plain callsign.
     const QString& station() {
@@ -358,23 +350,21 @@ public:
         std::copy(m_station.begin(), m_station.end(), m_lookup.begin());
         return m_lookup;
     }
-    // The folded spot key of the station on a frequency, in a buffer kept for the purpose: valid
-    // until the next call.
-    const QString& foldedSpotKey(const Frequency& frequency) {
-        const QString& base = foldedBase();
+    // The spot key of the station on a frequency, in a buffer kept for looking it up: valid until
+    // the next call.
+    QStringView spotKeyToLookUp(const Frequency& frequency) {
+        const QString& base = baseCallsignToLookUp();
         const QLatin1StringView end = frequency.spotKeyEnd.text();
-        m_foldedKey.resize(base.size() + end.size());
-        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_foldedKey.begin()),
+        m_lookupKey.resize(base.size() + end.size());
+        std::transform(end.begin(), end.end(), std::copy(base.begin(), base.end(), m_lookupKey.begin()),
                        [](char c) { return QLatin1Char(c); });
-        return m_foldedKey;
+        return m_lookupKey;
     }
-    // The spot key and its folded form, each a string of its own.
-    SpotKey spotKey(const Frequency& frequency) {
+    // The spot key, a string of its own.
+    QString spotKey(const Frequency& frequency) {
         const QString& base = baseCallsign();
-        const QString& folded = foldedSpotKey(frequency);
         const QLatin1StringView end = frequency.spotKeyEnd.text();
-        return {(TextWriter(base.size() + end.size()) << base << end).take(),
-                QString(folded.constData(), folded.size())};
+        return (TextWriter(base.size() + end.size()) << base << end).take();
     }
     const FieldReading& field(Role role, Bytes text) {
         return m_fields[std::size_t(role)].of(text, [role](Bytes s) { return ReadField(role, s); });
@@ -395,11 +385,9 @@ private:
     bool m_plain = false;
     // The base callsign of a station that is not plain, looked up once a station.
     const QString* m_base = nullptr;
-    // The folded base callsign, kept in one buffer; the buffers of the lookups.
-    QString m_folded;
+    // The buffers of the lookups.
     QString m_lookup;
-    QString m_foldedKey;
-    bool m_foldedTaken = false;
+    QString m_lookupKey;
 };
 
 // Reads a line into a spot: every field, and the spot text of the fields as read, ending with the
@@ -651,7 +639,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
 
             SOTAAlertPtr alert;
             if (readings.plain() ? alertCallsigns.contains(station, packedStation.start)
-                                 : colAlertStations.ContainsFolded(readings.foldedBase())) {
+                                 : colAlertStations.Contains(readings.baseCallsign())) {
                 const AlertMatches::Match& match = alertMatches.of(readings.baseCallsignToLookUp());
                 alert = match.alert;
                 if (!alert && match.unmatchedAlertCount >= 1)
@@ -667,7 +655,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             std::optional<bool> known;
             auto knownActivator = [&] {
                 if (!known)
-                    known = colKnownActivators.ContainsFolded(readings.foldedBase());
+                    known = readings.baseCallsignIn(colKnownActivators);
                 return *known;
             };
             // Spot type CQ, known activator, alert match: the verdict is all these tests give, so
@@ -679,7 +667,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
                 continue;
 
             const Frequency& frequency = frequencies.of(fields[LineFields::FrequencyField], ReadFrequency);
-            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.ContainsFolded(readings.foldedSpotKey(frequency)))
+            if (f.FilterDuplicateSpots && prvColRecentRBNSpots.Contains(readings.spotKeyToLookUp(frequency)))
                 continue;
             const bool isKnownActivator = knownActivator();
             auto spot = std::make_shared<Spot>();
@@ -696,8 +684,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
 
             s.OrderReceived = orderReceived;
             s.ID = SpotID(s);
-            const SpotKey spotKey = readings.spotKey(frequency);
-            s.SpotKey = spotKey.key;
+            s.SpotKey = readings.spotKey(frequency);
             s.LocalDateAndTime = now;
             s.Origin = SpotOrigin::RBN;
             s.IsMatchedToAlert = alert != nullptr;
@@ -717,7 +704,7 @@ int ParseReverseBeaconSpots(QByteArrayView theText, const SpotFilter& objSpotFil
             }
 
             AddToCollection(spot, s.ID, colNewSpots);
-            prvColRecentRBNSpots.AddFolded(spot, spotKey.key, spotKey.folded);
+            prvColRecentRBNSpots.Add(spot, s.SpotKey);
             if (s.IsMatchedToAlert)
                 logEntries << QString() << RoutineName + QStringLiteral(" - Alert-matched spot received:")
                            << SpotToDelimitedText(spot, QStringLiteral("|"));

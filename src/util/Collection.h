@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace tarnlight {
 
@@ -26,15 +29,121 @@ inline void FoldCollectionKey(QStringView key, QString& folded) {
     }
 }
 
+namespace detail {
+
+// A key read where it lies is a QStringView or a QLatin1StringView; either is read four units (a
+// word) at a time, the units in the order they have in memory as UTF-16.
+constexpr quint64 EachUnit = 0x0001'0001'0001'0001;
+
+// The units of a key from a place on, four or those left, the rest zero.
+template <typename View> quint64 UnitsAt(View key, qsizetype at) {
+    quint64 units = 0;
+    if constexpr (std::is_same_v<View, QStringView>) {
+        const char16_t* from = key.utf16() + at;
+        switch (std::min<qsizetype>(4, key.size() - at)) {
+        case 4:
+            std::memcpy(&units, from, 4 * sizeof(char16_t));
+            break;
+        case 3:
+            std::memcpy(&units, from, 3 * sizeof(char16_t));
+            break;
+        case 2:
+            std::memcpy(&units, from, 2 * sizeof(char16_t));
+            break;
+        default:
+            std::memcpy(&units, from, sizeof(char16_t));
+        }
+        return units;
+    }
+    char16_t wide[4] = {};
+    for (qsizetype i = 0; i < 4 && at + i < key.size(); ++i)
+        wide[i] = key[at + i].unicode();
+    std::memcpy(&units, wide, sizeof units);
+    return units;
+}
+
+// Folds the letters A to Z of four units to lower case; false, and nothing folded, when one of
+// them is not ASCII. A unit's bit 7 tells, after adding, whether it lies from 'A' on and whether
+// from '[' on; a unit below 0x80 never carries into the next one.
+inline bool FoldAsciiUnits(quint64& units) {
+    if (units & (0xff80 * EachUnit))
+        return false;
+    const quint64 letters = (units + (0x80 - 'A') * EachUnit) & ~(units + (0x80 - '[') * EachUnit) & (0x80 * EachUnit);
+    units |= letters >> 2;
+    return true;
+}
+
+template <typename View> bool IsAscii(View key) {
+    for (qsizetype at = 0; at < key.size(); at += 4)
+        if (quint64 units = UnitsAt(key, at); !FoldAsciiUnits(units))
+            return false;
+    return true;
+}
+
+template <typename View> QString FoldedKey(View key) {
+    QString folded;
+    if constexpr (std::is_same_v<View, QLatin1StringView>)
+        FoldCollectionKey(QString(key), folded);
+    else
+        FoldCollectionKey(key, folded);
+    return folded;
+}
+
+// The hash of a key's folded form, seeded as the program's hash tables are so that outside input
+// cannot choose keys that collide; never 0. A short ASCII key is folded on the stack.
+template <typename View> size_t FoldedKeyHash(View key) {
+    const auto hashOf = [](const void* units, qsizetype size) {
+        const size_t hash = qHashBits(units, size_t(size) * sizeof(char16_t), QHashSeed::globalSeed());
+        return hash == 0 ? size_t(1) : hash;
+    };
+    constexpr qsizetype Room = 128;
+    if (key.size() <= Room) {
+        quint64 folded[Room / 4];
+        qsizetype at = 0;
+        for (; at < key.size(); at += 4) {
+            quint64 units = UnitsAt(key, at);
+            if (!FoldAsciiUnits(units))
+                break;
+            folded[at / 4] = units;
+        }
+        if (at >= key.size())
+            return hashOf(folded, key.size());
+    }
+    const QString folded = FoldedKey(key);
+    return hashOf(folded.constData(), folded.size());
+}
+
+// Whether FoldCollectionKey makes the same text of two keys; keys of ASCII characters are compared
+// where they lie, and two of them that differ in length are not alike. Units that are the same
+// as they stand fold alike.
+template <typename View> bool SameKey(QStringView stored, View asked) {
+    if (stored.size() != asked.size())
+        return !(IsAscii(stored) && IsAscii(asked)) && FoldedKey(stored) == FoldedKey(asked);
+    for (qsizetype at = 0; at < stored.size(); at += 4) {
+        quint64 a = UnitsAt(stored, at);
+        quint64 b = UnitsAt(asked, at);
+        if (a == b)
+            continue;
+        if (!FoldAsciiUnits(a) || !FoldAsciiUnits(b))
+            return FoldedKey(stored) == FoldedKey(asked);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace detail
+
 // An insertion-ordered list of items, each optionally under a text key. Keys compare without
 // regard to letter case and are unique; positions count from 1.
 //
 // Every keyed operation takes constant time on average, at any size. The items lie in one array
 // with a gap of unused slots somewhere in the middle (none at all after adding and removing at
-// the ends only), and an index leads from each folded key to its slot. Adding or removing at
-// either end never moves another item. Adding or removing in the middle first moves the gap
-// there, which moves only the items between the two places, so a run of removals or insertions
-// that walks the list in either direction moves each item at most once.
+// the ends only), and an index leads from each key's hash to its slot; a key is hashed and
+// compared where it lies, never copied. Adding or removing at either end never moves another
+// item. Adding or removing in the middle first moves the gap there, which moves only the items
+// between the two places, so a run of removals or insertions that walks the list in either
+// direction moves each item at most once.
 template <typename T> class Collection {
 public:
     struct Entry {
@@ -108,14 +217,10 @@ public:
         return insertAt(position, item, key);
     }
 
-    bool Contains(const QString& key) const { return !key.isEmpty() && m_index.contains(fold(key)); }
-
-    // The same for a key folded already by FoldCollectionKey, for a caller that asks for or adds
-    // under one key many times.
-    bool ContainsFolded(const QString& folded) const { return !folded.isEmpty() && m_index.contains(folded); }
-    bool AddFolded(const T& item, const QString& key, const QString& folded) {
-        return insertAt(Count() + 1, item, key, folded);
-    }
+    bool Contains(const QString& key) const { return Contains(QStringView(key)); }
+    // The same for a key that is no string of its own, e.g. a part of a line.
+    bool Contains(QStringView key) const { return slotOfKey(key) >= 0; }
+    bool Contains(QLatin1StringView key) const { return slotOfKey(key) >= 0; }
 
     // The item under a key, or null when absent.
     const T* Find(const QString& key) const {
@@ -125,10 +230,8 @@ public:
 
     // The position of the item under a key, 0 when absent.
     int PositionOf(const QString& key) const {
-        if (key.isEmpty())
-            return 0;
-        const auto found = m_index.constFind(fold(key));
-        return found == m_index.cend() ? 0 : positionOfSlot(*found + m_origin);
+        const qsizetype slot = slotOfKey(QStringView(key));
+        return slot < 0 ? 0 : positionOfSlot(slot);
     }
 
     bool Remove(const QString& key) {
@@ -150,9 +253,7 @@ public:
                 moveGap(position - 1);
             slot = m_gapStart + m_gapLength;
         }
-        const QString& folded = m_slots.at(slot).folded;
-        if (!folded.isEmpty())
-            m_index.remove(folded);
+        unindex(slot);
         if (atAnEnd && slot == 0) {
             m_slots.removeFirst();
             --m_origin;
@@ -170,7 +271,7 @@ public:
     void Clear() {
         m_slots.clear();
         m_index.clear();
-        m_gapStart = m_gapLength = m_origin = 0;
+        m_keyed = m_gapStart = m_gapLength = m_origin = 0;
     }
 
     EntryRange entries() const { return EntryRange(*this); }
@@ -181,14 +282,16 @@ public:
 private:
     struct Slot {
         Entry entry;
-        QString folded; // the key as the index holds it; empty for an item without a key
+        size_t hash = 0; // of the key; 0 for an item without a key
     };
 
-    static QString fold(const QString& key) {
-        QString folded;
-        FoldCollectionKey(key, folded);
-        return folded;
-    }
+    // An entry of the index: the hash of a key and its slot, counted from m_origin. A hash of 0
+    // marks a free entry.
+    struct Indexed {
+        size_t hash = 0;
+        qsizetype slot = 0;
+    };
+    static constexpr qsizetype SmallestIndex = 16;
 
     qsizetype slotOf(int position) const {
         const qsizetype index = position - 1;
@@ -199,30 +302,88 @@ private:
         return static_cast<int>(slot < m_gapStart ? slot + 1 : slot - m_gapLength + 1);
     }
 
-    bool insertAt(int position, const T& item, const QString& key) {
-        return insertAt(position, item, key, key.isEmpty() ? QString() : fold(key));
+    // The slot of the item under a key, -1 when absent.
+    template <typename View> qsizetype slotOfKey(View key) const {
+        if (key.isEmpty() || m_keyed == 0)
+            return -1;
+        const Indexed& found = m_index.at(probe(key, detail::FoldedKeyHash(key)));
+        return found.hash == 0 ? -1 : found.slot + m_origin;
     }
-    bool insertAt(int position, const T& item, const QString& key, const QString& folded) {
-        // The key's entry in the index is made, or found present, in one lookup; placing the slot
-        // changes only the values of other entries, which leaves the new one where it is.
-        qsizetype* indexed = nullptr;
-        if (!folded.isEmpty()) {
-            const qsizetype before = m_index.size();
-            indexed = &m_index[folded];
-            if (m_index.size() == before)
-                return false;
+
+    // The index entry of a key, or the free entry at which it would go. Linear probing in an index
+    // at most three quarters full: a run of taken entries ends soon.
+    template <typename View> qsizetype probe(View key, size_t hash) const {
+        const qsizetype mask = m_index.size() - 1;
+        for (qsizetype at = qsizetype(hash) & mask;; at = (at + 1) & mask) {
+            const Indexed& entry = m_index.at(at);
+            if (entry.hash == 0 ||
+                (entry.hash == hash && detail::SameKey(QStringView(m_slots.at(entry.slot + m_origin).entry.key), key)))
+                return at;
         }
-        qsizetype at = 0;
-        try {
-            at = place(position, Slot{Entry{key, item}, folded});
-        } catch (...) {
-            if (indexed)
-                m_index.remove(folded);
-            throw;
+    }
+
+    // The index entry that leads to a slot.
+    qsizetype entryOfSlot(size_t hash, qsizetype slot) const {
+        const qsizetype mask = m_index.size() - 1;
+        qsizetype at = qsizetype(hash) & mask;
+        while (m_index.at(at).slot != slot - m_origin || m_index.at(at).hash != hash)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    bool insertAt(int position, const T& item, const QString& key) {
+        if (key.isEmpty()) {
+            place(position, Slot{Entry{key, item}, 0});
+            return true;
         }
-        if (indexed)
-            *indexed = at - m_origin;
+        const size_t hash = detail::FoldedKeyHash(QStringView(key));
+        if ((m_keyed + 1) * 4 > m_index.size() * 3)
+            reindex(std::max(SmallestIndex, 2 * m_index.size()));
+        // The free entry stays free while the slot is placed, which changes only the slots that
+        // other entries lead to.
+        const qsizetype at = probe(QStringView(key), hash);
+        if (m_index.at(at).hash != 0)
+            return false;
+        const qsizetype slot = place(position, Slot{Entry{key, item}, hash});
+        m_index[at] = Indexed{hash, slot - m_origin};
+        ++m_keyed;
         return true;
+    }
+
+    // Takes the key of a slot out of the index. The entries after it in its run move up where
+    // their probes still find them, so the index never fills with removed entries.
+    void unindex(qsizetype slot) {
+        const size_t hash = m_slots.at(slot).hash;
+        if (hash == 0)
+            return;
+        const qsizetype mask = m_index.size() - 1;
+        qsizetype hole = entryOfSlot(hash, slot);
+        for (qsizetype next = (hole + 1) & mask; m_index.at(next).hash != 0; next = (next + 1) & mask) {
+            const qsizetype home = qsizetype(m_index.at(next).hash) & mask;
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                m_index[hole] = m_index.at(next);
+                hole = next;
+            }
+        }
+        m_index[hole] = Indexed();
+        --m_keyed;
+        if (m_index.size() > SmallestIndex && m_keyed * 8 < m_index.size())
+            reindex(m_index.size() / 2);
+    }
+
+    // Lays the index out afresh in a given number of entries, a power of two.
+    void reindex(qsizetype size) {
+        QList<Indexed> index(size);
+        const qsizetype mask = size - 1;
+        for (const Indexed& entry : std::as_const(m_index)) {
+            if (entry.hash == 0)
+                continue;
+            qsizetype at = qsizetype(entry.hash) & mask;
+            while (index.at(at).hash != 0)
+                at = (at + 1) & mask;
+            index[at] = entry;
+        }
+        m_index = std::move(index);
     }
 
     // Puts a slot in front of the item at a position from 1 to Count() + 1; the slot it takes.
@@ -258,7 +419,7 @@ private:
         m_gapStart = livesBefore;
         m_gapLength = length;
         for (qsizetype slot = livesBefore + length; slot < m_slots.size(); ++slot)
-            restamp(slot);
+            restamp(slot - length, slot);
     }
 
     // Moves the gap so that the given number of items lies in front of it.
@@ -276,13 +437,14 @@ private:
     void moveSlot(qsizetype from, qsizetype to) {
         m_slots[to] = std::move(m_slots[from]);
         m_slots[from] = Slot();
-        restamp(to);
+        restamp(from, to);
     }
 
-    void restamp(qsizetype slot) {
-        const QString& folded = m_slots.at(slot).folded;
-        if (!folded.isEmpty())
-            m_index[folded] = slot - m_origin;
+    // Leads the index entry of an item that moved from one slot to another to its new slot.
+    void restamp(qsizetype from, qsizetype to) {
+        const size_t hash = m_slots.at(to).hash;
+        if (hash != 0)
+            m_index[entryOfSlot(hash, from)].slot = to - m_origin;
     }
 
     // A gap at either end is cut off; a gap larger than the items is closed at the nearer end,
@@ -306,9 +468,11 @@ private:
     // The gap: the slots from m_gapStart (the number of items in front of it) on, m_gapLength long.
     qsizetype m_gapStart = 0;
     qsizetype m_gapLength = 0;
-    // Folded key to slot, counted from m_origin, which follows the slots added or cut at the front,
-    // so that these leave every other entry of the index as it is.
-    QHash<QString, qsizetype> m_index;
+    // Open addressing, a power of two long (or empty) and at most three quarters full; slots are
+    // counted from m_origin, which follows the slots added or cut at the front, so that these
+    // leave every other entry as it is. m_keyed entries are taken.
+    QList<Indexed> m_index;
+    qsizetype m_keyed = 0;
     qsizetype m_origin = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <deque>
 #include <memory>
 
 using namespace tarnlight;
@@ -206,6 +207,87 @@ private slots:
                 plainCopy = plain;
             }
         }
+    }
+
+    void keys_areAlikeExactlyWhenTheyFoldAlike_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("alike");
+        const QString longKey = QString(200, u'a');
+        QTest::newRow("case only") << QString("G3ABC14.062") << "g3Abc14.062" << true;
+        QTest::newRow("one letter apart") << QString("W6ABC") << "W6ABD" << false;
+        QTest::newRow("a prefix") << QString("W6AB") << "W6ABC" << false;
+        QTest::newRow("signs a case bit apart") << QString("@[\\]^") << "`{|}~" << false;
+        QTest::newRow("Kelvin sign and k") << "K1ABC" << QString(QChar(0x212A)) + "1abc" << true;
+        QTest::newRow("long s and s") << "SOTA" << QString(QChar(0x017F)) + "ota" << true;
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8("ÄÖÜ") << QString::fromUtf8("äöü") << true;
+        QTest::newRow("Latin-1 letter and its base") << QString::fromUtf8("Äbc") << "abc" << false;
+        QTest::newRow("surrogate pairs") << QString::fromUtf8("𐐀x") << QString::fromUtf8("𐐨X") << true;
+        QTest::newRow("longer than the quick way folds") << longKey + "X" << longKey.toUpper() + "x" << true;
+        QTest::newRow("long and one apart") << longKey + "X" << longKey + "Y" << false;
+    }
+    void keys_areAlikeExactlyWhenTheyFoldAlike() {
+        // Asked as a string, as a view into a longer text and, where it can be, as Latin-1.
+        QFETCH(QString, held);
+        QFETCH(QString, asked);
+        QFETCH(bool, alike);
+        TextCollection c = lettersAToZ();
+        QVERIFY(c.Add("held", held));
+        QCOMPARE(c.Contains(asked), alike);
+        QCOMPARE(c.PositionOf(asked), alike ? 27 : 0);
+        const QString around = "<" + asked + ">";
+        QCOMPARE(c.Contains(QStringView(around).mid(1, asked.size())), alike);
+        if (const QByteArray latin1 = asked.toLatin1(); QString::fromLatin1(latin1) == asked)
+            QCOMPARE(c.Contains(QLatin1StringView(latin1)), alike);
+        QCOMPARE(c.Add("asked", asked), !alike);
+    }
+
+    void manyAddsAndRemoves_keepEveryKeyFound_data() {
+        QTest::addColumn<bool>("addAtFront");
+        QTest::addColumn<int>("window");
+        QTest::newRow("added at the end, purged at the front") << false << 300;
+        QTest::newRow("added at the front, trimmed at the end") << true << 300;
+        QTest::newRow("a large window") << false << 2000;
+    }
+    void manyAddsAndRemoves_keepEveryKeyFound() {
+        // A window of keys that runs through the index many times over, each key coming back after
+        // it left; then the window is drained from the middle, and the index shrinks as it empties.
+        QFETCH(bool, addAtFront);
+        QFETCH(int, window);
+        TextCollection c;
+        std::deque<QString> held; // in list order
+        const auto verifyAll = [&] {
+            QCOMPARE(c.Count(), int(held.size()));
+            for (int position = 1; position <= int(held.size()); ++position)
+                QCOMPARE(c.PositionOf(held[position - 1].toUpper()), position);
+        };
+        for (int n = 0; n < 4 * window; ++n) {
+            const QString key = QStringLiteral("w%1Abc").arg(n % (3 * window));
+            QVERIFY(addAtFront ? c.AddBefore(1, key, key) : c.Add(key, key));
+            addAtFront ? held.push_front(key) : held.push_back(key);
+            QVERIFY(!c.Add("again", key.toUpper()));
+            if (int(held.size()) > window) {
+                const QString gone = addAtFront ? held.back() : held.front();
+                c.RemoveAt(addAtFront ? c.Count() : 1);
+                addAtFront ? held.pop_back() : held.pop_front();
+                QVERIFY(!c.Contains(gone));
+            }
+            QCOMPARE(c.PositionOf(key), addAtFront ? 1 : c.Count());
+            if (n % (window / 3 + 7) == 0)
+                verifyAll();
+        }
+        verifyAll();
+        while (!held.empty()) {
+            const qsizetype middle = held.size() / 2;
+            QVERIFY(c.Remove(held[middle].toLower()));
+            QVERIFY(!c.Contains(held[middle]));
+            held.erase(held.begin() + middle);
+            if (held.size() % (window / 3 + 7) == 0)
+                verifyAll();
+        }
+        QVERIFY(c.isEmpty());
+        QVERIFY(c.Add("back", "W0ABC"));
+        QCOMPARE(c.PositionOf("w0abc"), 1);
     }
 
     void trimmedToOne_keepsTheFirstAndFreesTheOtherKeys() {
