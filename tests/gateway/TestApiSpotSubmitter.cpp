@@ -61,6 +61,8 @@ struct Fixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestHttpServer::Answer)
+
 class TestApiSpotSubmitter : public QObject {
     Q_OBJECT
 
@@ -242,7 +244,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(TestHttpServer::Answer)
 
 QTEST_GUILESS_MAIN(TestApiSpotSubmitter)
 #include "TestApiSpotSubmitter.moc"
