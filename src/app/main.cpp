@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/KeychainPasswordStore.h"
 #include "shell/CommandLine.h"
 #include "shell/Headless.h"
 #include "shell/InstanceLock.h"
 #include "shell/TerminalSignIn.h"
-#include "settings/KeychainPasswordStore.h"
 #include "ui/frmTarnlight.h"
 #include "util/AppFolder.h"
 #include "util/FileWriter.h"

@@ -244,6 +244,5 @@ private slots:
     }
 };
 
-
 QTEST_GUILESS_MAIN(TestApiSpotSubmitter)
 #include "TestApiSpotSubmitter.moc"
