@@ -74,6 +74,7 @@ int RunWindow(int argc, char* argv[]) {
     // A folder where no lock file can be made is no reason to refuse the window; the event log
     // and the settings then fail as they did before.
     InstanceLock lock(AppFolder());
+    const FileWritesFinishedBeforeUnlock finished;
     if (!lock.Acquire(false)) {
         std::fputs(qPrintable(lock.Reason() + u'\n'), stderr);
         if (lock.HeldElsewhere()) {

@@ -14,6 +14,7 @@
 #include "spots/SilentSoundPlayer.h"
 #include "util/AppFolder.h"
 #include "util/CloseSignals.h"
+#include "util/FileWriter.h"
 #include "util/Version.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,7 @@ int RunHeadless(const QString& delayText) {
         return ExitCannotStart;
     }
     InstanceLock lock(folder);
+    const FileWritesFinishedBeforeUnlock finished;
     if (!lock.Acquire(true)) {
         err.log.Write(StatusLog::Priority::Error, lock.Reason());
         return lock.HeldElsewhere() ? ExitAlreadyRunning : ExitCannotStart;

@@ -99,4 +99,13 @@ bool WaitForFileWrites(const QString& path, std::chrono::milliseconds bound = st
 // error stream when they could not all be written.
 void FinishFileWrites(std::chrono::milliseconds bound = std::chrono::seconds(15));
 
+// Finishes the writes when it goes. Made just after the instance lock, it goes just before it: the
+// folder stays this instance's until its last lines are on disk, whatever was logged on the way out.
+struct FileWritesFinishedBeforeUnlock {
+    FileWritesFinishedBeforeUnlock() = default;
+    FileWritesFinishedBeforeUnlock(const FileWritesFinishedBeforeUnlock&) = delete;
+    FileWritesFinishedBeforeUnlock& operator=(const FileWritesFinishedBeforeUnlock&) = delete;
+    ~FileWritesFinishedBeforeUnlock() { FinishFileWrites(); }
+};
+
 } // namespace tarnlight
